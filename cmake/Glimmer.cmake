@@ -1,0 +1,19 @@
+# glimmer_library(name SOURCES...): one static library per subsystem folder, includes rooted at src/.
+function(glimmer_library name)
+  add_library(${name} STATIC ${ARGN})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+endfunction()
+
+# glimmer_test(name SOURCES... LIBS libs...): a GoogleTest program registered with CTest. Tests run in the
+# game folder under SDL's dummy video driver and OpenAL's null back end, so they need no display or sound card.
+function(glimmer_test name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
+  gtest_discover_tests(${name}
+    WORKING_DIRECTORY ${GAME_DIR}
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;ALSOFT_DRIVERS=null;GLIMMER_SOURCE_DIR=${PROJECT_SOURCE_DIR};GLIMMER_GAME_DIR=${GAME_DIR}"
+               TIMEOUT 600)
+endfunction()

@@ -1,0 +1,11 @@
+// The background music loop and the two audio switches.
+#pragma once
+
+inline bool MusicOn = true;  // music wanted; not saved between runs
+inline bool SoundOn = true;  // effects wanted; read by SfxPlay and SfxPlayMulti
+
+// "close music", "open glimmerflusk.mp3 alias music", "play music": replies ignored.
+void StartMusic();
+// Once a second: restarts the music at its end while MusicOn, stops it once MusicOn is false.
+void MusicLoop_Timer();
+void StopMusic();  // "stop music", at shutdown

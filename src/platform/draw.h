@@ -1,0 +1,76 @@
+// The immediate-mode drawing layer: one render target for the window's client area, PNG bitmaps, solid,
+// bitmap and gradient brushes, rectangles, polygons and a rotation. Units are client pixels, angles degrees.
+// Colours are ARGB values; a colour whose alpha byte is 0 is drawn opaque. Depends on nothing of the game's.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+using D2BitmapId = int;   // 0: no bitmap (a missing file); drawing it draws nothing
+constexpr int D2WindowTarget = 1;
+
+struct D2GradientStop {
+    double position = 0;  // 0..1 along the gradient's line
+    std::uint32_t colour = 0;
+};
+
+// A brush is a small value: solid colour, a bitmap shifted by (dx, dy) and tiled, or a linear gradient.
+struct D2Paint {
+    enum class Kind { Solid, Bitmap, Gradient };
+    Kind kind = Kind::Solid;
+    std::uint32_t colour = 0;  // solid: black by default
+    D2BitmapId bitmap = 0;
+    double dx = 0, dy = 0;
+    double opacity = 1;
+    std::array<D2GradientStop, 4> stops{};
+    int stopCount = 0;
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+};
+
+// A closed figure built by D2Polygon, filled with D2FillGeometry (alternate fill).
+struct D2Geometry {
+    std::vector<double> xs, ys;
+};
+
+int D2GetRT();                                  // the window's target, made current
+void D2ResizeRT(int target, int width, int height);
+void D2SetRT(int target);
+void D2BeginFrame(int target, std::uint32_t clearColour);  // outline width 1, outline colour black
+void D2EndFrame();                              // presents (at most 60 frames a second); transform identity
+
+// Loads a PNG by bare file name. A missing file shows the "D2Bitmap" message box and gives 0.
+D2BitmapId D2Bitmap(const std::string& file);
+// A bitmap holding what the client area shows now (the last frame drawn).
+D2BitmapId D2SnapshotBitmap();
+void D2FreeBitmap(D2BitmapId bitmap);
+// Pixel size if pixels, else the natural size; 0 x 0 for no bitmap.
+void D2BitmapSize(D2BitmapId bitmap, bool pixels, double& width, double& height);
+
+// Draws source rectangle (sx, sy, sw, sh) of the bitmap (the whole bitmap when sw or sh is 0) into
+// (x, y, x + w, y + h), at natural size when w or h is 0. interpolation -1: the default (linear).
+void D2Put(double x, double y, D2BitmapId bitmap, double w, double h, double opacity = 1, double sx = 0,
+           double sy = 0, double sw = 0, double sh = 0, int interpolation = -1);
+
+// kind 0: identity; kind 1: rotate by a degrees about (b, c). Applies to geometry fills and D2Put.
+void D2SetTransform(int kind, double a = 0, double b = 0, double c = 0);
+
+constexpr std::uint32_t D2Argb(int a, int r, int g, int b) {
+    return (std::uint32_t(a & 255) << 24) | (std::uint32_t(r & 255) << 16) | (std::uint32_t(g & 255) << 8) |
+           std::uint32_t(b & 255);
+}
+
+D2Paint D2Brush(std::uint32_t colour);
+D2Paint D2Brush(D2BitmapId bitmap, double dx, double dy, double opacity);
+D2Paint D2GradientBrush(const D2GradientStop* stops, int count, double x1, double y1, double x2, double y2,
+                        double opacity);
+
+void D2DefLine(double width);  // outline width of D2PBox, 0 = none
+void D2PBox(double left, double top, double right, double bottom, const D2Paint& brush);
+
+D2Geometry D2Polygon(int n, const double* xs, const double* ys, double dx, double dy);
+void D2FillGeometry(const D2Geometry& geometry, const D2Paint& brush);
+
+// Saves the frame last drawn as a PNG (for tests and for people to look at).
+bool D2SaveFramePng(const std::string& path);

@@ -1,0 +1,90 @@
+// The window-and-event runtime: the one game window, its events, the clock, random reals, files, message
+// boxes, the current date, media commands and the timer. Depends on nothing of the game's: the game hands its
+// event handlers in with RtSetHandlers.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The game's window event handlers. Any of them may be null.
+struct RtHandlers {
+    void (*close)(bool& cancel) = nullptr;                            // the close box; cancel keeps the window
+    void (*keyDown)(int keyCode, int shift) = nullptr;                // Windows virtual-key codes, shift bit 0
+    void (*keyPress)(int keyAscii) = nullptr;                         // one typed single-byte character
+    void (*mouseDown)(int button, int shift, double x, double y) = nullptr;
+    void (*reSize)() = nullptr;                                       // the client area changed size
+    void (*message)(int message, int wParam, int lParam) = nullptr;   // 5 / 2: the window was maximised
+};
+
+// Key codes the game reacts to (Windows virtual-key codes).
+constexpr int KeyBackspace = 8;
+constexpr int KeyEnter = 13;
+constexpr int KeyEscape = 27;
+constexpr int KeySpace = 32;
+constexpr int KeyLeft = 37;
+constexpr int KeyRight = 39;
+constexpr int KeyDelete = 46;
+constexpr int ShiftBit = 1;
+
+// Window message and wParam of "the window was maximised".
+constexpr int MessageSize = 5;
+constexpr int SizeMaximized = 2;
+
+// Message box styles.
+constexpr int BoxPlain = 0;
+constexpr int BoxExclamation = 48;
+
+// Opens SDL and the window: 1280 x 720 client pixels, or the largest 16:9 size within 90 % of the display.
+// Returns false (after a message on stderr) when no window can be made.
+bool RtOpenWindow(const std::string& caption);
+void RtSetCaption(const std::string& caption);
+void RtSetHandlers(const RtHandlers& handlers);
+bool RtWindowExists();
+void RtCloseWindow();
+
+int RtClientWidth();
+int RtClientHeight();
+double RtMouseX();
+double RtMouseY();
+// True while nobody can see the window (minimised or hidden): drawing is skipped then.
+bool RtWindowHidden();
+
+// One event-pump step: runs the handlers for every pending event and the due timer.
+void RtPumpEvents();
+
+double RtClock();   // seconds since the runtime started, fractions count
+double RtRandom();  // uniform in [0, 1)
+
+void RtMessageBox(int style, const std::string& title, const std::string& text);
+
+// Bare file names resolve in the current folder, which start-up makes the program's own.
+void RtEnterProgramFolder(const char* argv0);
+bool RtFileExists(const std::string& name);
+bool RtReadFile(const std::string& name, std::vector<std::uint8_t>& bytes);
+// Writes to a temporary file in the same folder, flushes it to disk and renames it over the target, so the
+// old file survives a crash or a full disk. Returns false, leaving the old file as it was, on any failure.
+bool RtWriteFileAtomic(const std::string& name, const std::vector<std::uint8_t>& bytes);
+bool RtCopyFile(const std::string& from, const std::string& to);
+
+std::string RtNowText();  // the local date and time, "2026-12-15 17:08:59"
+
+// The media-control command service: "open FILE alias NAME", "play NAME [from N]", "status NAME mode",
+// "stop NAME", "close NAME". Returns the reply text ("playing", "stopped", "" on failure).
+std::string RtMediaCommand(const std::string& command);
+
+// A repeating timer that fires from inside RtPumpEvents once its interval has elapsed.
+void RtStartTimer(const std::string& name, int intervalMs, void (*handler)());
+
+// Frame and full screen. A framed window has a title bar and border; full screen is the frameless
+// desktop-sized mode. RtMaximise delivers the maximised size message itself.
+bool RtIsFramed();
+void RtMaximise();
+void RtRestore();        // leaves full screen, gives the window its frame and previous size back
+void RtSetFramed(bool framed);
+void RtEnterFullScreen(); // frameless, covering the whole display
+int RtScreenWidth();
+int RtScreenHeight();
+
+// SIGTERM, SIGINT and a logout make the window read as gone, so every loop ends and shutdown runs.
+void RtRequestQuit();

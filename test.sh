@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer and runs every test headless
+# (SDL's dummy video driver, OpenAL's null back end), then each fuzzer for a short, bounded time.
+set -euo pipefail
+cd "$(dirname "$0")"
+source tools/deps.sh
+need_packages "${GAME_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
+
+jobs=$(nproc)
+cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGLIMMER_SANITIZE=ON >/dev/null
+cmake --build build/asan -j "$jobs"
+export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null
+export ASAN_OPTIONS=detect_leaks=0:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+ctest --test-dir build/asan --output-on-failure -j "$jobs"
+
+if command -v clang++ >/dev/null 2>&1 && [ -f fuzz/CMakeLists.txt ]; then
+  CC=clang CXX=clang++ cmake -S . -B build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGLIMMER_FUZZ=ON \
+    -DGLIMMER_TESTS=OFF -DGLIMMER_BENCH=OFF >/dev/null
+  cmake --build build/fuzz -j "$jobs" --target fuzzers
+  fuzz/run_all.sh build/fuzz "${FUZZ_SECONDS:-20}"
+fi

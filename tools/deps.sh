@@ -1,0 +1,22 @@
+# Sourced by run.sh and test.sh: installs the Debian packages that are missing, with sudo when not root.
+# usage: need_packages pkg...
+need_packages() {
+  local missing=() p
+  for p in "$@"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing missing packages: ${missing[*]}"
+  local sudo=""
+  [ "$(id -u)" = 0 ] || sudo=sudo
+  $sudo apt-get update -qq || return 1
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" || return 1
+}
+
+# What building and running the game needs.
+GAME_PACKAGES=(g++ cmake make pkg-config
+  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libfontconfig-dev libopenal-dev libmpg123-dev
+  libmp3lame-dev librsvg2-bin fonts-liberation2 fonts-dejavu-core)
+
+# What the tests, the benchmarks and the fuzzers need on top.
+TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev sox alsa-utils)
