@@ -1,0 +1,34 @@
+// Headless harness for whole-screen tests: the real runtime under SDL's dummy video driver and the software
+// renderer, a virtual clock that advances 1/60 s per event-pump step, input queued for the next pump step,
+// a step function run at every pump step, message boxes recorded instead of shown, frames saved as PNG.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+struct RecordedBox {
+    int style = 0;
+    std::string title, text;
+};
+
+// Switches the runtime to headless mode. Call before StartUp() / GameMain() (src/app/program.h).
+void HarnessBegin(int clientWidth = 1280, int clientHeight = 720);
+// Resets the queue, the step function and the recorded boxes (the window stays).
+void HarnessReset();
+
+// Runs fn at the start of every pump step (before queued input is delivered); HarnessStep() counts them.
+void HarnessOnStep(std::function<void()> fn);
+long HarnessStep();
+
+// Input for the next pump step, delivered in the order queued.
+void HarnessMouseMove(double x, double y);
+void HarnessClick(double x, double y, int button = 1);  // moves there, then presses
+void HarnessKey(int keyCode, int shift = 0);            // Windows virtual-key code
+void HarnessChar(int ch);                               // a typed character
+void HarnessCloseBox();
+void HarnessResize(int width, int height);
+void HarnessMaximise();                                  // as the window manager's maximise button
+
+const std::vector<RecordedBox>& HarnessBoxes();
+bool HarnessSaveFrame(const std::string& path);          // the last presented frame, as PNG
