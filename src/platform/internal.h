@@ -4,6 +4,5 @@
 
 struct SDL_Window;
 
-SDL_Window* PlatformWindow();   // null before RtOpenWindow and after the window is gone
+SDL_Window* PlatformWindow();   // null before RtOpenWindow and after RtCloseWindow
 bool PlatformHeadless();        // tests: dummy video, software renderer, virtual clock, no frame pacing
-void PlatformWindowGone();      // the window is lost: drop the renderer and everything made with it

@@ -1,0 +1,501 @@
+// The window-and-event runtime over SDL2, and its headless twin for tests.
+#include "platform/runtime.h"
+
+#include "platform/internal.h"
+#include "platform/runtime_headless.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <ctime>
+#include <deque>
+#include <fcntl.h>
+#include <fstream>
+#include <random>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int PreferredWidth = 1280;
+constexpr int PreferredHeight = 720;
+constexpr double DisplayShare = 0.9;       // the window may take 90 % of the display
+constexpr double VirtualFrame = 1.0 / 60;  // the headless clock's step per pump
+constexpr int HeadlessDisplayWidth = 1920;
+constexpr int HeadlessDisplayHeight = 1080;
+constexpr std::uint64_t HeadlessSeed = 20261215;
+
+// Kept for the whole run.
+SDL_Window* Window = nullptr;
+RtHandlers Handlers{};
+bool WindowGone = false;
+std::atomic<bool> QuitSignalled{false};
+std::uint64_t ClockStart = 0;
+double MouseX = 0, MouseY = 0;
+bool Hidden = false;
+std::mt19937_64 RandomEngine{std::random_device{}()};
+
+// The window's size before it went full screen, given back by RtRestore.
+int NormalWidth = PreferredWidth, NormalHeight = PreferredHeight;
+bool FullScreen = false;
+
+struct Timer {
+    std::string name;
+    double interval = 0;
+    double due = 0;
+    void (*handler)() = nullptr;
+};
+Timer MusicTimer{};
+
+// Headless twin, set once by RtUseHeadless.
+struct Headless {
+    bool on = false;
+    double clock = 0;
+    int width = 0, height = 0;
+    int normalWidth = 0, normalHeight = 0;
+    std::deque<RtEvent> queue;
+    std::function<void()> stepHook;
+    long steps = 0;
+    long stepLimit = -1;
+    std::vector<RtRecordedBox> boxes;
+};
+Headless Twin{};
+
+void OnHangUp(int) { QuitSignalled = true; }
+
+int VirtualKey(SDL_Keycode key) {
+    if (key >= SDLK_a && key <= SDLK_z) return 'A' + (key - SDLK_a);
+    if (key >= SDLK_0 && key <= SDLK_9) return '0' + (key - SDLK_0);
+    if (key >= SDLK_F1 && key <= SDLK_F12) return 112 + (key - SDLK_F1);
+    switch (key) {
+    case SDLK_BACKSPACE: return KeyBackspace;
+    case SDLK_TAB: return 9;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return KeyEnter;
+    case SDLK_ESCAPE: return KeyEscape;
+    case SDLK_SPACE: return KeySpace;
+    case SDLK_PAGEUP: return 33;
+    case SDLK_PAGEDOWN: return 34;
+    case SDLK_END: return 35;
+    case SDLK_HOME: return 36;
+    case SDLK_LEFT: return KeyLeft;
+    case SDLK_UP: return 38;
+    case SDLK_RIGHT: return KeyRight;
+    case SDLK_DOWN: return 40;
+    case SDLK_INSERT: return 45;
+    case SDLK_DELETE: return KeyDelete;
+    case SDLK_LSHIFT:
+    case SDLK_RSHIFT: return 16;
+    case SDLK_LCTRL:
+    case SDLK_RCTRL: return 17;
+    case SDLK_LALT:
+    case SDLK_RALT: return 18;
+    case SDLK_SEMICOLON: return 186;
+    case SDLK_EQUALS: return 187;
+    case SDLK_COMMA: return 188;
+    case SDLK_MINUS: return 189;
+    case SDLK_PERIOD: return 190;
+    case SDLK_SLASH: return 191;
+    case SDLK_BACKQUOTE: return 192;
+    case SDLK_LEFTBRACKET: return 219;
+    case SDLK_BACKSLASH: return 220;
+    case SDLK_RIGHTBRACKET: return 221;
+    case SDLK_QUOTE: return 222;
+    default: return 0;  // keys the game has no code for still count as "a key"
+    }
+}
+
+int ShiftState(Uint16 mod) {
+    return ((mod & KMOD_SHIFT) ? ShiftBit : 0) | ((mod & KMOD_CTRL) ? 2 : 0) | ((mod & KMOD_ALT) ? 4 : 0);
+}
+
+int MouseButton(Uint8 sdlButton) {
+    switch (sdlButton) {
+    case SDL_BUTTON_RIGHT: return 2;
+    case SDL_BUTTON_MIDDLE: return 4;
+    default: return 1;
+    }
+}
+
+// One call per character of the typed text that fits in one byte (the game's texts are Latin-1).
+void DeliverTypedText(const char* utf8) {
+    const auto* s = reinterpret_cast<const unsigned char*>(utf8);
+    while (*s) {
+        unsigned code = *s;
+        int length = 1;
+        if (code >= 0xF0) code = 0x110000, length = 4;
+        else if (code >= 0xE0) code = 0x110000, length = 3;
+        else if (code >= 0xC0) {
+            code = ((code & 0x1F) << 6) | (s[1] & 0x3F);
+            length = 2;
+        }
+        for (int i = 1; i < length; ++i)
+            if (!s[i]) return;
+        if (code < 256 && Handlers.keyPress) Handlers.keyPress(int(code));
+        s += length;
+    }
+}
+
+void DeliverKey(int keyCode, int shift) {
+    if (Handlers.keyDown) Handlers.keyDown(keyCode, shift);
+}
+
+void DeliverMouseDown(int button, int shift) {
+    if (Handlers.mouseDown) Handlers.mouseDown(button, shift, MouseX, MouseY);
+}
+
+void DeliverClose() {
+    bool cancel = false;
+    if (Handlers.close) Handlers.close(cancel);
+    if (!cancel) RtCloseWindow();
+}
+
+void DeliverResize() {
+    if (Handlers.reSize) Handlers.reSize();
+}
+
+void DeliverMaximised() {
+    if (Handlers.message) Handlers.message(MessageSize, SizeMaximized, 0);
+}
+
+bool IsNormalWindow() {
+    Uint32 flags = SDL_GetWindowFlags(Window);
+    return !(flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED));
+}
+
+void HandleWindowEvent(const SDL_WindowEvent& event) {
+    switch (event.event) {
+    case SDL_WINDOWEVENT_CLOSE: DeliverClose(); break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+        if (IsNormalWindow() && !FullScreen) SDL_GetWindowSize(Window, &NormalWidth, &NormalHeight);
+        DeliverResize();
+        break;
+    case SDL_WINDOWEVENT_MAXIMIZED: DeliverMaximised(); break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+    case SDL_WINDOWEVENT_HIDDEN: Hidden = true; break;
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_EXPOSED: Hidden = false; break;
+    default: break;
+    }
+}
+
+void HandleSdlEvent(const SDL_Event& event) {
+    switch (event.type) {
+    case SDL_QUIT:
+    case SDL_APP_TERMINATING: QuitSignalled = true; break;
+    case SDL_WINDOWEVENT: HandleWindowEvent(event.window); break;
+    case SDL_KEYDOWN: DeliverKey(VirtualKey(event.key.keysym.sym), ShiftState(event.key.keysym.mod)); break;
+    case SDL_TEXTINPUT: DeliverTypedText(event.text.text); break;
+    case SDL_MOUSEMOTION:
+        MouseX = event.motion.x;
+        MouseY = event.motion.y;
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+        MouseX = event.button.x;
+        MouseY = event.button.y;
+        DeliverMouseDown(MouseButton(event.button.button), ShiftState(SDL_GetModState()));
+        break;
+    default: break;
+    }
+}
+
+void HandleQueuedEvent(const RtEvent& event) {
+    switch (event.kind) {
+    case RtEvent::Kind::MouseMove:
+        MouseX = event.x;
+        MouseY = event.y;
+        break;
+    case RtEvent::Kind::MouseDown:
+        MouseX = event.x;
+        MouseY = event.y;
+        DeliverMouseDown(event.code, event.shift);
+        break;
+    case RtEvent::Kind::KeyDown: DeliverKey(event.code, event.shift); break;
+    case RtEvent::Kind::Char:
+        if (Handlers.keyPress) Handlers.keyPress(event.code);
+        break;
+    case RtEvent::Kind::Close: DeliverClose(); break;
+    case RtEvent::Kind::Resize:
+        Twin.width = std::max(0, int(event.x));
+        Twin.height = std::max(0, int(event.y));
+        if (!FullScreen) Twin.normalWidth = Twin.width, Twin.normalHeight = Twin.height;
+        DeliverResize();
+        break;
+    case RtEvent::Kind::Maximise: DeliverMaximised(); break;
+    }
+}
+
+void RunDueTimer() {
+    if (!MusicTimer.handler) return;
+    double now = RtClock();
+    if (now < MusicTimer.due) return;
+    // A long stall fires the timer once, not once per missed interval.
+    MusicTimer.due = std::max(MusicTimer.due + MusicTimer.interval, now);
+    MusicTimer.handler();
+}
+
+void FitWindowToDisplay(int& width, int& height) {
+    width = PreferredWidth;
+    height = PreferredHeight;
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return;
+    double roomW = usable.w * DisplayShare, roomH = usable.h * DisplayShare;
+    if (width <= roomW && height <= roomH) return;
+    double scale = std::min(roomW / PreferredWidth, roomH / PreferredHeight);
+    width = std::max(16, int(PreferredWidth * scale));
+    height = std::max(9, int(PreferredHeight * scale));
+}
+
+bool WriteAll(int fd, const std::vector<std::uint8_t>& bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += std::size_t(n);
+    }
+    return true;
+}
+
+std::string FolderOf(const std::string& path) {
+    auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
+}
+
+} // namespace
+
+SDL_Window* PlatformWindow() { return WindowGone ? nullptr : Window; }
+bool PlatformHeadless() { return Twin.on; }
+
+void RtUseHeadless(int width, int height) {
+    Twin.on = true;
+    Twin.width = Twin.normalWidth = width;
+    Twin.height = Twin.normalHeight = height;
+    RandomEngine.seed(HeadlessSeed);
+}
+
+void RtQueueEvent(const RtEvent& event) { Twin.queue.push_back(event); }
+void RtClearQueue() { Twin.queue.clear(); }
+void RtSetStepHook(std::function<void()> hook) { Twin.stepHook = std::move(hook); }
+long RtStepCount() { return Twin.steps; }
+void RtSetStepLimit(long steps) { Twin.stepLimit = steps < 0 ? -1 : Twin.steps + steps; }
+std::vector<RtRecordedBox>& RtRecordedBoxes() { return Twin.boxes; }
+
+bool RtOpenWindow(const std::string& caption) {
+    if (Twin.on) SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    // The close box must reach the game as a question, never as SDL_QUIT.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+        std::fprintf(stderr, "glimmerflask: cannot start SDL: %s\n", SDL_GetError());
+        return false;
+    }
+    std::signal(SIGHUP, OnHangUp);
+    ClockStart = SDL_GetPerformanceCounter();
+    int width = Twin.width, height = Twin.height;
+    if (!Twin.on) FitWindowToDisplay(width, height);
+    Window = SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!Window) {
+        std::fprintf(stderr, "glimmerflask: cannot open the window: %s\n", SDL_GetError());
+        return false;
+    }
+    NormalWidth = width;
+    NormalHeight = height;
+    WindowGone = false;
+    SDL_StartTextInput();
+    return true;
+}
+
+void RtSetCaption(const std::string& caption) {
+    if (Window) SDL_SetWindowTitle(Window, caption.c_str());
+}
+
+void RtSetHandlers(const RtHandlers& handlers) { Handlers = handlers; }
+
+bool RtWindowExists() { return Window && !WindowGone && !QuitSignalled; }
+
+void RtCloseWindow() {
+    if (!Window) return;
+    SDL_DestroyWindow(Window);
+    Window = nullptr;
+    WindowGone = true;
+}
+
+void RtRequestQuit() { QuitSignalled = true; }
+
+int RtClientWidth() {
+    if (Twin.on) return Twin.width;
+    int w = 0, h = 0;
+    if (Window) SDL_GetWindowSize(Window, &w, &h);
+    return w;
+}
+
+int RtClientHeight() {
+    if (Twin.on) return Twin.height;
+    int w = 0, h = 0;
+    if (Window) SDL_GetWindowSize(Window, &w, &h);
+    return h;
+}
+
+double RtMouseX() { return MouseX; }
+double RtMouseY() { return MouseY; }
+bool RtWindowHidden() { return Hidden; }
+
+void RtPumpEvents() {
+    if (Twin.on) {
+        ++Twin.steps;
+        if (Twin.stepHook) Twin.stepHook();
+        while (!Twin.queue.empty() && RtWindowExists()) {
+            RtEvent event = Twin.queue.front();
+            Twin.queue.pop_front();
+            HandleQueuedEvent(event);
+        }
+        SDL_Event event;
+        while (SDL_PollEvent(&event))
+            if (event.type == SDL_QUIT) QuitSignalled = true;
+        Twin.clock += VirtualFrame;
+        if (Twin.stepLimit >= 0 && Twin.steps >= Twin.stepLimit) QuitSignalled = true;
+    } else {
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) HandleSdlEvent(event);
+    }
+    RunDueTimer();
+}
+
+double RtClock() {
+    if (Twin.on) return Twin.clock;
+    return double(SDL_GetPerformanceCounter() - ClockStart) / double(SDL_GetPerformanceFrequency());
+}
+
+double RtRandom() { return std::uniform_real_distribution<double>(0.0, 1.0)(RandomEngine); }
+
+void RtMessageBox(int style, const std::string& title, const std::string& text) {
+    if (Twin.on) {
+        Twin.boxes.push_back({style, title, text});
+        return;
+    }
+    std::fprintf(stderr, "glimmerflask: %s%s%s\n", title.c_str(), title.empty() ? "" : ": ", text.c_str());
+    Uint32 flags = style == BoxExclamation ? SDL_MESSAGEBOX_WARNING : SDL_MESSAGEBOX_INFORMATION;
+    SDL_ShowSimpleMessageBox(flags, title.c_str(), text.c_str(), RtWindowExists() ? Window : nullptr);
+}
+
+void RtEnterProgramFolder(const char* argv0) {
+    char* base = SDL_GetBasePath();
+    std::string folder = base ? std::string(base) : FolderOf(argv0 ? argv0 : "");
+    SDL_free(base);
+    if (!folder.empty() && ::chdir(folder.c_str()) != 0)
+        std::fprintf(stderr, "glimmerflask: cannot enter %s\n", folder.c_str());
+}
+
+bool RtFileExists(const std::string& name) {
+    struct stat info {};
+    return ::stat(name.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+bool RtReadFile(const std::string& name, std::vector<std::uint8_t>& bytes) {
+    std::ifstream in(name, std::ios::binary);
+    if (!in) return false;
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+
+bool RtWriteFileAtomic(const std::string& name, const std::vector<std::uint8_t>& bytes) {
+    std::string temporary = name + ".tmp";
+    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    bool written = WriteAll(fd, bytes) && ::fsync(fd) == 0;
+    written = (::close(fd) == 0) && written;
+    if (!written || ::rename(temporary.c_str(), name.c_str()) != 0) {
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    int folder = ::open(FolderOf(name).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder >= 0) {
+        ::fsync(folder);
+        ::close(folder);
+    }
+    return true;
+}
+
+bool RtCopyFile(const std::string& from, const std::string& to) {
+    std::vector<std::uint8_t> bytes;
+    return RtReadFile(from, bytes) && RtWriteFileAtomic(to, bytes);
+}
+
+std::string RtNowText() {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[32] = {};
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
+    return text;
+}
+
+void RtStartTimer(const std::string& name, int intervalMs, void (*handler)()) {
+    MusicTimer.name = name;
+    MusicTimer.interval = intervalMs / 1000.0;
+    MusicTimer.due = RtClock() + MusicTimer.interval;
+    MusicTimer.handler = handler;
+}
+
+bool RtIsFramed() {
+    if (!Window) return true;
+    return !FullScreen && !(SDL_GetWindowFlags(Window) & SDL_WINDOW_BORDERLESS);
+}
+
+void RtMaximise() {
+    // SDL reports a maximise only when the window manager started it, so ours delivers the message itself.
+    DeliverMaximised();
+}
+
+void RtRestore() {
+    if (!Window) return;
+    FullScreen = false;
+    if (Twin.on) {
+        Twin.width = Twin.normalWidth;
+        Twin.height = Twin.normalHeight;
+        DeliverResize();
+        return;
+    }
+    SDL_SetWindowFullscreen(Window, 0);
+    SDL_RestoreWindow(Window);
+    SDL_SetWindowSize(Window, NormalWidth, NormalHeight);
+    SDL_SetWindowPosition(Window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+}
+
+void RtSetFramed(bool framed) {
+    if (!Window || Twin.on) return;
+    SDL_SetWindowBordered(Window, framed ? SDL_TRUE : SDL_FALSE);
+    SDL_SetWindowResizable(Window, framed ? SDL_TRUE : SDL_FALSE);
+}
+
+void RtEnterFullScreen() {
+    if (!Window) return;
+    FullScreen = true;
+    if (Twin.on) {
+        Twin.width = HeadlessDisplayWidth;
+        Twin.height = HeadlessDisplayHeight;
+        DeliverResize();
+        return;
+    }
+    SDL_SetWindowFullscreen(Window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+int RtScreenWidth() {
+    if (Twin.on) return HeadlessDisplayWidth;
+    SDL_DisplayMode mode{};
+    return SDL_GetDesktopDisplayMode(0, &mode) == 0 ? mode.w : PreferredWidth;
+}
+
+int RtScreenHeight() {
+    if (Twin.on) return HeadlessDisplayHeight;
+    SDL_DisplayMode mode{};
+    return SDL_GetDesktopDisplayMode(0, &mode) == 0 ? mode.h : PreferredHeight;
+}

@@ -1,0 +1,32 @@
+// The runtime's headless twin, switched on by test programs only: SDL's dummy video driver, a virtual clock
+// that advances 1/60 s per event-pump step, input only from the queue below, message boxes recorded instead
+// of shown, a fixed random seed.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+struct RtEvent {
+    enum class Kind { MouseMove, MouseDown, KeyDown, Char, Close, Resize, Maximise };
+    Kind kind = Kind::MouseMove;
+    int code = 0;  // key code, character, mouse button
+    int shift = 0;
+    double x = 0, y = 0;  // mouse position, or the new client size for Resize
+};
+
+struct RtRecordedBox {
+    int style = 0;
+    std::string title, text;
+};
+
+// Call before RtOpenWindow. The window's client area starts at width x height; the "display" is 1920 x 1080.
+void RtUseHeadless(int width, int height);
+void RtQueueEvent(const RtEvent& event);
+void RtClearQueue();
+// Runs at the start of every pump step, before the queued input is delivered.
+void RtSetStepHook(std::function<void()> hook);
+long RtStepCount();
+// After this many further pump steps the window reads as gone, so a test never hangs.
+void RtSetStepLimit(long steps);
+std::vector<RtRecordedBox>& RtRecordedBoxes();
