@@ -1,0 +1,33 @@
+// The puzzle's state: the 7 x 7 board, the empty cell, the slides in progress and the program's own random
+// source, with the rules that deal a board and slide tokens. Never draws and never includes SDL.
+#pragma once
+
+#include "rules/records.h"
+
+#include <array>
+
+constexpr int BoardCells = 7;  // columns and rows, both addressed 1..7; index 0 is never used
+constexpr int TokenKinds = 10; // token types 1..10; 0 is no token
+
+// Direction codes of a move and of a slide, and the neighbour offsets they index (also the flood fill's
+// visiting order): 1 left, 2 right, 3 up, 4 down.
+constexpr int MoveLeft = 1, MoveRight = 2, MoveUp = 3, MoveDown = 4;
+constexpr int Dx[5] = {0, -1, 1, 0, 0};
+constexpr int Dy[5] = {0, 0, 0, -1, 1};
+
+template <typename T> using CellGrid = std::array<std::array<T, BoardCells + 1>, BoardCells + 1>;
+
+// Kept for the whole run; NewBoard deals the board again and clears the slides.
+inline CellGrid<int> Board{};             // Board[column][row]: token type, 0 for an empty cell
+inline CellPos EmptyCell{};
+inline CellGrid<int> SlideDirection{};    // direction the cell's token moved in by, 0 when at rest
+inline CellGrid<double> SlideStart{};     // clock value at which that slide began
+inline int SlidingCount = 0;              // cells whose SlideDirection is not 0; the board drawing lowers it
+
+void SeedRandom(double x);
+double NextRandom(); // in [0, 1)
+int RandomToken();   // 1..10
+
+void NewBoard();
+int MoveDirection(int column, int row); // 0 when the cell is no legal move now, else the direction code
+void ApplyMove(int column, int row);
