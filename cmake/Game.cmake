@@ -1,13 +1,10 @@
-# The game executable, written into the game folder beside its assets.
-if(TARGET app)
+# The whole program as a library (whole-program tests call it) and the game executable, written into the game
+# folder beside its assets.
+if(TARGET app AND TARGET screen AND TARGET scores)
+  add_library(game STATIC ${PROJECT_SOURCE_DIR}/src/app/program.cpp)
+  target_link_libraries(game PUBLIC screen scores app audio rules platform)
   add_executable(glimmerflask ${PROJECT_SOURCE_DIR}/src/app/main.cpp)
-  set(game_libs app)
-  foreach(lib screen scores)
-    if(TARGET ${lib})
-      list(PREPEND game_libs ${lib})
-    endif()
-  endforeach()
-  target_link_libraries(glimmerflask PRIVATE ${game_libs})
+  target_link_libraries(glimmerflask PRIVATE game)
   set_target_properties(glimmerflask PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${GAME_DIR})
   if(TARGET assets)
     add_dependencies(glimmerflask assets)

@@ -309,6 +309,7 @@ bool RtOpenWindow(const std::string& caption) {
     NormalWidth = width;
     NormalHeight = height;
     WindowGone = false;
+    QuitSignalled = false;
     SDL_StartTextInput();
     return true;
 }

@@ -1,0 +1,138 @@
+// The confirmation box: a question and a row of buttons over the darkening picture of the window.
+#include "app/confirm_box.h"
+
+#include "app/assets.h"
+#include "app/events.h"
+#include "app/text_panels.h"
+#include "platform/draw.h"
+#include "platform/runtime.h"
+#include "platform/text.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+constexpr int MaxLabelLength = 128;
+constexpr double ButtonPadding = 20;
+constexpr double ButtonGap = 10;
+constexpr double DarkenRate = 0.4;     // the picture darkens to half brightness in 2.5 s
+constexpr double CloseRate = 4;        // and comes back in 0.25 s
+constexpr double PanelOpacity = 0.8;
+
+struct Button {
+    std::string label;
+    double width = 0, height = 0;
+};
+
+// One box's layout, fixed when it opens.
+struct BoxLayout {
+    std::string question;
+    std::vector<Button> buttons;
+    double width = 0, height = 0;
+    double rowWidth = 0;  // buttons and the gaps between them
+};
+
+std::string Trimmed(const std::string& text) {
+    auto first = text.find_first_not_of(' ');
+    if (first == std::string::npos) return {};
+    auto last = text.find_last_not_of(' ');
+    return text.substr(first, std::min<std::size_t>(last - first + 1, MaxLabelLength));
+}
+
+void UseBoxFont() { D2SetFont(D2Font("Arial", 20, 400, false, 5)); }
+
+BoxLayout MeasureBox(const std::string& question, const std::vector<std::string>& labels) {
+    BoxLayout box;
+    box.question = question;
+    for (const std::string& label : labels) {
+        Button button{Trimmed(label)};
+        MeasureText(button.label, button.width, button.height);
+        button.width += ButtonPadding;
+        button.height += ButtonPadding;
+        box.rowWidth += button.width;
+        box.buttons.push_back(button);
+    }
+    box.rowWidth += ButtonGap * double(box.buttons.size() - 1);
+    double questionW = 0, questionH = 0;
+    MeasureText(question, questionW, questionH);
+    box.width = std::max(questionW + 10, box.rowWidth + 10);
+    box.height = 4 * questionH + 10;
+    return box;
+}
+
+bool MouseStrictlyIn(double left, double top, double right, double bottom) {
+    double x = RtMouseX(), y = RtMouseY();
+    return left < x && x < right && top < y && y < bottom;
+}
+
+void DrawSnapshot(D2BitmapId snapshot, double opacity) {
+    D2Put(0, 0, snapshot, RtClientWidth(), RtClientHeight(), opacity);
+}
+
+// Draws the box and its buttons; returns the button clicked in this frame, or 0.
+int DrawBoxFrame(const BoxLayout& box) {
+    double x0 = RtClientWidth() / 2.0 - box.width / 2;
+    double y0 = RtClientHeight() / 2.0 - box.height / 2;
+    D2Put(x0, y0, Bitmaps.metal, box.width, box.height, PanelOpacity);
+    PutTextBox(x0, y0, x0 + box.width, y0 + box.height / 2, box.question, TextCentre | TextMiddle, D2Brush(0));
+    int chosen = 0;
+    double bx = x0 + box.width / 2 - box.rowWidth / 2;
+    for (std::size_t i = 0; i < box.buttons.size(); ++i) {
+        const Button& button = box.buttons[i];
+        double left = bx, top = y0 + 0.75 * box.height - button.height / 2;
+        double right = left + button.width, bottom = top + button.height;
+        bool over = MouseStrictlyIn(left, top, right, bottom);
+        if (over && ConfirmClicked) {
+            ConfirmClicked = false;
+            chosen = int(i) + 1;
+        }
+        DrawFrame(int(std::round(left)), int(std::round(top)), int(std::round(right)), int(std::round(bottom)),
+                  over ? 4 : 8);
+        PutTextBox(left, top, right, bottom, button.label, TextCentre | TextMiddle, D2Brush(0));
+        bx += button.width + ButtonGap;
+    }
+    // A click that missed every button is dropped rather than kept for a later frame.
+    ConfirmClicked = false;
+    return chosen;
+}
+} // namespace
+
+int ConfirmBox(const std::string& question, const std::vector<std::string>& labels) {
+    int savedMode = ScreenMode;
+    ScreenMode = ModeConfirm;
+    D2SetRT(D2WindowTarget);
+    D2BitmapId snapshot = D2SnapshotBitmap();
+
+    D2BeginFrame(D2WindowTarget, 0);
+    UseBoxFont();
+    BoxLayout box = MeasureBox(question, labels);
+    DrawSnapshot(snapshot, 1);
+    D2EndFrame();
+
+    double t0 = RtClock();
+    ConfirmClicked = false;
+    ConfirmKeyPressed = false;
+    int result = 0;
+    while (result == 0 && RtWindowExists()) {
+        double p = std::min(DarkenRate * (RtClock() - t0), 1.0);
+        D2BeginFrame(D2WindowTarget, 0);
+        DrawSnapshot(snapshot, 1 - p / 2);
+        UseBoxFont();
+        result = DrawBoxFrame(box);
+        if (box.buttons.size() == 1 && ConfirmKeyPressed) result = 1;
+        D2EndFrame();
+        RtPumpEvents();
+    }
+
+    ConfirmKeyPressed = false;
+    t0 = RtClock();
+    for (double q = 0; q < 1 && RtWindowExists(); q = CloseRate * (RtClock() - t0)) {
+        D2BeginFrame(D2WindowTarget, 0);
+        DrawSnapshot(snapshot, 0.5 + q / 2);
+        D2EndFrame();
+        RtPumpEvents();
+    }
+    D2FreeBitmap(snapshot);
+    ScreenMode = savedMode;
+    return result;
+}

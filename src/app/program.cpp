@@ -1,0 +1,171 @@
+// The program's spine: start-up in a fixed order, the title fade-in, the main loop and shutdown.
+#include "app/program.h"
+
+#include "app/assets.h"
+#include "app/events.h"
+#include "app/menu.h"
+#include "app/confirm_box.h"
+#include "audio/music.h"
+#include "audio/sfx.h"
+#include "platform/draw.h"
+#include "platform/runtime.h"
+#include "rules/board.h"
+#include "rules/services.h"
+#include "scores/help.h"
+#include "scores/high_scores.h"
+#include "screen/game_loop.h"
+#include "screen/shatter.h"
+
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+constexpr double Pi = 3.141592653589793;
+constexpr double TitleSpeed = 0.2;       // the title fade lasts 5 s without input
+constexpr double TitleSkipEase = 200;    // a key moves the speed 1/200 of the way to 1 every frame
+constexpr int TitleBlue = 100;
+
+// Set once the table is in memory and until shutdown has written it: an exit that bypasses shutdown (the
+// display connection dropping at logout) still saves it.
+bool ScoresUnsaved = false;
+
+void SaveScoresAtExit() {
+    if (ScoresUnsaved) {
+        ScoresUnsaved = false;
+        SaveHighScores();
+    }
+}
+
+void PlayRuleSound(RuleSound sound) {
+    switch (sound) {
+    case RuleSound::Slide: SfxPlay(Sounds.slide); break;
+    case RuleSound::Move3: SfxPlay(Sounds.move3); break;
+    case RuleSound::Move4: SfxPlay(Sounds.move4); break;
+    case RuleSound::Move5: SfxPlay(Sounds.move5); break;
+    case RuleSound::Move6: SfxPlay(Sounds.move6); break;
+    case RuleSound::Harp: SfxPlay(Sounds.harp); break;
+    case RuleSound::Merge: SfxPlayMulti(Sounds.clink3); break;
+    }
+}
+
+D2BitmapId LoadKeepingSize(const char* file, double& width, double& height) {
+    D2BitmapId bitmap = D2Bitmap(file);
+    D2BitmapSize(bitmap, false, width, height);
+    return bitmap;
+}
+
+void LoadBitmaps() {
+    Bitmaps.tokens = D2Bitmap("jetons.png");
+    Bitmaps.tokensLit = D2Bitmap("jetonslight.png");
+    Bitmaps.shadow = D2Bitmap("shadow.png");
+    Bitmaps.board = D2Bitmap("plateau.png");
+    Bitmaps.star = D2Bitmap("star.png");
+    Bitmaps.highlight = D2Bitmap("highlight.png");
+    Bitmaps.highlightX = D2Bitmap("highlightX.png");
+    Bitmaps.musicIcon = D2Bitmap("music.png");
+    Bitmaps.soundIcon = D2Bitmap("sound.png");
+    Bitmaps.parchment = LoadKeepingSize("parchemin.png", ParchmentWidth, ParchmentHeight);
+    Bitmaps.vial = D2Bitmap("fiole.png");
+    Bitmaps.vialBack = D2Bitmap("fioleback.png");
+    Bitmaps.metal = D2Bitmap("metal.png");
+    BuildShatter(Bitmaps.vial, -1, -1);
+    Bitmaps.frame = D2Bitmap("cadre.png");
+    Bitmaps.gameOver = LoadKeepingSize("gameover.png", GameOverWidth, GameOverHeight);
+    Bitmaps.backdrop = LoadKeepingSize("orion.png", BackdropWidth, BackdropHeight);
+    Bitmaps.ok = D2Bitmap("ok.png");
+    Bitmaps.goldCup = D2Bitmap("goldcup.png");
+    Bitmaps.silverCup = D2Bitmap("silvercup.png");
+    Bitmaps.bronzeCup = D2Bitmap("bronzecup.png");
+    Bitmaps.goblet = D2Bitmap("gobelet.png");
+    Bitmaps.title = D2Bitmap("glimmerflask.png");
+}
+
+void LoadSounds() {
+    SfxInit();
+    Sounds.glassBreak = SfxLoad("break.wav", true);
+    Sounds.slide = SfxLoad("dep4.wav", true);
+    Sounds.menuClose = SfxLoad("ploc.wav", true);
+    Sounds.fusion = SfxLoad("fusion.wav", true);
+    Sounds.move3 = SfxLoad("move3.wav", true);
+    Sounds.move4 = SfxLoad("move4.wav", true);
+    Sounds.move5 = SfxLoad("move5.wav", true);
+    Sounds.move6 = SfxLoad("move6.wav", true);
+    Sounds.ping = SfxLoad("ping.wav", true);
+    Sounds.drawer = SfxLoad("tiroir.wav", true);
+    Sounds.harp = SfxLoad("harp1.wav", true);
+    Sounds.clink1 = SfxLoad("tinte1.wav", true);
+    Sounds.clink2 = SfxLoad("tinte2.wav", true);
+    Sounds.clink3 = SfxLoad("tinte3.wav", true);
+}
+
+void ShowTitle() {
+    int savedMode = ScreenMode;
+    ScreenMode = ModeTitle;
+    double bw = 0, bh = 0;
+    D2BitmapSize(Bitmaps.title, false, bw, bh);
+    double t0 = RtClock(), speed = TitleSpeed;
+    for (double p = 0; p < 1 && RtWindowExists(); p = (RtClock() - t0) * speed) {
+        double w = RtClientWidth(), h = RtClientHeight();
+        double titleHeight = bw > 0 ? w * bh / bw : 0;
+        D2BeginFrame(D2WindowTarget, D2Argb(255, 0, 0, int(std::round(TitleBlue * (1 - p)))));
+        D2Put(0, h / 2 - titleHeight / 2, Bitmaps.title, w, titleHeight, 1 - std::abs(2 * p - 1));
+        D2EndFrame();
+        if (SkipRequested) speed += (1 - speed) / TitleSkipEase;
+        RtPumpEvents();
+    }
+    SkipRequested = false;
+    ScreenMode = savedMode;
+}
+
+void MainLoop() {
+    for (;;) {
+        int choice = RunMainMenu({"Play", "Scores", "Demonstration", "Aide", "Quit"});
+        if (choice == 5) return;
+        if (choice == 0 && (CloseRequested || SkipRequested)) {
+            CloseRequested = false;
+            SkipRequested = false;
+            if (ConfirmBox("Quit ?", {"Yes", "No"}) == 1) return;
+        }
+        if (choice == 1) PlayGame();
+        if (choice == 2) ShowScoreTable(0);
+        if (choice == 3) RunDemonstration();
+        if (choice == 4) ShowHelp();
+        if (!RtWindowExists()) return;
+    }
+}
+} // namespace
+
+bool StartUp() {
+    RulesClock = RtClock;
+    RulesRandomReal = RtRandom;
+    RulesPlaySound = PlayRuleSound;
+    SeedRandom(RtRandom() * Pi);
+    if (!RtOpenWindow("Glimmerflask")) return false;
+    InstallEventHandlers();
+    D2GetRT();
+    LoadBitmaps();
+    StartMusic();
+    LoadSounds();
+    RtStartTimer("MusicLoop", 1000, MusicLoop_Timer);
+    HighScoreFile = "scores.dat";
+    LoadHighScores();
+    if (!ScoresUnsaved) std::atexit(SaveScoresAtExit);
+    ScoresUnsaved = true;
+    return true;
+}
+
+void ShutDown() {
+    ScoresUnsaved = false;
+    SaveHighScores();
+    RtCloseWindow();
+    SfxShutdown();
+    StopMusic();
+}
+
+int GameMain() {
+    if (!StartUp()) return 1;
+    ShowTitle();
+    MainLoop();
+    ShutDown();
+    return 0;
+}

@@ -1,0 +1,63 @@
+// The headless harness over the runtime's headless twin.
+#include "support/harness.h"
+
+#include "platform/draw.h"
+#include "platform/runtime_headless.h"
+
+
+namespace {
+// No test runs longer than ten virtual minutes: past that the window reads as gone and every loop ends.
+constexpr long StepLimit = 60L * 60 * 10;
+
+RtEvent MakeEvent(RtEvent::Kind kind, int code = 0, int shift = 0, double x = 0, double y = 0) {
+    RtEvent event;
+    event.kind = kind;
+    event.code = code;
+    event.shift = shift;
+    event.x = x;
+    event.y = y;
+    return event;
+}
+
+std::vector<RecordedBox> Boxes;
+} // namespace
+
+void HarnessBegin(int clientWidth, int clientHeight) {
+    RtUseHeadless(clientWidth, clientHeight);
+    RtSetStepLimit(StepLimit);
+}
+
+void HarnessReset() {
+    RtClearQueue();
+    RtSetStepHook(nullptr);
+    RtRecordedBoxes().clear();
+    RtSetStepLimit(StepLimit);
+}
+
+void HarnessOnStep(std::function<void()> fn) { RtSetStepHook(std::move(fn)); }
+long HarnessStep() { return RtStepCount(); }
+
+void HarnessMouseMove(double x, double y) { RtQueueEvent(MakeEvent(RtEvent::Kind::MouseMove, 0, 0, x, y)); }
+
+void HarnessClick(double x, double y, int button) {
+    HarnessMouseMove(x, y);
+    RtQueueEvent(MakeEvent(RtEvent::Kind::MouseDown, button, 0, x, y));
+}
+
+void HarnessKey(int keyCode, int shift) { RtQueueEvent(MakeEvent(RtEvent::Kind::KeyDown, keyCode, shift)); }
+void HarnessChar(int ch) { RtQueueEvent(MakeEvent(RtEvent::Kind::Char, ch)); }
+void HarnessCloseBox() { RtQueueEvent(MakeEvent(RtEvent::Kind::Close)); }
+
+void HarnessResize(int width, int height) {
+    RtQueueEvent(MakeEvent(RtEvent::Kind::Resize, 0, 0, width, height));
+}
+
+void HarnessMaximise() { RtQueueEvent(MakeEvent(RtEvent::Kind::Maximise)); }
+
+const std::vector<RecordedBox>& HarnessBoxes() {
+    Boxes.clear();
+    for (const RtRecordedBox& box : RtRecordedBoxes()) Boxes.push_back({box.style, box.title, box.text});
+    return Boxes;
+}
+
+bool HarnessSaveFrame(const std::string& path) { return D2SaveFramePng(path); }

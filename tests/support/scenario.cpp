@@ -1,0 +1,106 @@
+// Whole-program test scripts run from the harness's step function.
+#include "support/scenario.h"
+
+#include "app/events.h"
+#include "app/text_panels.h"
+#include "platform/runtime.h"
+#include "platform/text.h"
+#include "support/harness.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+namespace {
+constexpr int MenuSettleSteps = 90;  // the menu's smoothing has all but converged after 1.5 s
+constexpr double ScanStride = 6;
+
+struct Script {
+    std::vector<ScriptStep> steps;
+    std::size_t at = 0;
+};
+std::shared_ptr<Script> Current;
+} // namespace
+
+void RunScript(std::vector<ScriptStep> steps, std::function<void()> watch) {
+    Current = std::make_shared<Script>(Script{std::move(steps), 0});
+    HarnessOnStep([script = Current, watch] {
+        if (watch) watch();
+        if (script->at < script->steps.size() && script->steps[script->at]()) ++script->at;
+    });
+}
+
+bool ScriptFinished() { return Current && Current->at >= Current->steps.size(); }
+
+ScriptStep WaitForMode(int mode) {
+    return [mode] { return ScreenMode == mode; };
+}
+
+ScriptStep WaitSteps(int steps) {
+    auto left = std::make_shared<int>(steps);
+    return [left] { return --*left <= 0; };
+}
+
+ScriptStep Do(std::function<void()> action) {
+    return [action] {
+        action();
+        return true;
+    };
+}
+
+ScriptStep ClickMenuItem(int k) {
+    auto settle = std::make_shared<int>(MenuSettleSteps);
+    auto y = std::make_shared<double>(0);
+    return [settle, y, k] {
+        if (ScreenMode != ModeMenu) return false;
+        if (--*settle > 0) return false;
+        double x = RtClientWidth() / 2.0;
+        if (MenuHover == k) {
+            HarnessClick(x, *y);
+            return true;
+        }
+        *y = *y + ScanStride > RtClientHeight() ? 0 : *y + ScanStride;
+        HarnessMouseMove(x, *y);
+        return false;
+    };
+}
+
+ScriptStep ClickConfirmButton(const std::vector<std::string>& labels, const std::string& question, int i) {
+    return [labels, question, i] {
+        if (ScreenMode != ModeConfirm) return false;
+        D2SetFont(D2Font("Arial", 20, 400, false, 5));
+        double qw = 0, qh = 0;
+        MeasureText(question, qw, qh);
+        double boxHeight = 4 * qh + 10;
+        std::vector<double> widths;
+        double row = 0;
+        for (const std::string& label : labels) {
+            double w = 0, h = 0;
+            MeasureText(label, w, h);
+            widths.push_back(w + 20);
+            row += w + 20;
+        }
+        row += 10.0 * double(labels.size() - 1);
+        double left = RtClientWidth() / 2.0 - row / 2;
+        for (int b = 1; b < i; ++b) left += widths[b - 1] + 10;
+        HarnessClick(left + widths[i - 1] / 2, RtClientHeight() / 2.0 + boxHeight / 4);
+        return true;
+    };
+}
+
+std::string EnterScratchGameFolder(const std::vector<std::string>& leaveOut) {
+    namespace fs = std::filesystem;
+    const char* gameDir = std::getenv("GLIMMER_GAME_DIR");
+    fs::path source = gameDir ? fs::path(gameDir) : fs::current_path();
+    std::string pattern = (fs::temp_directory_path() / "glimmerflask-XXXXXX").string();
+    fs::path scratch = ::mkdtemp(pattern.data());
+    for (const fs::directory_entry& entry : fs::directory_iterator(source)) {
+        std::string name = entry.path().filename().string();
+        bool skipped = std::find(leaveOut.begin(), leaveOut.end(), name) != leaveOut.end();
+        if (!skipped && entry.is_regular_file() && name != "scores.dat")
+            fs::create_symlink(entry.path(), scratch / name);
+    }
+    fs::current_path(scratch);
+    return scratch.string();
+}

@@ -1,0 +1,26 @@
+// Scripts for whole-program tests: a list of steps, each tried once per event-pump step until it reports that
+// it is done, then the next one. Built on the harness; knows the game's screens and flags.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+using ScriptStep = std::function<bool()>;
+
+// Runs the steps in order from the pump; after the last one the script idles. watch, when given, runs at
+// every pump step before the current step.
+void RunScript(std::vector<ScriptStep> steps, std::function<void()> watch = nullptr);
+bool ScriptFinished();
+
+ScriptStep WaitForMode(int mode);
+ScriptStep WaitSteps(int steps);
+ScriptStep Do(std::function<void()> action);
+// Scans the settled menu with the mouse until item k is under it, then clicks it.
+ScriptStep ClickMenuItem(int k);
+// Clicks button i (1-based) of the confirmation box that is open with these labels.
+ScriptStep ClickConfirmButton(const std::vector<std::string>& labels, const std::string& question, int i);
+
+// Makes a fresh temporary folder holding links to every file of the game folder except the ones named, and
+// makes it current, so a whole-program run neither needs nor touches the real "scores.dat".
+std::string EnterScratchGameFolder(const std::vector<std::string>& leaveOut = {});
