@@ -1,13 +1,19 @@
-// The 20-place high-score table, its file "scores.dat" and the screen that lists it.
+// The 20-place high-score table, its file "scores.dat" and the screen that lists it. The file logic (encode,
+// decode, sort, insert) needs no window; only the load, save and the screen reach the platform.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 constexpr int HighScorePlaces = 20;
+constexpr int HighScoreTextBytes = 20;   // name and date fields of a record
+constexpr int HighScoreRecordBytes = 44; // name, 32-bit score, date
+constexpr int HighScoreFileBytes = HighScorePlaces * HighScoreRecordBytes;
 
 // Three parallel lists indexed by place; places 1..20 are the table, 21 takes the entry pushed off it.
+// Kept for the whole run: filled by LoadHighScores at start-up, changed only by InsertHighScore.
 struct HighScoreLists {
     std::array<std::string, 101> name{};
     std::array<std::int32_t, 101> score{};
@@ -15,6 +21,7 @@ struct HighScoreLists {
 };
 inline HighScoreLists HighScoreTable{};
 inline std::string HighScoreFile = "scores.dat";
+inline std::string HighScoreDamagedCopy = "scores.dat.bad";
 
 void LoadHighScores();
 void SaveHighScores();
@@ -23,3 +30,13 @@ void InsertHighScore(int place, const std::string& name, std::int32_t score, con
 // The first place 1..20 whose score is <= score, or 0 when the score is below 1 or below all 20.
 int HighScorePlaceFor(std::int32_t score);
 void ShowScoreTable(int place);
+
+// Places 1..20 take the default entry: twenty hyphens, score 0, "BIG BANG TIME".
+void SetDefaultHighScores();
+// Places 1..20 as the 880 bytes of "scores.dat".
+std::vector<std::uint8_t> EncodeHighScores();
+// Reads the whole 44-byte records of bytes (at most 20) into places 1, 2, ... and gives the places left over
+// the default entry. Returns the number of records read; the bytes are whole when it is 20 and they are 880.
+int DecodeHighScores(const std::vector<std::uint8_t>& bytes);
+// The table's line of place 1..20: 67 characters, control bytes of the name and date shown as '?'.
+std::string HighScoreLine(int place);

@@ -1,0 +1,117 @@
+// The help screen: the rules as one centred text over the moving backdrop, and along the bottom edge the ten
+// tokens walking through the vial's merging pairs, one pair every 5 seconds.
+#include "scores/help.h"
+
+#include "app/assets.h"
+#include "app/background.h"
+#include "app/events.h"
+#include "app/text_panels.h"
+#include "platform/draw.h"
+#include "platform/runtime.h"
+#include "platform/text.h"
+#include "rules/blocks.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+constexpr double Pi = std::numbers::pi;
+constexpr int TokenTypes = 10;
+constexpr double TokenPixels = 64;     // one token's tile in "jetons.png" and "jetonslight.png"
+constexpr double PairCycle = 50;       // seconds for the ten pairs, 5 seconds each
+constexpr std::uint32_t Black = 0, AliceBlue = 0xF0F8FF;
+
+const char* const RuleLines[] = {
+    "You can move 1 or more token to the empty case.",
+    "Try to match 3 or more tokens of the same type.",
+    "When a block is formed, all tokens from that block are poured into the vial.",
+    "Each symbol has a corresponding symbol with which it can merge to form another.",
+    "The symbols merge only in the vial.",
+    "Be careful because the vial cannot contain more than 20 tokens",
+    "otherwise it will break and the game is over!",
+    "",
+    "More token in a block, more points you win :",
+};
+
+// The star of the merging token: its size runs from -s through 0 to s; a negative size is drawn at its
+// absolute size about the same centre, so the star shrinks away and grows back.
+void DrawStar(double x, double y, double s, double f) {
+    const double e = -s * (1 - f);
+    const double sx = x + f * s * std::sin(2 * Pi * f);
+    const double sy = y + f * s * std::cos(2 * Pi * f);
+    double left = sx - e, topY = sy - e, size = s + 2 * e;
+    if (size < 0) {
+        left += size;
+        topY += size;
+        size = -size;
+    }
+    if (size > 0) D2Put(left, topY, Bitmaps.star, size, size, 1 - std::fabs(2 * f - 1));
+}
+
+// In step n the tokens of types n + 1 and n + 2 light up and type n + 3 swells under a star (types round
+// from 10 to 1), the vial's merging rule.
+void DrawTokenRow(double W, double H, double now) {
+    const double cycle = now / PairCycle;
+    const double phase = TokenTypes * (cycle - std::floor(cycle));
+    const int n = int(phase);
+    const double f = phase - n;
+    const double s = W / 15;
+    for (int k = 1; k <= TokenTypes; ++k) {
+        const double x = k * W / 11 - s / 2, y = H - s - 5;
+        const double tileX = TokenPixels * (k - 1);
+        D2Put(x, y, Bitmaps.tokens, s, s, 1, tileX, 0, TokenPixels, TokenPixels);
+        if (k - 1 == n || k - 1 == (n + 1) % TokenTypes) {
+            D2Put(x, y, Bitmaps.tokensLit, s, s, 1 - std::fabs(2 * f - 1), tileX, 0, TokenPixels, TokenPixels);
+        }
+        if (k - 1 == (n + 2) % TokenTypes) {
+            const double d = std::sin(Pi * f) * s / 4;
+            D2Put(x - d, y - 2 * d, Bitmaps.tokens, s + 2 * d, s + 2 * d, 1, tileX, 0, TokenPixels, TokenPixels);
+            DrawStar(x, y, s, f);
+        }
+    }
+}
+
+} // namespace
+
+std::string BuildHelpText() {
+    constexpr int SmallestBlock = 3, LargestShown = 8;
+    std::string text;
+    for (const char* line : RuleLines) text += std::string(line) + "\r\n";
+    for (int n = SmallestBlock; n <= LargestShown; ++n) {
+        if (n > SmallestBlock) text += n < LargestShown ? ", " : " and ";
+        text += std::to_string(n) + " give " + std::to_string(PointsTable[n]);
+    }
+    return text + "...\r\nLogicaly it's not possible to reach more than 8 in a block. But may luck be with you.";
+}
+
+void ShowHelp() {
+    const int savedMode = ScreenMode;
+    ScreenMode = ModeHelp;
+    const D2BitmapId previous = D2SnapshotBitmap();
+    D2SetRT(D2WindowTarget);
+    const std::string text = BuildHelpText();
+    HelpKey = 0;
+    const double t0 = RtClock();
+    while (RtWindowExists()) {
+        if (HelpKey == KeyEscape || HelpKey == KeyEnter || HelpKey == KeySpace) SkipRequested = true;
+        const double now = RtClock();
+        const double W = RtClientWidth(), H = RtClientHeight();
+        D2BeginFrame(D2WindowTarget, Black);
+        DrawBackground();
+        DrawTokenRow(W, H, now);
+        constexpr int Regular = 400, NormalStretch = 5;
+        D2SetFont(D2Font("arial", 20, Regular, false, NormalStretch));
+        PutTextBox(0, 0, W, H, text, TextCentre | TextMiddle, D2Brush(AliceBlue));
+        const double fade = now - t0;
+        if (fade < 1) D2Put(0, 0, previous, W, H, 1 - fade);
+        D2EndFrame();
+        ShowRestoreHint();
+        RtPumpEvents();
+        if (CloseRequested || SkipRequested) break;
+    }
+    CloseRequested = false;
+    SkipRequested = false;
+    D2FreeBitmap(previous);
+    ScreenMode = savedMode;
+}

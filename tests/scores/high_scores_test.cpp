@@ -1,0 +1,218 @@
+// The high-score table's file logic: the 880-byte layout, damaged files, sorting, places and insertion.
+#include "scores/high_scores.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string DateOf(int place) { return "2026-01-" + std::to_string(10 + place) + " 10:00:00"; }
+
+// Places 1..20 with the scores 2000, 1900, ... 100 and dates that say the place.
+void FillDescending() {
+    for (int place = 1; place <= HighScorePlaces; ++place) {
+        HighScoreTable.name[place] = "name" + std::to_string(place);
+        HighScoreTable.score[place] = 2100 - 100 * place;
+        HighScoreTable.date[place] = DateOf(place);
+    }
+}
+
+std::string RecordText(const std::vector<std::uint8_t>& bytes, int place, int offset, int length) {
+    const auto first = bytes.begin() + (place - 1) * HighScoreRecordBytes + offset;
+    return std::string(first, first + length);
+}
+
+TEST(HighScoreFile, RoundTripOfNamesScoresAndDates) {
+    struct Row {
+        const char* what;
+        std::string name;
+        std::int32_t score;
+        std::string date;
+        std::string nameBack, dateBack;
+    };
+    const std::string name19(19, 'a'), name20(20, 'b'), name25 = std::string(20, 'c') + "DDDDD";
+    const std::vector<Row> rows = {
+        {"empty name", "", 5, "2026-12-15 17:08:59", "", "2026-12-15 17:08:59"},
+        {"19 characters", name19, 1, "d", name19, "d"},
+        {"20 characters", name20, 123456, "", name20, ""},
+        {"25 characters are cut", name25, 7, "x", std::string(20, 'c'), "x"},
+        {"spaces are trimmed", "  Ann Lee  ", 9, "  noon  ", "Ann Lee", "noon"},
+        {"negative score", "neg", INT_MIN, "d", "neg", "d"},
+        {"largest score", "big", INT_MAX, "d", "big", "d"},
+        {"date longer than 20", "late", 3, "Tuesday 15 December 2026 17:08", "late", "Tuesday 15 December"},
+        {"Latin-1 bytes kept", "Ren\xE9\xE9", -1, "d", "Ren\xE9\xE9", "d"},
+    };
+    SetDefaultHighScores();
+    for (int k = 0; k < int(rows.size()); ++k) {
+        HighScoreTable.name[k + 1] = rows[k].name;
+        HighScoreTable.score[k + 1] = rows[k].score;
+        HighScoreTable.date[k + 1] = rows[k].date;
+    }
+    const std::vector<std::uint8_t> bytes = EncodeHighScores();
+    ASSERT_EQ(bytes.size(), 880u);
+    SetDefaultHighScores();
+    EXPECT_EQ(DecodeHighScores(bytes), 20);
+    for (int k = 0; k < int(rows.size()); ++k) {
+        SCOPED_TRACE(rows[k].what);
+        EXPECT_EQ(HighScoreTable.name[k + 1], rows[k].nameBack);
+        EXPECT_EQ(HighScoreTable.score[k + 1], rows[k].score);
+        EXPECT_EQ(HighScoreTable.date[k + 1], rows[k].dateBack);
+    }
+    EXPECT_EQ(EncodeHighScores(), bytes);
+}
+
+TEST(HighScoreFile, RecordLayoutIsPaddedTextAndLittleEndianScore) {
+    SetDefaultHighScores();
+    HighScoreTable.name[2] = "Ann";
+    HighScoreTable.score[2] = 0x01020304;
+    HighScoreTable.date[2] = "today";
+    HighScoreTable.score[3] = -2;
+    const std::vector<std::uint8_t> bytes = EncodeHighScores();
+    EXPECT_EQ(RecordText(bytes, 2, 0, 20), "Ann                 ");
+    EXPECT_EQ(std::vector<std::uint8_t>(bytes.begin() + 64, bytes.begin() + 68),
+              (std::vector<std::uint8_t>{0x04, 0x03, 0x02, 0x01}));
+    EXPECT_EQ(RecordText(bytes, 2, 24, 20), "today               ");
+    EXPECT_EQ(std::vector<std::uint8_t>(bytes.begin() + 108, bytes.begin() + 112),
+              (std::vector<std::uint8_t>{0xFE, 0xFF, 0xFF, 0xFF}));
+}
+
+TEST(HighScoreFile, DefaultTableFillsTheFile) {
+    SetDefaultHighScores();
+    const std::vector<std::uint8_t> bytes = EncodeHighScores();
+    ASSERT_EQ(bytes.size(), 880u);
+    for (int place = 1; place <= HighScorePlaces; ++place) {
+        SCOPED_TRACE(place);
+        EXPECT_EQ(RecordText(bytes, place, 0, 20), std::string(20, '-'));
+        EXPECT_EQ(RecordText(bytes, place, 20, 4), std::string(4, '\0'));
+        EXPECT_EQ(RecordText(bytes, place, 24, 20), "BIG BANG TIME       ");
+    }
+}
+
+TEST(HighScoreFile, DamagedBytesKeepTheWholeRecords) {
+    FillDescending();
+    const std::vector<std::uint8_t> good = EncodeHighScores();
+    struct Row {
+        std::size_t size;
+        int whole;
+    };
+    for (const Row row : {Row{0, 0}, Row{43, 0}, Row{44, 1}, Row{100, 2}, Row{879, 19}, Row{880, 20}}) {
+        SCOPED_TRACE(row.size);
+        SetDefaultHighScores();
+        EXPECT_EQ(DecodeHighScores(std::vector<std::uint8_t>(good.begin(), good.begin() + row.size)), row.whole);
+        for (int place = 1; place <= HighScorePlaces; ++place) {
+            const bool kept = place <= row.whole;
+            EXPECT_EQ(HighScoreTable.name[place], kept ? "name" + std::to_string(place) : std::string(20, '-'));
+            EXPECT_EQ(HighScoreTable.score[place], kept ? 2100 - 100 * place : 0);
+            EXPECT_EQ(HighScoreTable.date[place], kept ? DateOf(place) : "BIG BANG TIME");
+        }
+    }
+    std::vector<std::uint8_t> longer = good;
+    longer.resize(1000, 0xAB);
+    EXPECT_EQ(DecodeHighScores(longer), 20);
+    EXPECT_EQ(EncodeHighScores(), good);
+}
+
+TEST(HighScoreTable, SortPutsHigherScoresAndNewerEqualScoresFirst) {
+    SetDefaultHighScores();
+    HighScoreTable.name[5] = "old";
+    HighScoreTable.score[5] = 300;
+    HighScoreTable.date[5] = "2026-01-01 10:00:00";
+    HighScoreTable.name[9] = "new";
+    HighScoreTable.score[9] = 300;
+    HighScoreTable.date[9] = "2026-12-15 17:00:00";
+    HighScoreTable.name[20] = "top";
+    HighScoreTable.score[20] = 900;
+    HighScoreTable.name[3] = "below zero";
+    HighScoreTable.score[3] = -5;
+    SortHighScores();
+    EXPECT_EQ(HighScoreTable.name[1], "top");
+    EXPECT_EQ(HighScoreTable.name[2], "new");
+    EXPECT_EQ(HighScoreTable.name[3], "old");
+    EXPECT_EQ(HighScoreTable.score[4], 0);
+    EXPECT_EQ(HighScoreTable.name[20], "below zero");
+}
+
+TEST(HighScoreTable, EntriesEqualInScoreAndDateKeepTheirOrder) {
+    for (int place = 1; place <= HighScorePlaces; ++place) {
+        HighScoreTable.name[place] = std::to_string(place);
+        HighScoreTable.score[place] = 10;
+        HighScoreTable.date[place] = "same";
+    }
+    HighScoreTable.score[20] = 11;
+    SortHighScores();
+    EXPECT_EQ(HighScoreTable.name[1], "20");
+    for (int place = 2; place <= HighScorePlaces; ++place) EXPECT_EQ(HighScoreTable.name[place], std::to_string(place - 1));
+}
+
+TEST(HighScoreTable, PlaceForAScore) {
+    FillDescending();  // 2000, 1900, ... 100
+    struct Row {
+        const char* what;
+        std::int32_t score;
+        int place;
+    };
+    for (const Row& row : {Row{"above all", 5000, 1}, Row{"equal to the first", 2000, 1},
+                           Row{"equal to the third", 1800, 3}, Row{"between", 1750, 4},
+                           Row{"equal to the last", 100, 20}, Row{"above the last only", 101, 20},
+                           Row{"below all", 99, 0}, Row{"zero", 0, 0}, Row{"negative", -7, 0}}) {
+        SCOPED_TRACE(row.what);
+        EXPECT_EQ(HighScorePlaceFor(row.score), row.place);
+    }
+    SetDefaultHighScores();
+    EXPECT_EQ(HighScorePlaceFor(1), 1);
+    EXPECT_EQ(HighScorePlaceFor(0), 0);
+}
+
+TEST(HighScoreTable, InsertionMovesTheRestDown) {
+    for (int place : {1, 3, 20}) {
+        SCOPED_TRACE(place);
+        FillDescending();
+        const HighScoreLists before = HighScoreTable;
+        InsertHighScore(place, "me", before.score[place], "2026-12-15 17:00:00");
+        EXPECT_EQ(HighScoreTable.name[place], "me");
+        EXPECT_EQ(HighScoreTable.date[place], "2026-12-15 17:00:00");
+        for (int p = 1; p < place; ++p) EXPECT_EQ(HighScoreTable.name[p], before.name[p]);
+        for (int p = place + 1; p <= 21; ++p) EXPECT_EQ(HighScoreTable.name[p], before.name[p - 1]);
+        // The new entry stays above the equal older one once the table is sorted for saving.
+        SortHighScores();
+        EXPECT_EQ(HighScoreTable.name[place], "me");
+        if (place < HighScorePlaces) EXPECT_EQ(HighScoreTable.name[place + 1], before.name[place]);
+    }
+}
+
+TEST(HighScoreTable, LinesAre67CharactersWithTheirColumns) {
+    SetDefaultHighScores();
+    HighScoreTable.name[1] = "Ann";
+    HighScoreTable.score[1] = 1234;
+    HighScoreTable.date[1] = "2026-12-15 17:08:59";
+    EXPECT_EQ(HighScoreLine(1),
+              " 1 - Ann                                  1234 2026-12-15 17:08:59 ");
+    struct Row {
+        const char* what;
+        std::string name, date;
+        std::string nameColumn, dateColumn;
+    };
+    const std::vector<Row> rows = {
+        {"empty name", "", "d", std::string(20, ' '), "d" + std::string(19, ' ')},
+        {"20 characters", std::string(20, 'n'), std::string(20, 'd'), std::string(20, 'n'), std::string(20, 'd')},
+        {"cut at 20", std::string(25, 'n'), std::string(30, 'd'), std::string(20, 'n'), std::string(20, 'd')},
+        {"control bytes", "a\tb\nc\r\x7f", "\x1b[2J", "a?b?c??" + std::string(13, ' '), "?[2J" + std::string(16, ' ')},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        HighScoreTable.name[20] = row.name;
+        HighScoreTable.score[20] = INT_MIN;
+        HighScoreTable.date[20] = row.date;
+        const std::string line = HighScoreLine(20);
+        ASSERT_EQ(line.size(), 67u);
+        EXPECT_EQ(line.substr(0, 5), "20 - ");
+        EXPECT_EQ(line.substr(5, 20), row.nameColumn);
+        EXPECT_EQ(line.substr(25, 22), "          -2147483648 ");
+        EXPECT_EQ(line.substr(47, 20), row.dateColumn);
+    }
+}
+
+} // namespace
