@@ -179,7 +179,9 @@ TEST(HighScoreTable, InsertionMovesTheRestDown) {
         // The new entry stays above the equal older one once the table is sorted for saving.
         SortHighScores();
         EXPECT_EQ(HighScoreTable.name[place], "me");
-        if (place < HighScorePlaces) EXPECT_EQ(HighScoreTable.name[place + 1], before.name[place]);
+        if (place < HighScorePlaces) {
+            EXPECT_EQ(HighScoreTable.name[place + 1], before.name[place]);
+        }
     }
 }
 

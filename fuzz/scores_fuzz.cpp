@@ -1,0 +1,37 @@
+// libFuzzer target for the reader of "scores.dat": any bytes give a table that saves as 880 bytes, reads
+// back to the same table, and shows as lines of 67 characters.
+#include "scores/high_scores.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+void Require(bool condition) {
+    if (!condition) std::abort();
+}
+
+bool IsTrimmedField(const std::string& text) {
+    return text.size() <= std::size_t(HighScoreTextBytes) && (text.empty() || (text.front() != ' ' && text.back() != ' '));
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::vector<std::uint8_t> bytes(data, data + size);
+    const int whole = DecodeHighScores(bytes);
+    Require(whole >= 0 && whole <= HighScorePlaces && whole <= int(size / HighScoreRecordBytes));
+    SortHighScores();
+    for (int place = 1; place <= HighScorePlaces; ++place) {
+        Require(IsTrimmedField(HighScoreTable.name[place]) && IsTrimmedField(HighScoreTable.date[place]));
+        Require(place == 1 || HighScoreTable.score[place - 1] >= HighScoreTable.score[place]);
+        Require(HighScoreLine(place).size() == 67);
+    }
+    const std::vector<std::uint8_t> saved = EncodeHighScores();
+    Require(saved.size() == std::size_t(HighScoreFileBytes));
+    Require(DecodeHighScores(saved) == HighScorePlaces);
+    Require(EncodeHighScores() == saved);
+    return 0;
+}
