@@ -1,9 +1,14 @@
 // The high-score table's file logic: the 880-byte layout, damaged files, sorting, places and insertion.
 #include "scores/high_scores.h"
 
+#include "support/harness.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -215,6 +220,95 @@ TEST(HighScoreTable, LinesAre67CharactersWithTheirColumns) {
         EXPECT_EQ(line.substr(25, 22), "          -2147483648 ");
         EXPECT_EQ(line.substr(47, 20), row.dateColumn);
     }
+}
+
+// Each test reads and writes in a folder of its own, never the game folder's "scores.dat".
+class HighScoreDisk : public ::testing::Test {
+protected:
+    void SetUp() override {
+        HarnessBegin();
+        HarnessReset();
+        folder = std::filesystem::temp_directory_path() /
+                 ("glimmer_scores_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        HighScoreFile = (folder / "scores.dat").string();
+        HighScoreDamagedCopy = (folder / "scores.dat.bad").string();
+    }
+    void TearDown() override {
+        HighScoreFile = "scores.dat";
+        HighScoreDamagedCopy = "scores.dat.bad";
+        std::filesystem::remove_all(folder);
+    }
+    static std::vector<std::uint8_t> ReadAll(const std::filesystem::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    static void WriteAll(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
+        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    }
+    std::filesystem::path folder;
+};
+
+TEST_F(HighScoreDisk, MissingFileGivesTheDefaultTableAndSavesIt) {
+    FillDescending();
+    LoadHighScores();
+    EXPECT_TRUE(HarnessBoxes().empty());
+    for (int place = 1; place <= HighScorePlaces; ++place) {
+        EXPECT_EQ(HighScoreTable.name[place], std::string(20, '-'));
+        EXPECT_EQ(HighScoreTable.score[place], 0);
+        EXPECT_EQ(HighScoreTable.date[place], "BIG BANG TIME");
+    }
+    SaveHighScores();
+    EXPECT_TRUE(HarnessBoxes().empty());
+    EXPECT_EQ(ReadAll(HighScoreFile), EncodeHighScores());
+    EXPECT_EQ(ReadAll(HighScoreFile).size(), 880u);
+}
+
+TEST_F(HighScoreDisk, SavedTableLoadsSorted) {
+    FillDescending();
+    InsertHighScore(3, "new", 1800, "2026-12-15 17:00:00");
+    const HighScoreLists saved = HighScoreTable;
+    SaveHighScores();
+    SetDefaultHighScores();
+    LoadHighScores();
+    EXPECT_TRUE(HarnessBoxes().empty());
+    for (int place = 1; place <= HighScorePlaces; ++place) {
+        EXPECT_EQ(HighScoreTable.name[place], saved.name[place]);
+        EXPECT_EQ(HighScoreTable.score[place], saved.score[place]);
+        EXPECT_EQ(HighScoreTable.date[place], saved.date[place]);
+    }
+}
+
+TEST_F(HighScoreDisk, ShortFileKeepsItsWholeRecordsAndACopy) {
+    FillDescending();
+    std::vector<std::uint8_t> damaged = EncodeHighScores();
+    damaged.resize(100);  // two whole records and a part of the third
+    WriteAll(HighScoreFile, damaged);
+    LoadHighScores();
+    EXPECT_EQ(HighScoreTable.name[1], "name1");
+    EXPECT_EQ(HighScoreTable.score[2], 1900);
+    EXPECT_EQ(HighScoreTable.name[3], std::string(20, '-'));
+    EXPECT_EQ(HighScoreTable.date[20], "BIG BANG TIME");
+    EXPECT_EQ(ReadAll(HighScoreDamagedCopy), damaged);
+    ASSERT_EQ(HarnessBoxes().size(), 1u);
+    EXPECT_NE(HarnessBoxes()[0].text.find("2 of its 20 records"), std::string::npos);
+    EXPECT_NE(HarnessBoxes()[0].text.find("scores.dat.bad"), std::string::npos);
+
+    SaveHighScores();
+    EXPECT_EQ(ReadAll(HighScoreFile).size(), 880u);
+    EXPECT_EQ(ReadAll(HighScoreDamagedCopy), damaged);
+}
+
+TEST_F(HighScoreDisk, FailedSaveIsReportedAndLeavesNoTemporaryFile) {
+    std::filesystem::create_directory(HighScoreFile);  // a folder where the file should go cannot be replaced
+    LoadHighScores();
+    EXPECT_TRUE(HarnessBoxes().empty());
+    SaveHighScores();
+    ASSERT_EQ(HarnessBoxes().size(), 1u);
+    EXPECT_NE(HarnessBoxes()[0].text.find("could not be saved"), std::string::npos);
+    EXPECT_TRUE(std::filesystem::is_directory(HighScoreFile));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 1);
 }
 
 } // namespace
