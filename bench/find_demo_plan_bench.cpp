@@ -1,0 +1,57 @@
+// The demonstration player's search on its worst case, boards where no block of three can be made in three
+// moves, so that every sequence is tried and none ends the search early; the straightforward search runs
+// beside it for the ratio.
+#include "reference_search.h"
+
+#include "rules/board.h"
+#include "rules/demo_player.h"
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int BoardSetSize = 16;
+constexpr double BoardSetSeed = 1.0;
+
+// Dealt boards with the empty cell moved about, kept when the straightforward search finds no plan; the
+// same set on every run.
+const std::vector<CellGrid<int>>& BoardsWithoutPlan() {
+    static const std::vector<CellGrid<int>> boards = [] {
+        std::vector<CellGrid<int>> found;
+        SeedRandom(BoardSetSeed);
+        while (static_cast<int>(found.size()) < BoardSetSize) {
+            NewBoard();
+            Board[4][4] = RandomToken();
+            const int column = RandomToken() % BoardCells + 1, row = RandomToken() % BoardCells + 1;
+            Board[column][row] = 0;
+            if (ReferenceFindDemoPlan().empty()) found.push_back(Board);
+        }
+        return found;
+    }();
+    return boards;
+}
+
+template <std::string (*Search)()> void SearchBoardsWithoutPlan(benchmark::State& state) {
+    const auto& boards = BoardsWithoutPlan();
+    std::size_t next = 0;
+    for (auto _ : state) {
+        Board = boards[next];
+        next = (next + 1) % boards.size();
+        benchmark::DoNotOptimize(Search());
+    }
+}
+
+void BM_FindDemoPlan(benchmark::State& state) { SearchBoardsWithoutPlan<FindDemoPlan>(state); }
+void BM_FindDemoPlanStraightforward(benchmark::State& state) {
+    SearchBoardsWithoutPlan<ReferenceFindDemoPlan>(state);
+}
+
+} // namespace
+
+BENCHMARK(BM_FindDemoPlan)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FindDemoPlanStraightforward)->Unit(benchmark::kMicrosecond);
+
+BENCHMARK_MAIN();
