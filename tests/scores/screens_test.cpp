@@ -1,0 +1,283 @@
+// The score table, the name entry and the help screen run headless: the inputs that end each one, the OK
+// buttons, and a whole game that scores, enters a name and shows the table with the new line flashing.
+#include "app/events.h"
+#include "app/program.h"
+#include "platform/runtime.h"
+#include "rules/board.h"
+#include "rules/blocks.h"
+#include "scores/help.h"
+#include "scores/high_scores.h"
+#include "scores/name_entry.h"
+#include "support/harness.h"
+#include "support/scenario.h"
+
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <numbers>
+
+namespace {
+
+constexpr int Width = 1280, Height = 720;
+constexpr long FullTurn = 180;       // pump steps in one 3-second turn of the table's animation
+constexpr long SettleSteps = 150;    // the list's easing has converged far below a pixel by then
+
+// How a screen is ended and after how many pump steps, counted from the step that delivers the input.
+struct Ending {
+    const char* what;
+    std::function<void()> input;
+    long stepsAfter;  // 0: right after that step; 1: after one more frame
+};
+
+std::vector<Ending> KeyAndCloseEndings() {
+    return {
+        {"Enter", [] { HarnessKey(KeyEnter); }, 1},
+        {"Escape", [] { HarnessKey(KeyEscape); }, 1},
+        {"Space", [] { HarnessKey(KeySpace); }, 1},
+        {"close box", HarnessCloseBox, 0},
+    };
+}
+
+class Screens : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        EnterScratchGameFolder();
+        HarnessBegin(Width, Height);
+        HarnessReset();
+    }
+};
+
+// One screen visit driven by the step hook: input at the given step of the visit; returns the number of
+// pump steps the visit took.
+long VisitWithInputAt(const std::function<void()>& visit, long inputStep, const std::function<void()>& input) {
+    const long start = HarnessStep();
+    HarnessOnStep([=] {
+        if (HarnessStep() - start == inputStep) input();
+    });
+    visit();
+    HarnessOnStep(nullptr);
+    return HarnessStep() - start;
+}
+
+// Moves the mouse down the middle of the window, one stride a step, and clicks once hover says yes.
+ScriptStep ClickWhenHovering(const bool& hover) {
+    auto y = std::make_shared<double>(0);
+    return [&hover, y] {
+        if (hover) {
+            HarnessClick(RtClientWidth() / 2.0, *y);
+            return true;
+        }
+        *y = *y + 4 > RtClientHeight() ? 0 : *y + 4;
+        HarnessMouseMove(RtClientWidth() / 2.0, *y);
+        return false;
+    };
+}
+
+// A block of three type-1 tokens in the top row, away from the empty cell: the game's next still frame
+// removes it and scores.
+void MakeABlock() {
+    const int row = EmptyCell.row == 1 ? 2 : 1;
+    for (int column = 1; column <= 3; ++column) Board[column][row] = 1;
+    for (int column = 1; column <= 4; ++column) {
+        if (Board[column][row + 1] == 1) Board[column][row + 1] = 2;
+    }
+    if (Board[4][row] == 1) Board[4][row] = 2;
+}
+
+// The steps of a game that scores and is then left through "Leave the game ?".
+std::vector<ScriptStep> PlayAScoringGame() {
+    return {WaitForMode(ModeMenu), ClickMenuItem(1), WaitForMode(ModeGame), WaitSteps(10), Do(MakeABlock),
+            [] { return GameScore > 0; }, WaitSteps(10), Do([] { HarnessKey(KeyEscape); }),
+            WaitForMode(ModeConfirm), ClickConfirmButton({"Yes", "no"}, "Leave the game ?", 1),
+            WaitForMode(ModeNameEntry)};
+}
+
+SDL_Surface* LoadFrame(const std::string& path) {
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    if (!loaded) return nullptr;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    return rgba;
+}
+
+struct Rgba {
+    int r, g, b;
+};
+Rgba PixelAt(const SDL_Surface* s, int x, int y) {
+    const auto* p = static_cast<const std::uint8_t*>(s->pixels) + y * s->pitch + x * 4;
+    return {p[0], p[1], p[2]};
+}
+
+TEST_F(Screens, ScoreTableEndsOnItsKeysAndTheCloseBoxOnly) {
+    ASSERT_TRUE(StartUp());
+    constexpr long InputStep = 20;
+    for (const Ending& ending : KeyAndCloseEndings()) {
+        SCOPED_TRACE(ending.what);
+        EXPECT_EQ(VisitWithInputAt([] { ShowScoreTable(0); }, InputStep, ending.input), InputStep + ending.stepsAfter);
+        EXPECT_FALSE(CloseRequested);
+        EXPECT_EQ(ScreenMode, ModeGame);
+    }
+    const long start = HarnessStep();
+    HarnessOnStep([start] {
+        const long step = HarnessStep() - start;
+        if (step == InputStep) {
+            HarnessKey('A');
+            HarnessChar('a');
+            HarnessKey(KeyBackspace);
+            HarnessClick(5, 5);
+        }
+        if (step == 3 * InputStep) HarnessKey(KeyEscape);
+    });
+    ShowScoreTable(0);
+    EXPECT_EQ(HarnessStep() - start, 3 * InputStep + 1) << "other keys and a click beside OK go unheeded";
+    ShutDown();
+}
+
+TEST_F(Screens, ScoreTableOkButtonKeepsItsSmallestSideInAShortWindow) {
+    ASSERT_TRUE(StartUp());
+    constexpr int ShortHeight = 300;  // far too short for the 20 lines
+    bool hoverOnButton = true, hoverAbove = true, hoverBelow = true;
+    RunScript({WaitForMode(ModeScoreTable), Do([] { HarnessResize(Width, ShortHeight); }), WaitSteps(5),
+               Do([] { HarnessMouseMove(Width / 2.0, ShortHeight - 5 - 16); }), WaitSteps(2),
+               Do([&] { hoverOnButton = ScoreOkHover; }),
+               Do([] { HarnessMouseMove(Width / 2.0, ShortHeight - 5 - 32 - 3); }), WaitSteps(2),
+               Do([&] { hoverAbove = ScoreOkHover; }),
+               Do([] { HarnessMouseMove(Width / 2.0, ShortHeight - 3); }), WaitSteps(2),
+               Do([&] { hoverBelow = ScoreOkHover; }),
+               Do([] { HarnessClick(Width / 2.0, ShortHeight - 5 - 16); })});
+    ShowScoreTable(0);
+    EXPECT_TRUE(ScriptFinished());
+    EXPECT_TRUE(hoverOnButton);
+    EXPECT_FALSE(hoverAbove);
+    EXPECT_FALSE(hoverBelow);
+    ShutDown();
+}
+
+TEST_F(Screens, HelpEndsOnItsKeysAClickAndTheCloseBox) {
+    ASSERT_TRUE(StartUp());
+    constexpr long InputStep = 20;
+    std::vector<Ending> endings = KeyAndCloseEndings();
+    endings.push_back({"click", [] { HarnessClick(Width / 2.0, Height / 2.0); }, 0});
+    for (const Ending& ending : endings) {
+        SCOPED_TRACE(ending.what);
+        EXPECT_EQ(VisitWithInputAt(ShowHelp, InputStep, ending.input), InputStep + ending.stepsAfter);
+        EXPECT_FALSE(CloseRequested);
+        EXPECT_FALSE(SkipRequested);
+        EXPECT_EQ(ScreenMode, ModeGame);
+    }
+    const long start = HarnessStep();
+    HarnessOnStep([start] {
+        const long step = HarnessStep() - start;
+        if (step == InputStep) HarnessKey('A');
+        if (step == 3 * InputStep) HarnessKey(KeyEscape);
+    });
+    ShowHelp();
+    EXPECT_EQ(HarnessStep() - start, 3 * InputStep + 1) << "another key does not end the help";
+    ShutDown();
+}
+
+TEST_F(Screens, ScoringGameEntersTheNameAndTheTableFlashesTheNewLine) {
+    const std::string flashing = ::testing::TempDir() + "table-flashing.png";
+    const std::string plain = ::testing::TempDir() + "table-plain.png";
+    long tableStart = 0, flashingStep = 0;
+    bool typedWhileOpen = false;
+    std::int32_t score = 0;
+    std::vector<ScriptStep> steps = PlayAScoringGame();
+    for (int k = 0; k < 6; ++k) steps.push_back(Do([] { HarnessKey(KeyBackspace); }));
+    for (int ch : {'Z', 'o', '%', '.'}) steps.push_back(Do([ch] { HarnessChar(ch); }));
+    steps.push_back(Do([] { HarnessKey(KeyLeft); }));
+    steps.push_back(Do([] { HarnessKey(KeyDelete); }));
+    steps.push_back(Do([] { HarnessChar('\''); }));
+    steps.push_back(Do([&] {
+        typedWhileOpen = ScreenMode == ModeNameEntry;
+        score = GameScore;
+        HarnessKey(KeyEnter);
+    }));
+    steps.push_back(WaitForMode(ModeScoreTable));
+    steps.push_back(Do([&] {
+        tableStart = HarnessStep();
+        HarnessMouseMove(5, 5);  // away from the OK button in both visits
+    }));
+    // A frame well after the easing, where the flash is near white: |sin(4 angle)| close to 1.
+    steps.push_back([&] {
+        const double angle = 2 * std::numbers::pi * std::fmod(RtClock() / 3, 1.0);
+        if (HarnessStep() - tableStart < SettleSteps || std::fabs(std::sin(4 * angle)) < 0.95) return false;
+        flashingStep = HarnessStep();
+        return HarnessSaveFrame(flashing);
+    });
+    steps.push_back(Do([] { HarnessKey(KeyEscape); }));
+    steps.push_back(WaitForMode(ModeMenu));
+    steps.push_back(ClickMenuItem(2));
+    steps.push_back(WaitForMode(ModeScoreTable));
+    steps.push_back(Do([] { HarnessMouseMove(5, 5); }));
+    // The same moment of the animation, a whole number of turns later, with no line singled out.
+    steps.push_back(WaitSteps(int(SettleSteps)));
+    steps.push_back([&] { return (HarnessStep() - flashingStep) % FullTurn == 0 && HarnessSaveFrame(plain); });
+    steps.push_back(Do([] { HarnessKey(KeyEnter); }));
+    steps.push_back(WaitForMode(ModeMenu));
+    steps.push_back(ClickMenuItem(5));
+    RunScript(steps);
+    ASSERT_EQ(GameMain(), 0);
+    ASSERT_TRUE(ScriptFinished());
+
+    EXPECT_TRUE(typedWhileOpen);
+    EXPECT_GT(score, 0);
+    EXPECT_EQ(HighScoreTable.name[1], "Zo%'");
+    EXPECT_EQ(HighScoreTable.score[1], score);
+    EXPECT_EQ(HighScoreTable.name[2], std::string(20, '-'));
+    std::vector<std::uint8_t> saved;
+    ASSERT_TRUE(RtReadFile("scores.dat", saved));
+    ASSERT_EQ(saved.size(), 880u);
+    EXPECT_EQ(std::string(saved.begin(), saved.begin() + 20), "Zo%'                ");
+
+    // Only the first line differs between the two frames, and there the flashing text is near white.
+    SDL_Surface* a = LoadFrame(flashing);
+    SDL_Surface* b = LoadFrame(plain);
+    ASSERT_TRUE(a && b);
+    ASSERT_EQ(a->h, b->h);
+    int firstRow = -1, lastRow = -1, whiter = 0;
+    for (int y = 0; y < a->h; ++y) {
+        for (int x = 0; x < a->w; ++x) {
+            const Rgba pa = PixelAt(a, x, y), pb = PixelAt(b, x, y);
+            if (pa.r == pb.r && pa.g == pb.g && pa.b == pb.b) continue;
+            if (firstRow < 0) firstRow = y;
+            lastRow = y;
+            if (pa.r > 230 && pa.g > 230 && pa.b > 200) ++whiter;
+        }
+    }
+    SDL_FreeSurface(a);
+    SDL_FreeSurface(b);
+    EXPECT_GT(whiter, 50);
+    EXPECT_GE(firstRow, 10);
+    EXPECT_LT(lastRow - firstRow, 30) << "one line of the 20-size font";
+    EXPECT_LT(lastRow, Height / 3) << "the first place sits at the top of the list";
+}
+
+TEST_F(Screens, OkButtonEndsTheNameEntryAndACloseMadeThereEndsTheTableAfterOneFrame) {
+    long tableSteps = 0;
+    int boxesOpened = 0;
+    bool wasInBox = false, entryIgnoredTheClose = false;
+    std::vector<ScriptStep> steps = PlayAScoringGame();
+    steps.push_back(Do(HarnessCloseBox));
+    steps.push_back(WaitSteps(10));
+    steps.push_back(Do([&] { entryIgnoredTheClose = ScreenMode == ModeNameEntry && CloseRequested; }));
+    steps.push_back(ClickWhenHovering(NameOkHover));
+    steps.push_back(WaitForMode(ModeMenu));
+    steps.push_back(ClickMenuItem(5));
+    RunScript(steps, [&] {
+        if (ScreenMode == ModeScoreTable) ++tableSteps;
+        if (ScreenMode == ModeConfirm && !wasInBox) ++boxesOpened;
+        wasInBox = ScreenMode == ModeConfirm;
+    });
+    ASSERT_EQ(GameMain(), 0);
+    ASSERT_TRUE(ScriptFinished());
+    EXPECT_TRUE(entryIgnoredTheClose);
+    EXPECT_EQ(tableSteps, 1);
+    EXPECT_EQ(boxesOpened, 1) << "only \"Leave the game ?\": the table took the close request, no \"Quit ?\"";
+    EXPECT_EQ(HighScoreTable.name[1], "Player");
+    EXPECT_GT(HighScoreTable.score[1], 0);
+}
+
+} // namespace
