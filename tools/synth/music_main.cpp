@@ -1,0 +1,251 @@
+// glimmer_music RECIPE OUTPUT.mp3: renders the looping background music from its text recipe
+// (assets/music/*.txt) and encodes it as MP3.
+//
+// The recipe gives the tempo, the voices (pad, bass, arp, bells, reverb) and the chord progression, one chord a
+// line: "chord BARS BASS NOTE NOTE ...". The piece is rendered as a circle: every tail that rings past the end
+// (pad releases, bells, reverb) is folded back onto the beginning, so the last sample leads into the first one
+// exactly as the music flows inside the loop.
+#include "dsp.h"
+#include "mp3_out.h"
+#include "output.h"
+#include "recipe.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+constexpr double OutputPeak = 0.7; // headroom for the MP3 codec's overshoot
+
+struct Chord {
+    double startBeat = 0;
+    double beats = 0;
+    double bass = 0;                  // Hz
+    std::vector<double> notes;        // Hz, low to high
+    bool arpeggio = true;
+};
+
+// The whole piece as a ring of stereo samples.
+struct Loop {
+    std::vector<float> left, right;
+};
+
+static void AddToLoop(Loop& loop, long at, double value, double pan) {
+    const long size = static_cast<long>(loop.left.size());
+    const long index = ((at % size) + size) % size;
+    // Equal-power pan: pan -1 is hard left, +1 hard right.
+    const double angle = (pan + 1) * Pi / 4;
+    loop.left[index] += static_cast<float>(value * std::cos(angle));
+    loop.right[index] += static_cast<float>(value * std::sin(angle));
+}
+
+static void AddMonoNote(Loop& loop, const std::vector<float>& note, long at, double pan) {
+    for (size_t i = 0; i < note.size(); ++i) AddToLoop(loop, at + static_cast<long>(i), note[i], pan);
+}
+
+struct Piece {
+    double tempo = 70;
+    double beatsPerBar = 4;
+    std::vector<Chord> chords;
+    double totalBeats = 0;
+    int bitrate = 160;
+    const RecipeLine* pad = nullptr;
+    const RecipeLine* bass = nullptr;
+    const RecipeLine* arp = nullptr;
+    const RecipeLine* bells = nullptr;
+    const RecipeLine* reverb = nullptr;
+    uint64_t seed = 1;
+};
+
+static long BeatToSample(const Piece& piece, double beat) { return std::lround(beat * 60.0 / piece.tempo * SampleRate); }
+
+static void RenderPad(const Piece& piece, Loop& loop, long loopSamples) {
+    const RecipeLine& line = *piece.pad;
+    const double gain = Number(line, "gain", 0.3);
+    const double cutoff = Number(line, "cutoff", 1500);
+    const double detuneCents = Number(line, "detune", 7);
+    const double attack = Number(line, "attack", 2);
+    const double release = Number(line, "release", 3);
+    constexpr double DetuneSteps[3] = {-1, 0, 1};
+    for (const Chord& chord : piece.chords) {
+        const long start = BeatToSample(piece, chord.startBeat);
+        const double held = chord.beats * 60.0 / piece.tempo;
+        const long length = std::lround((held + release) * SampleRate);
+        for (size_t k = 0; k < chord.notes.size(); ++k) {
+            const double pan = chord.notes.size() > 1 ? -0.6 + 1.2 * static_cast<double>(k) / (chord.notes.size() - 1) : 0;
+            double phases[3] = {0.1 * k, 0.37 + 0.1 * k, 0.71};
+            Svf filter = {};
+            std::vector<float> note(static_cast<size_t>(length));
+            for (long i = 0; i < length; ++i) {
+                const double t = static_cast<double>(i) / SampleRate;
+                double value = 0;
+                for (int v = 0; v < 3; ++v) {
+                    const double f = chord.notes[k] * std::pow(2.0, DetuneSteps[v] * detuneCents / 1200);
+                    value += SawStep(phases[v], f / SampleRate) / 3;
+                }
+                // The filter breathes once every eight bars; a whole number of cycles fits the loop.
+                const double breath = std::sin(2 * Pi * static_cast<double>(start + i) / loopSamples *
+                                               (piece.totalBeats / (8 * piece.beatsPerBar)));
+                value = SvfStep(filter, FilterMode::Lowpass, value, cutoff * (1 + 0.35 * breath), 0.8);
+                // Raised-cosine swell in, and a raised-cosine fade out after the chord ends: chords cross-fade.
+                double envelope = t < attack ? 0.5 - 0.5 * std::cos(Pi * t / attack) : 1;
+                if (t > held) envelope *= 0.5 + 0.5 * std::cos(Pi * std::min(1.0, (t - held) / release));
+                note[i] = static_cast<float>(gain * envelope * value);
+            }
+            AddMonoNote(loop, note, start, pan);
+        }
+    }
+    CheckAllUsed(line);
+}
+
+static void RenderBass(const Piece& piece, Loop& loop) {
+    const RecipeLine& line = *piece.bass;
+    const double gain = Number(line, "gain", 0.4);
+    const double decay = Number(line, "decay", 5);
+    const std::vector<Partial> body = {{1, 1, 1}, {2, 0.25, 0.6}, {3, 0.06, 0.4}};
+    for (const Chord& chord : piece.chords)
+        for (double beat = 0; beat < chord.beats; beat += piece.beatsPerBar) {
+            std::vector<float> note(static_cast<size_t>((decay + 0.1) * SampleRate));
+            AddStrike(note, 0, chord.bass, body, 0.08, decay, gain);
+            AddMonoNote(loop, note, BeatToSample(piece, chord.startBeat + beat), 0);
+        }
+    CheckAllUsed(line);
+}
+
+// Celesta-like partials of the arpeggio and the bells.
+static const std::vector<Partial> Celesta = {{1, 1, 1}, {2, 0.3, 0.5}, {3, 0.1, 0.3}, {4.2, 0.05, 0.2}};
+
+static void RenderArpeggio(const Piece& piece, Loop& loop, Random& random) {
+    const RecipeLine& line = *piece.arp;
+    const double gain = Number(line, "gain", 0.15);
+    const double step = Number(line, "step", 0.5);
+    const double decay = Number(line, "decay", 1.5);
+    const double shift = Number(line, "shift", 12);
+    const std::vector<double> pattern = Numbers(line, "pattern", {0, 1, 2, 3});
+    if (step <= 0) FailAt(line, "step must be positive");
+    size_t position = 0;
+    for (const Chord& chord : piece.chords) {
+        for (double beat = 0; beat < chord.beats - 1e-9; beat += step) {
+            const size_t index = static_cast<size_t>(pattern[position++ % pattern.size()]);
+            if (!chord.arpeggio) continue;
+            const size_t count = chord.notes.size();
+            const double octaves = static_cast<double>(index / count);
+            const double f = chord.notes[index % count] * std::pow(2.0, (shift + 12 * octaves) / 12);
+            // A lilt: notes on the beat a little louder, every note a little different.
+            const double accent = std::fmod(beat, 1.0) < 1e-9 ? 1.0 : 0.75;
+            const double velocity = accent * RandomRange(random, 0.8, 1.0);
+            std::vector<float> note(static_cast<size_t>((decay + 0.01) * SampleRate));
+            AddStrike(note, 0, f, Celesta, 0.003, decay, gain * velocity);
+            const double pan = (position % 2 == 0 ? -0.35 : 0.35);
+            AddMonoNote(loop, note, BeatToSample(piece, chord.startBeat + beat), pan);
+        }
+    }
+    CheckAllUsed(line);
+}
+
+static void RenderBells(const Piece& piece, Loop& loop, Random& random) {
+    const RecipeLine& line = *piece.bells;
+    const double gain = Number(line, "gain", 0.1);
+    const double chance = Number(line, "chance", 0.25);
+    const double decay = Number(line, "decay", 3);
+    for (const Chord& chord : piece.chords)
+        for (double beat = 0; beat < chord.beats; beat += 1) {
+            if (RandomUnit(random) >= chance) continue;
+            const size_t pick = static_cast<size_t>(RandomUnit(random) * chord.notes.size());
+            const double f = chord.notes[pick] * 4; // two octaves up: a glint above the pad
+            std::vector<float> note(static_cast<size_t>((decay + 0.01) * SampleRate));
+            AddStrike(note, 0, f, Celesta, 0.002, decay, gain * RandomRange(random, 0.6, 1.0));
+            AddMonoNote(loop, note, BeatToSample(piece, chord.startBeat + beat), RandomRange(random, -0.8, 0.8));
+        }
+    CheckAllUsed(line);
+}
+
+// Runs the room twice round the loop and keeps the second turn, so the reverb's tail at the end is the one
+// that feeds the beginning.
+static void ApplyReverb(const Piece& piece, Loop& loop) {
+    const RecipeLine& line = *piece.reverb;
+    const double mix = Number(line, "mix", 0.3);
+    Reverb room = {};
+    InitReverb(room, Number(line, "size", 0.8), Number(line, "damp", 0.35));
+    CheckAllUsed(line);
+    const size_t size = loop.left.size();
+    std::vector<float> wetLeft(size), wetRight(size);
+    for (int turn = 0; turn < 2; ++turn)
+        for (size_t i = 0; i < size; ++i) ReverbStep(room, loop.left[i], loop.right[i], wetLeft[i], wetRight[i]);
+    for (size_t i = 0; i < size; ++i) {
+        loop.left[i] = static_cast<float>(loop.left[i] + mix * wetLeft[i]);
+        loop.right[i] = static_cast<float>(loop.right[i] + mix * wetRight[i]);
+    }
+}
+
+static Piece ReadPiece(const std::vector<RecipeLine>& lines) {
+    Piece piece = {};
+    for (const RecipeLine& line : lines) {
+        if (line.command == "tempo") piece.tempo = WordNumber(line, 0);
+        else if (line.command == "meter") piece.beatsPerBar = WordNumber(line, 0);
+        else if (line.command == "seed") piece.seed = static_cast<uint64_t>(WordNumber(line, 0));
+        else if (line.command == "bitrate") piece.bitrate = static_cast<int>(WordNumber(line, 0));
+        else if (line.command == "pad") piece.pad = &line;
+        else if (line.command == "bass") piece.bass = &line;
+        else if (line.command == "arp") piece.arp = &line;
+        else if (line.command == "bells") piece.bells = &line;
+        else if (line.command == "reverb") piece.reverb = &line;
+        else if (line.command == "chord") {
+            Chord chord = {};
+            chord.startBeat = piece.totalBeats;
+            chord.beats = WordNumber(line, 0) * piece.beatsPerBar;
+            if (chord.beats <= 0 || line.words.size() < 3) FailAt(line, "a chord needs BARS BASS NOTE...");
+            chord.bass = NoteFrequency(line, line.words[1]);
+            for (size_t w = 2; w < line.words.size(); ++w) chord.notes.push_back(NoteFrequency(line, line.words[w]));
+            chord.arpeggio = Number(line, "arp", 1) != 0;
+            CheckAllUsed(line);
+            piece.totalBeats += chord.beats;
+            piece.chords.push_back(chord);
+        } else FailAt(line, "unknown command '" + line.command + "'");
+    }
+    if (piece.tempo < 20 || piece.tempo > 300) FailAt(lines.front(), "tempo must lie in 20..300");
+    if (piece.chords.empty()) FailAt(lines.back(), "the piece has no chords");
+    if (!piece.pad || !piece.bass || !piece.arp || !piece.bells || !piece.reverb)
+        FailAt(lines.back(), "the piece needs pad, bass, arp, bells and reverb lines");
+    return piece;
+}
+
+static Loop Render(const Piece& piece) {
+    const long loopSamples = BeatToSample(piece, piece.totalBeats);
+    Loop loop = {std::vector<float>(static_cast<size_t>(loopSamples)), std::vector<float>(static_cast<size_t>(loopSamples))};
+    Random random = {};
+    SeedRandom(random, piece.seed);
+    RenderPad(piece, loop, loopSamples);
+    RenderBass(piece, loop);
+    RenderArpeggio(piece, loop, random);
+    RenderBells(piece, loop, random);
+    ApplyReverb(piece, loop);
+    float peak = 0;
+    for (size_t i = 0; i < loop.left.size(); ++i) peak = std::max({peak, std::abs(loop.left[i]), std::abs(loop.right[i])});
+    const float scale = static_cast<float>(OutputPeak / peak);
+    for (size_t i = 0; i < loop.left.size(); ++i) {
+        loop.left[i] *= scale;
+        loop.right[i] *= scale;
+    }
+    return loop;
+}
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: glimmer_music RECIPE OUTPUT.mp3\n");
+        return 2;
+    }
+    try {
+        const std::vector<RecipeLine> lines = ReadRecipe(argv[1]);
+        const Piece piece = ReadPiece(lines);
+        const Loop loop = Render(piece);
+        std::string error;
+        if (!WriteMp3(argv[2], loop.left, loop.right, piece.bitrate, error)) {
+            std::fprintf(stderr, "error: %s\n", error.c_str());
+            return 1;
+        }
+    } catch (const RecipeError& failure) {
+        std::fprintf(stderr, "error: %s\n", failure.what());
+        return 1;
+    }
+    return 0;
+}
