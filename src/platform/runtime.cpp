@@ -324,6 +324,7 @@ bool RtWindowExists() { return Window && !WindowGone && !QuitSignalled; }
 
 void RtCloseWindow() {
     if (!Window) return;
+    PlatformWindowGone();
     SDL_DestroyWindow(Window);
     Window = nullptr;
     WindowGone = true;

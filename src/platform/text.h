@@ -24,3 +24,6 @@ void D2Text(double x, double y, const std::string& text, const D2Paint& brush);
 // Laid out in the box and clipped to it; flags as above, wrapped at the box width.
 void D2DrawText(double left, double top, double right, double bottom, const std::string& text, int flags,
                 const D2Paint& brush);
+
+// How many texts have been rasterised so far (one per cache miss): tests and benchmarks check the cache by it.
+long D2TextRenders();

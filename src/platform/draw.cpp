@@ -1,0 +1,685 @@
+// The drawing layer over SDL's renderer: every frame is drawn into a render-target texture of the client size,
+// which D2EndFrame copies to the window. Rectangles and bitmaps take SDL's direct copy and fill paths when no
+// rotation is set; everything else (rotated bitmaps, gradients, bitmap brushes, polygons) becomes triangles
+// for SDL_RenderGeometry, split into convex pieces wherever a colour or texture mapping changes.
+#include "platform/draw.h"
+
+#include "platform/draw_shared.h"
+#include "platform/internal.h"
+#include "platform/runtime.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <numbers>
+
+namespace {
+
+constexpr double FrameInterval = 1.0 / 60;   // the game's per-frame animations were tuned for 60 frames a second
+constexpr int FastestVsyncRate = 61;         // a display refreshing faster than this still needs the timed wait
+constexpr std::uint32_t OutlineColour = 0xFF000000;
+constexpr int MaxTilesPerSide = 64;          // a bitmap brush tiled more often than this is clamped instead
+constexpr double OpaqueAlpha = 255;
+
+struct BitmapEntry {
+    bool used = false;
+    SDL_Texture* texture = nullptr;
+    std::string file;        // empty for snapshots
+    int decodeJob = -1;      // a pending decode, -1 when none
+    bool failed = false;     // the file could not be decoded: draws nothing from then on
+    int width = 0, height = 0;
+    SDL_ScaleMode scaleMode = SDL_ScaleModeLinear;
+};
+
+struct Point {
+    double x = 0, y = 0;
+};
+
+// Convex pieces of a figure, stored flat: piece k is points[ends[k - 1] .. ends[k]).
+struct PieceList {
+    std::vector<Point> points;
+    std::vector<int> ends;
+    void clear() { points.clear(), ends.clear(); }
+    int start(int k) const { return k == 0 ? 0 : ends[k - 1]; }
+};
+
+// How a fill colours and textures its triangles. Texture coordinates are affine in the untransformed
+// position: u = u0 + (x - x0) * uPerX, v = v0 + (y - y0) * vPerY.
+struct FillStyle {
+    const D2Paint* paint = nullptr;  // colour source; a bitmap paint colours white at its opacity
+    SDL_Color tint = {255, 255, 255, 255};
+    bool useTint = false;            // the tint replaces the paint's colour
+    SDL_Texture* texture = nullptr;
+    double u0 = 0, v0 = 0, x0 = 0, y0 = 0, uPerX = 0, vPerY = 0;
+    bool tiled = false;              // repeat the texture outside [0, 1]
+};
+
+// Kept while the window lives; created by D2GetRT, dropped by PlatformWindowGone.
+SDL_Renderer* Renderer = nullptr;
+SDL_Texture* FrameTexture = nullptr;
+int FrameWidth = 0, FrameHeight = 0;
+bool PacedByVsync = false;
+double NextFrameDue = 0;
+
+// Kept for the whole run: index 0 stands for "no bitmap" and is never used.
+std::vector<BitmapEntry> Bitmaps(1);
+
+// Reset by D2BeginFrame (outline, hidden) and D2EndFrame (transform).
+bool FrameHidden = false;
+double OutlineWidth = 1;
+bool Rotated = false;
+double RotationCos = 1, RotationSin = 0, RotationX = 0, RotationY = 0;
+
+// Scratch buffers reused by every fill, so that steady frames allocate nothing.
+PieceList Pieces, SplitPieces;
+std::vector<SDL_Vertex> Vertices;
+std::vector<int> Indices;
+std::vector<Point> Polygon;
+std::vector<int> PolygonLeft;  // ear clipping: the corners not yet cut off
+
+double Seconds() { return double(SDL_GetPerformanceCounter()) / double(SDL_GetPerformanceFrequency()); }
+
+Uint8 ToByte(double value) { return Uint8(std::clamp(std::lround(value), 0L, 255L)); }
+
+SDL_Color ColourOf(std::uint32_t argb, double opacity) {
+    const std::uint32_t alphaByte = argb >> 24;
+    const double alpha = alphaByte == 0 ? OpaqueAlpha : double(alphaByte);
+    return {Uint8(argb >> 16), Uint8(argb >> 8), Uint8(argb), ToByte(alpha * std::clamp(opacity, 0.0, 1.0))};
+}
+
+BitmapEntry* EntryOf(D2BitmapId bitmap) {
+    if (bitmap <= 0 || bitmap >= int(Bitmaps.size()) || !Bitmaps[bitmap].used) return nullptr;
+    return &Bitmaps[bitmap];
+}
+
+// The bitmap's texture, made from its decoded picture on first use (the main thread owns the renderer).
+SDL_Texture* TextureOf(BitmapEntry& entry) {
+    if (entry.texture || entry.failed || !Renderer) return entry.texture;
+    if (entry.decodeJob < 0) entry.decodeJob = PngQueueDecode(entry.file.c_str());
+    SDL_Surface* surface = PngTakeSurface(entry.decodeJob);
+    entry.decodeJob = -1;
+    if (surface) {
+        entry.texture = SDL_CreateTextureFromSurface(Renderer, surface);
+        if (!entry.texture) std::fprintf(stderr, "D2Bitmap: %s: %s\n", entry.file.c_str(), SDL_GetError());
+        SDL_FreeSurface(surface);
+    }
+    if (!entry.texture) {
+        entry.failed = true;
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(entry.texture, entry.scaleMode);
+    return entry.texture;
+}
+
+void UseScaleMode(BitmapEntry& entry, SDL_ScaleMode mode) {
+    if (entry.scaleMode == mode) return;
+    entry.scaleMode = mode;
+    SDL_SetTextureScaleMode(entry.texture, mode);
+}
+
+Point Transformed(Point p) {
+    if (!Rotated) return p;
+    const double dx = p.x - RotationX, dy = p.y - RotationY;
+    return {RotationX + dx * RotationCos - dy * RotationSin, RotationY + dx * RotationSin + dy * RotationCos};
+}
+
+// ---- Convex pieces ----
+
+void AddPiece(PieceList& list, const Point* points, int count) {
+    if (count < 3) return;
+    list.points.insert(list.points.end(), points, points + count);
+    list.ends.push_back(int(list.points.size()));
+}
+
+void StartPieces(const Point* points, int count) {
+    Pieces.clear();
+    AddPiece(Pieces, points, count);
+}
+
+// Cuts every piece along the line nx * x + ny * y = c into the part below and the part above it.
+void SplitPiecesAlong(double nx, double ny, double c) {
+    SplitPieces.clear();
+    for (int k = 0; k < int(Pieces.ends.size()); ++k) {
+        const int first = Pieces.start(k), last = Pieces.ends[k];
+        for (int side : {-1, 1}) {
+            const int before = int(SplitPieces.points.size());
+            for (int i = first; i < last; ++i) {
+                const Point a = Pieces.points[i], b = Pieces.points[i + 1 < last ? i + 1 : first];
+                const double da = side * (nx * a.x + ny * a.y - c), db = side * (nx * b.x + ny * b.y - c);
+                if (da <= 0) SplitPieces.points.push_back(a);
+                if ((da < 0 && db > 0) || (da > 0 && db < 0)) {
+                    const double t = da / (da - db);
+                    SplitPieces.points.push_back({a.x + t * (b.x - a.x), a.y + t * (b.y - a.y)});
+                }
+            }
+            if (int(SplitPieces.points.size()) - before >= 3)
+                SplitPieces.ends.push_back(int(SplitPieces.points.size()));
+            else
+                SplitPieces.points.resize(before);
+        }
+    }
+    std::swap(Pieces, SplitPieces);
+}
+
+struct GradientLine {
+    double x1 = 0, y1 = 0, dx = 0, dy = 0, lengthSquared = 0;
+};
+
+GradientLine LineOf(const D2Paint& paint) {
+    GradientLine line = {paint.x1, paint.y1, paint.x2 - paint.x1, paint.y2 - paint.y1, 0};
+    line.lengthSquared = line.dx * line.dx + line.dy * line.dy;
+    return line;
+}
+
+double GradientPosition(const GradientLine& line, Point p) {
+    if (line.lengthSquared == 0) return 1;
+    return ((p.x - line.x1) * line.dx + (p.y - line.y1) * line.dy) / line.lengthSquared;
+}
+
+SDL_Color GradientColour(const D2Paint& paint, double position) {
+    const int count = std::clamp(paint.stopCount, 0, int(paint.stops.size()));
+    if (count == 0) return {0, 0, 0, 0};
+    const D2GradientStop* stops = paint.stops.data();
+    if (position <= stops[0].position) return ColourOf(stops[0].colour, paint.opacity);
+    for (int i = 1; i < count; ++i) {
+        if (position > stops[i].position) continue;
+        const SDL_Color a = ColourOf(stops[i - 1].colour, paint.opacity), b = ColourOf(stops[i].colour, paint.opacity);
+        const double span = stops[i].position - stops[i - 1].position;
+        const double t = span > 0 ? (position - stops[i - 1].position) / span : 1;
+        auto mix = [t](Uint8 from, Uint8 to) { return ToByte(from + t * (to - from)); };
+        return {mix(a.r, b.r), mix(a.g, b.g), mix(a.b, b.b), mix(a.a, b.a)};
+    }
+    return ColourOf(stops[count - 1].colour, paint.opacity);
+}
+
+// Within each piece a linear gradient must be linear: cut the pieces at every stop.
+void SplitAtGradientStops(const D2Paint& paint) {
+    const GradientLine line = LineOf(paint);
+    if (line.lengthSquared == 0) return;
+    const int count = std::clamp(paint.stopCount, 0, int(paint.stops.size()));
+    for (int i = 0; i < count; ++i) {
+        const double at = paint.stops[i].position * line.lengthSquared + line.x1 * line.dx + line.y1 * line.dy;
+        SplitPiecesAlong(line.dx, line.dy, at);
+    }
+}
+
+// A tiled texture repeats: cut the pieces at every tile edge they cross.
+void SplitAtTileEdges(const FillStyle& style) {
+    if (style.uPerX == 0 || style.vPerY == 0) return;
+    double uLow = INFINITY, uHigh = -INFINITY, vLow = INFINITY, vHigh = -INFINITY;
+    for (const Point& p : Pieces.points) {
+        const double u = style.u0 + (p.x - style.x0) * style.uPerX, v = style.v0 + (p.y - style.y0) * style.vPerY;
+        uLow = std::min(uLow, u), uHigh = std::max(uHigh, u), vLow = std::min(vLow, v), vHigh = std::max(vHigh, v);
+    }
+    if (uHigh - uLow > MaxTilesPerSide || vHigh - vLow > MaxTilesPerSide) return;
+    for (double k = std::floor(uLow) + 1; k < uHigh; ++k)
+        SplitPiecesAlong(1, 0, style.x0 + (k - style.u0) / style.uPerX);
+    for (double k = std::floor(vLow) + 1; k < vHigh; ++k)
+        SplitPiecesAlong(0, 1, style.y0 + (k - style.v0) / style.vPerY);
+}
+
+SDL_Color FillColour(const FillStyle& style, const GradientLine& line, Point p) {
+    if (style.useTint || !style.paint) return style.tint;
+    switch (style.paint->kind) {
+    case D2Paint::Kind::Solid: return ColourOf(style.paint->colour, style.paint->opacity);
+    case D2Paint::Kind::Gradient: return GradientColour(*style.paint, GradientPosition(line, p));
+    case D2Paint::Kind::Bitmap: break;
+    }
+    return {255, 255, 255, ToByte(OpaqueAlpha * std::clamp(style.paint->opacity, 0.0, 1.0))};
+}
+
+// Fans every piece into triangles and draws them in one call.
+void EmitPieces(const FillStyle& style) {
+    if (style.paint && style.paint->kind == D2Paint::Kind::Gradient && !style.useTint)
+        SplitAtGradientStops(*style.paint);
+    if (style.texture && style.tiled) SplitAtTileEdges(style);
+    const GradientLine line = style.paint ? LineOf(*style.paint) : GradientLine{};
+    Vertices.clear();
+    Indices.clear();
+    for (int k = 0; k < int(Pieces.ends.size()); ++k) {
+        const int first = Pieces.start(k), last = Pieces.ends[k];
+        double tileU = 0, tileV = 0;
+        if (style.tiled) {
+            Point centre = {};
+            for (int i = first; i < last; ++i) centre.x += Pieces.points[i].x, centre.y += Pieces.points[i].y;
+            centre.x /= last - first, centre.y /= last - first;
+            tileU = std::floor(style.u0 + (centre.x - style.x0) * style.uPerX);
+            tileV = std::floor(style.v0 + (centre.y - style.y0) * style.vPerY);
+        }
+        const int base = int(Vertices.size());
+        for (int i = first; i < last; ++i) {
+            const Point p = Pieces.points[i], at = Transformed(p);
+            SDL_Vertex vertex = {};
+            vertex.position = {float(at.x), float(at.y)};
+            vertex.color = FillColour(style, line, p);
+            vertex.tex_coord = {float(style.u0 + (p.x - style.x0) * style.uPerX - tileU),
+                                float(style.v0 + (p.y - style.y0) * style.vPerY - tileV)};
+            Vertices.push_back(vertex);
+        }
+        for (int i = 1; i + 1 < last - first; ++i) Indices.insert(Indices.end(), {base, base + i, base + i + 1});
+    }
+    if (Indices.empty()) return;
+    if (style.texture) {
+        SDL_SetTextureColorMod(style.texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(style.texture, 255);
+    } else {
+        SDL_SetRenderDrawBlendMode(Renderer, SDL_BLENDMODE_BLEND);
+    }
+    SDL_RenderGeometry(Renderer, style.texture, Vertices.data(), int(Vertices.size()), Indices.data(),
+                       int(Indices.size()));
+}
+
+double Cross(Point o, Point a, Point b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); }
+
+bool InsideTriangle(Point p, Point a, Point b, Point c) {
+    const double d1 = Cross(a, b, p), d2 = Cross(b, c, p), d3 = Cross(c, a, p);
+    return !((d1 < 0 || d2 < 0 || d3 < 0) && (d1 > 0 || d2 > 0 || d3 > 0));
+}
+
+// Ear clipping of a simple polygon into triangle pieces; a polygon that crosses itself falls back to a fan.
+void TriangulateInto(const std::vector<Point>& polygon) {
+    Pieces.clear();
+    const int n = int(polygon.size());
+    double area = 0;
+    for (int i = 0; i < n; ++i) area += Cross({}, polygon[i], polygon[(i + 1) % n]);
+    const double orientation = area < 0 ? -1 : 1;
+    std::vector<int>& remaining = PolygonLeft;
+    remaining.resize(n);
+    for (int i = 0; i < n; ++i) remaining[i] = i;
+    while (remaining.size() > 3) {
+        const int m = int(remaining.size());
+        bool clipped = false;
+        for (int i = 0; i < m && !clipped; ++i) {
+            const Point a = polygon[remaining[(i + m - 1) % m]], b = polygon[remaining[i]],
+                        c = polygon[remaining[(i + 1) % m]];
+            if (orientation * Cross(a, b, c) <= 0) continue;
+            bool empty = true;
+            for (int j = 0; j < m && empty; ++j) {
+                const int other = remaining[j];
+                if (j == i || j == (i + m - 1) % m || j == (i + 1) % m) continue;
+                empty = !InsideTriangle(polygon[other], a, b, c);
+            }
+            if (!empty) continue;
+            const Point triangle[3] = {a, b, c};
+            AddPiece(Pieces, triangle, 3);
+            remaining.erase(remaining.begin() + i);
+            clipped = true;
+        }
+        if (!clipped) break;
+    }
+    if (remaining.size() == 3) {
+        const Point triangle[3] = {polygon[remaining[0]], polygon[remaining[1]], polygon[remaining[2]]};
+        AddPiece(Pieces, triangle, 3);
+    } else {
+        Pieces.clear();
+        AddPiece(Pieces, polygon.data(), n);
+    }
+}
+
+// The colour, texture and mapping of a brush.
+FillStyle StyleOf(const D2Paint& brush) {
+    FillStyle style = {};
+    style.paint = &brush;
+    if (brush.kind != D2Paint::Kind::Bitmap) return style;
+    BitmapEntry* entry = EntryOf(brush.bitmap);
+    if (!entry || !TextureOf(*entry)) return style;
+    UseScaleMode(*entry, SDL_ScaleModeNearest);
+    style.texture = entry->texture;
+    style.x0 = brush.dx, style.y0 = brush.dy;
+    style.uPerX = 1.0 / entry->width, style.vPerY = 1.0 / entry->height;
+    style.tiled = true;
+    return style;
+}
+
+bool IsBitmapWithoutPicture(const D2Paint& brush) {
+    if (brush.kind != D2Paint::Kind::Bitmap) return false;
+    BitmapEntry* entry = EntryOf(brush.bitmap);
+    return !entry || !TextureOf(*entry);
+}
+
+void FillRectangle(double left, double top, double right, double bottom, const D2Paint& brush) {
+    if (right <= left || bottom <= top || IsBitmapWithoutPicture(brush)) return;
+    if (!Rotated && brush.kind == D2Paint::Kind::Solid) {
+        const SDL_Color colour = ColourOf(brush.colour, brush.opacity);
+        SDL_SetRenderDrawBlendMode(Renderer, colour.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(Renderer, colour.r, colour.g, colour.b, colour.a);
+        const SDL_FRect rectangle = {float(left), float(top), float(right - left), float(bottom - top)};
+        SDL_RenderFillRectF(Renderer, &rectangle);
+        return;
+    }
+    const Point corners[4] = {{left, top}, {right, top}, {right, bottom}, {left, bottom}};
+    StartPieces(corners, 4);
+    EmitPieces(StyleOf(brush));
+}
+
+void Pace() {
+    if (PlatformHeadless()) return;
+    const bool vsyncShows = PacedByVsync && !FrameHidden;
+    double now = Seconds();
+    if (!vsyncShows && now < NextFrameDue) {
+        SDL_Delay(Uint32((NextFrameDue - now) * 1000));
+        now = Seconds();
+    }
+    NextFrameDue = now - NextFrameDue > FrameInterval ? now + FrameInterval : NextFrameDue + FrameInterval;
+}
+
+bool MakeFrameTexture(int width, int height) {
+    if (FrameTexture) SDL_DestroyTexture(FrameTexture);
+    FrameWidth = std::max(1, width);
+    FrameHeight = std::max(1, height);
+    FrameTexture = SDL_CreateTexture(Renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, FrameWidth,
+                                     FrameHeight);
+    if (!FrameTexture) {
+        std::fprintf(stderr, "D2GetRT: no frame texture: %s\n", SDL_GetError());
+        return false;
+    }
+    SDL_SetTextureBlendMode(FrameTexture, SDL_BLENDMODE_NONE);
+    SDL_SetRenderTarget(Renderer, FrameTexture);
+    SDL_SetRenderDrawColor(Renderer, 0, 0, 0, 255);
+    SDL_RenderClear(Renderer);
+    return true;
+}
+
+SDL_Renderer* CreateRenderer(SDL_Window* window) {
+    SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+    if (!PlatformHeadless()) {
+        const Uint32 accelerated = SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE;
+        if (SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, accelerated)) return renderer;
+    }
+    return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+}
+
+bool VsyncPacesAt60(SDL_Window* window) {
+    SDL_RendererInfo info = {};
+    SDL_DisplayMode mode = {};
+    if (SDL_GetRendererInfo(Renderer, &info) != 0 || !(info.flags & SDL_RENDERER_PRESENTVSYNC)) return false;
+    if (SDL_GetWindowDisplayMode(window, &mode) != 0) return false;
+    return mode.refresh_rate > 0 && mode.refresh_rate <= FastestVsyncRate;
+}
+
+}  // namespace
+
+// ---- What the platform's other files share ----
+
+SDL_Renderer* DrawRenderer() { return Renderer; }
+
+bool DrawSkipped() { return !Renderer || !FrameTexture || FrameHidden; }
+
+void PlatformWindowGone() {
+    TextDropTextures();
+    for (BitmapEntry& entry : Bitmaps) {
+        if (entry.texture) SDL_DestroyTexture(entry.texture);
+        entry.texture = nullptr;
+        if (entry.file.empty()) entry.used = false;  // a snapshot cannot be made again
+    }
+    if (FrameTexture) SDL_DestroyTexture(FrameTexture);
+    FrameTexture = nullptr;
+    if (Renderer) SDL_DestroyRenderer(Renderer);
+    Renderer = nullptr;
+}
+
+void DrawTexture(SDL_Texture* texture, int width, int height, double x, double y, const D2Paint& paint) {
+    if (!texture || DrawSkipped() || width <= 0 || height <= 0) return;
+    if (!Rotated && paint.kind == D2Paint::Kind::Solid) {
+        const SDL_Color colour = ColourOf(paint.colour, paint.opacity);
+        SDL_SetTextureColorMod(texture, colour.r, colour.g, colour.b);
+        SDL_SetTextureAlphaMod(texture, colour.a);
+        const SDL_Rect target = {int(std::lround(x)), int(std::lround(y)), width, height};
+        SDL_RenderCopy(Renderer, texture, nullptr, &target);
+        return;
+    }
+    const Point corners[4] = {{x, y}, {x + width, y}, {x + width, y + height}, {x, y + height}};
+    StartPieces(corners, 4);
+    FillStyle style = {};
+    style.paint = &paint;
+    style.texture = texture;
+    style.x0 = x, style.y0 = y;
+    style.uPerX = 1.0 / width, style.vPerY = 1.0 / height;
+    EmitPieces(style);
+}
+
+// ---- The render target and frames ----
+
+int D2GetRT() {
+    SDL_Window* window = PlatformWindow();
+    if (!window) return 0;
+    if (!Renderer) {
+        Renderer = CreateRenderer(window);
+        if (!Renderer) {
+            std::fprintf(stderr, "D2GetRT: no renderer: %s\n", SDL_GetError());
+            return 0;
+        }
+        PacedByVsync = VsyncPacesAt60(window);
+        if (!MakeFrameTexture(RtClientWidth(), RtClientHeight())) return 0;
+    }
+    SDL_SetRenderTarget(Renderer, FrameTexture);
+    return D2WindowTarget;
+}
+
+void D2ResizeRT(int, int width, int height) {
+    if (!Renderer || (std::max(1, width) == FrameWidth && std::max(1, height) == FrameHeight && FrameTexture))
+        return;
+    MakeFrameTexture(width, height);
+}
+
+void D2SetRT(int) {
+    if (Renderer && FrameTexture) SDL_SetRenderTarget(Renderer, FrameTexture);
+}
+
+void D2BeginFrame(int, std::uint32_t clearColour) {
+    OutlineWidth = 1;
+    FrameHidden = RtWindowHidden();
+    if (DrawSkipped()) return;
+    const SDL_Color colour = ColourOf(clearColour, 1);
+    SDL_SetRenderDrawColor(Renderer, colour.r, colour.g, colour.b, colour.a);
+    SDL_RenderClear(Renderer);
+}
+
+void D2EndFrame() {
+    D2SetTransform(0);
+    if (!DrawSkipped()) {
+        SDL_SetRenderTarget(Renderer, nullptr);
+        SDL_RenderCopy(Renderer, FrameTexture, nullptr, nullptr);
+        SDL_RenderPresent(Renderer);
+        SDL_SetRenderTarget(Renderer, FrameTexture);
+    }
+    Pace();
+}
+
+// ---- Bitmaps ----
+
+static D2BitmapId NewBitmapSlot() {
+    for (int id = 1; id < int(Bitmaps.size()); ++id)
+        if (!Bitmaps[id].used) return id;
+    Bitmaps.emplace_back();
+    return int(Bitmaps.size()) - 1;
+}
+
+D2BitmapId D2Bitmap(const std::string& file) {
+    if (!RtFileExists(file)) {
+        RtMessageBox(BoxPlain, "D2Bitmap", "Assert Exist(sfile) ' File does not exist");
+        return 0;
+    }
+    const PngHeader header = PngReadHeader(file.c_str());
+    if (!header.valid) {
+        std::fprintf(stderr, "D2Bitmap: %s is not a PNG picture\n", file.c_str());
+        return 0;
+    }
+    const D2BitmapId id = NewBitmapSlot();
+    BitmapEntry& entry = Bitmaps[id];
+    entry = {};
+    entry.used = true;
+    entry.file = file;
+    entry.width = header.width;
+    entry.height = header.height;
+    entry.decodeJob = PngQueueDecode(file.c_str());
+    return id;
+}
+
+D2BitmapId D2SnapshotBitmap() {
+    if (!Renderer || !FrameTexture) return 0;
+    SDL_Texture* copy = SDL_CreateTexture(Renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, FrameWidth,
+                                          FrameHeight);
+    if (!copy) return 0;
+    SDL_SetRenderTarget(Renderer, copy);
+    SDL_RenderCopy(Renderer, FrameTexture, nullptr, nullptr);
+    SDL_SetRenderTarget(Renderer, FrameTexture);
+    SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(copy, SDL_ScaleModeLinear);
+    const D2BitmapId id = NewBitmapSlot();
+    BitmapEntry& entry = Bitmaps[id];
+    entry = {};
+    entry.used = true;
+    entry.texture = copy;
+    entry.width = FrameWidth;
+    entry.height = FrameHeight;
+    return id;
+}
+
+void D2FreeBitmap(D2BitmapId bitmap) {
+    BitmapEntry* entry = EntryOf(bitmap);
+    if (!entry) return;
+    if (entry->decodeJob >= 0) SDL_FreeSurface(PngTakeSurface(entry->decodeJob));
+    if (entry->texture) SDL_DestroyTexture(entry->texture);
+    *entry = {};
+}
+
+void D2BitmapSize(D2BitmapId bitmap, bool, double& width, double& height) {
+    const BitmapEntry* entry = EntryOf(bitmap);
+    width = entry ? entry->width : 0;
+    height = entry ? entry->height : 0;
+}
+
+// ---- Drawing ----
+
+void D2Put(double x, double y, D2BitmapId bitmap, double w, double h, double opacity, double sx, double sy,
+           double sw, double sh, int interpolation) {
+    BitmapEntry* entry = EntryOf(bitmap);
+    if (DrawSkipped() || !entry || opacity <= 0 || !TextureOf(*entry)) return;
+    if (sw == 0 || sh == 0) sx = 0, sy = 0, sw = entry->width, sh = entry->height;
+    if (w == 0 || h == 0) w = sw, h = sh;
+    constexpr int NearestNeighbour = 0;
+    UseScaleMode(*entry, interpolation == NearestNeighbour ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    const Uint8 alpha = ToByte(OpaqueAlpha * std::min(opacity, 1.0));
+    if (!Rotated && w > 0 && h > 0) {
+        SDL_SetTextureColorMod(entry->texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(entry->texture, alpha);
+        const SDL_Rect source = {int(std::lround(sx)), int(std::lround(sy)), int(std::lround(sw)),
+                                 int(std::lround(sh))};
+        const SDL_FRect target = {float(x), float(y), float(w), float(h)};
+        SDL_RenderCopyF(Renderer, entry->texture, &source, &target);
+        return;
+    }
+    // Rotated, or mirrored by a negative size: the source rectangle mapped onto a quad.
+    const Point corners[4] = {{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}};
+    StartPieces(corners, 4);
+    FillStyle style = {};
+    style.tint = {255, 255, 255, alpha};
+    style.useTint = true;
+    style.texture = entry->texture;
+    style.x0 = x, style.y0 = y;
+    style.u0 = sx / entry->width, style.v0 = sy / entry->height;
+    style.uPerX = sw / entry->width / w, style.vPerY = sh / entry->height / h;
+    EmitPieces(style);
+}
+
+void D2SetTransform(int kind, double a, double b, double c) {
+    constexpr int RotationKind = 1;
+    Rotated = kind == RotationKind;
+    const double radians = Rotated ? a * std::numbers::pi / 180 : 0;
+    RotationCos = std::cos(radians);
+    RotationSin = std::sin(radians);
+    RotationX = b;
+    RotationY = c;
+}
+
+D2Paint D2Brush(std::uint32_t colour) {
+    D2Paint paint = {};
+    paint.colour = colour;
+    return paint;
+}
+
+D2Paint D2Brush(D2BitmapId bitmap, double dx, double dy, double opacity) {
+    D2Paint paint = {};
+    paint.kind = D2Paint::Kind::Bitmap;
+    paint.bitmap = bitmap;
+    paint.dx = dx;
+    paint.dy = dy;
+    paint.opacity = opacity;
+    return paint;
+}
+
+D2Paint D2GradientBrush(const D2GradientStop* stops, int count, double x1, double y1, double x2, double y2,
+                        double opacity) {
+    D2Paint paint = {};
+    paint.kind = D2Paint::Kind::Gradient;
+    paint.stopCount = stops ? std::clamp(count, 0, int(paint.stops.size())) : 0;
+    std::copy(stops, stops + paint.stopCount, paint.stops.begin());
+    std::stable_sort(paint.stops.begin(), paint.stops.begin() + paint.stopCount,
+                     [](const D2GradientStop& a, const D2GradientStop& b) { return a.position < b.position; });
+    paint.x1 = x1, paint.y1 = y1, paint.x2 = x2, paint.y2 = y2;
+    paint.opacity = opacity;
+    return paint;
+}
+
+void D2DefLine(double width) { OutlineWidth = std::max(0.0, width); }
+
+void D2PBox(double left, double top, double right, double bottom, const D2Paint& brush) {
+    if (DrawSkipped()) return;
+    if (right < left) std::swap(left, right);
+    if (bottom < top) std::swap(top, bottom);
+    FillRectangle(left, top, right, bottom, brush);
+    if (OutlineWidth <= 0) return;
+    // The outline is centred on the rectangle's edges, as wide as the current outline width; without a
+    // rotation its edges snap to whole pixels, so that a thin outline stays sharp instead of smearing.
+    const double half = OutlineWidth / 2;
+    auto snap = [](double v) { return Rotated ? v : std::round(v); };
+    const double outerLeft = snap(left - half), innerLeft = snap(left + half), innerRight = snap(right - half),
+                 outerRight = snap(right + half), outerTop = snap(top - half), innerTop = snap(top + half),
+                 innerBottom = snap(bottom - half), outerBottom = snap(bottom + half);
+    const D2Paint outline = D2Brush(OutlineColour);
+    FillRectangle(outerLeft, outerTop, outerRight, innerTop, outline);
+    FillRectangle(outerLeft, innerBottom, outerRight, outerBottom, outline);
+    FillRectangle(outerLeft, innerTop, innerLeft, innerBottom, outline);
+    FillRectangle(innerRight, innerTop, outerRight, innerBottom, outline);
+}
+
+D2Geometry D2Polygon(int n, const double* xs, const double* ys, double dx, double dy) {
+    D2Geometry geometry = {};
+    if (n < 2 || !xs || !ys) return geometry;
+    geometry.xs.reserve(n);
+    geometry.ys.reserve(n);
+    for (int i = 0; i < n; ++i) {
+        geometry.xs.push_back(xs[i] + dx);
+        geometry.ys.push_back(ys[i] + dy);
+    }
+    return geometry;
+}
+
+void D2FillGeometry(const D2Geometry& geometry, const D2Paint& brush) {
+    const int n = int(std::min(geometry.xs.size(), geometry.ys.size()));
+    if (DrawSkipped() || n < 3 || IsBitmapWithoutPicture(brush)) return;
+    Polygon.clear();
+    for (int i = 0; i < n; ++i) Polygon.push_back({geometry.xs[i], geometry.ys[i]});
+    if (n == 3)
+        StartPieces(Polygon.data(), 3);
+    else
+        TriangulateInto(Polygon);
+    EmitPieces(StyleOf(brush));
+}
+
+bool D2SaveFramePng(const std::string& path) {
+    if (!Renderer || !FrameTexture) return false;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, FrameWidth, FrameHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!surface) return false;
+    SDL_SetRenderTarget(Renderer, FrameTexture);
+    bool saved = SDL_RenderReadPixels(Renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, surface->pixels,
+                                      surface->pitch) == 0;
+    saved = saved && IMG_SavePNG(surface, path.c_str()) == 0;
+    SDL_FreeSurface(surface);
+    return saved;
+}

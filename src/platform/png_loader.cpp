@@ -1,0 +1,129 @@
+// PNG decoding in parallel: start-up queues every bitmap at once, worker threads decode them into surfaces,
+// and the main thread takes each surface when the bitmap is first drawn (decoding it itself if no worker has
+// started on it yet), so the first frame waits only for the pictures it shows.
+#include "platform/draw_shared.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <condition_variable>
+#include <cstdio>
+#include <memory>
+#include <mutex>
+#include <stop_token>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+namespace {
+
+enum class JobState { Queued, Running, Done, Taken };
+
+struct DecodeJob {
+    std::string path;
+    JobState state = JobState::Queued;
+    SDL_Surface* surface = nullptr;
+};
+
+constexpr int MaxWorkers = 4;
+constexpr unsigned char PngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+constexpr int PngHeaderBytes = 24;     // signature, IHDR chunk length and type, width, height
+constexpr int LargestSide = 16384;     // larger pictures are taken as damaged: no renderer accepts them
+
+// Kept for the whole run. Declared before the workers so that they are destroyed after them.
+std::mutex JobsLock;
+std::condition_variable_any JobsChanged;
+std::vector<std::unique_ptr<DecodeJob>> Jobs;
+std::once_flag ImageLibraryReady;
+std::vector<std::jthread> Workers;  // stopped and joined when the program ends
+
+SDL_Surface* DecodeFile(const std::string& path) {
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    if (!loaded) {
+        std::fprintf(stderr, "D2Bitmap: cannot decode %s: %s\n", path.c_str(), IMG_GetError());
+        return nullptr;
+    }
+    SDL_Surface* converted = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(loaded);
+    if (!converted) std::fprintf(stderr, "D2Bitmap: cannot convert %s: %s\n", path.c_str(), SDL_GetError());
+    return converted;
+}
+
+// Runs one job outside the lock and marks it done. The lock is held on entry and on return.
+void RunJob(std::unique_lock<std::mutex>& lock, DecodeJob& job) {
+    job.state = JobState::Running;
+    lock.unlock();
+    SDL_Surface* surface = DecodeFile(job.path);
+    lock.lock();
+    job.surface = surface;
+    job.state = JobState::Done;
+    JobsChanged.notify_all();
+}
+
+DecodeJob* NextQueuedJob() {
+    for (auto& job : Jobs)
+        if (job->state == JobState::Queued) return job.get();
+    return nullptr;
+}
+
+void WorkerLoop(std::stop_token stop) {
+    std::unique_lock lock(JobsLock);
+    while (!stop.stop_requested()) {
+        if (DecodeJob* job = NextQueuedJob()) {
+            RunJob(lock, *job);
+            continue;
+        }
+        JobsChanged.wait(lock, stop, [] { return NextQueuedJob() != nullptr; });
+    }
+}
+
+std::uint32_t BigEndian32(const unsigned char* bytes) {
+    return (std::uint32_t(bytes[0]) << 24) | (std::uint32_t(bytes[1]) << 16) | (std::uint32_t(bytes[2]) << 8) |
+           std::uint32_t(bytes[3]);
+}
+
+}  // namespace
+
+PngHeader PngReadHeader(const char* path) {
+    PngHeader header = {};
+    std::FILE* file = std::fopen(path, "rb");
+    if (!file) return header;
+    unsigned char bytes[PngHeaderBytes] = {};
+    const bool complete = std::fread(bytes, 1, sizeof bytes, file) == sizeof bytes;
+    std::fclose(file);
+    if (!complete || !std::equal(std::begin(PngSignature), std::end(PngSignature), bytes)) return header;
+    if (std::string_view(reinterpret_cast<const char*>(bytes + 12), 4) != "IHDR") return header;
+    const std::uint32_t width = BigEndian32(bytes + 16), height = BigEndian32(bytes + 20);
+    if (width == 0 || height == 0 || width > LargestSide || height > LargestSide) return header;
+    header.valid = true;
+    header.width = int(width);
+    header.height = int(height);
+    return header;
+}
+
+int PngQueueDecode(const char* path) {
+    // SDL_image may load its PNG decoder on first use: do that once here, on the calling thread.
+    std::call_once(ImageLibraryReady, [] { IMG_Init(IMG_INIT_PNG); });
+    std::lock_guard lock(JobsLock);
+    auto job = std::make_unique<DecodeJob>();
+    job->path = path;
+    Jobs.push_back(std::move(job));
+    const int wanted = std::clamp(int(std::thread::hardware_concurrency()), 1, MaxWorkers);
+    if (int(Workers.size()) < wanted) Workers.emplace_back(WorkerLoop);
+    JobsChanged.notify_all();
+    return int(Jobs.size()) - 1;
+}
+
+SDL_Surface* PngTakeSurface(int jobNumber) {
+    std::unique_lock lock(JobsLock);
+    if (jobNumber < 0 || jobNumber >= int(Jobs.size())) return nullptr;
+    DecodeJob& job = *Jobs[jobNumber];
+    if (job.state == JobState::Queued) RunJob(lock, job);
+    JobsChanged.wait(lock, [&] { return job.state == JobState::Done || job.state == JobState::Taken; });
+    SDL_Surface* surface = job.surface;
+    job.surface = nullptr;
+    job.state = JobState::Taken;
+    return surface;
+}

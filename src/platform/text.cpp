@@ -1,0 +1,294 @@
+// Text over SDL2_ttf: faces found by fontconfig and opened once per (face, size, weight, italic); texts
+// rasterised white once and kept as textures in a bounded least-recently-used cache, tinted when drawn.
+#include "platform/text.h"
+
+#include "platform/draw_shared.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+#include <fontconfig/fontconfig.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace {
+
+constexpr std::string_view DefaultFace = "arial";  // the face before the game picks one
+constexpr double DefaultSize = 16;
+constexpr int RegularWeight = 400;
+constexpr int BoldWeight = 600;                     // from here on a face without a bold cut is emboldened
+constexpr std::string_view ConsoleFace = "lucida console";
+constexpr const char* MonospaceFamily = "DejaVu Sans Mono";
+constexpr const char* MonospaceFallback = "monospace";
+constexpr std::size_t CacheBudgetBytes = 16u << 20;  // rendered text textures, 4 bytes a pixel
+constexpr std::size_t CacheMaxEntries = 512;
+constexpr int BytesPerPixel = 4;
+constexpr SDL_Color White = {255, 255, 255, 255};
+constexpr int NoFont = 0;
+constexpr int DefaultFont = -1;
+
+struct FontEntry {
+    std::string face;  // lower case, as asked for
+    int size = 0, weight = 0;
+    bool italic = false;
+    TTF_Font* font = nullptr;
+};
+
+struct CachedText {
+    SDL_Texture* texture = nullptr;  // null for a text with nothing to draw
+    int width = 0, height = 0;
+    std::size_t bytes = 0;
+    std::uint64_t lastUse = 0;
+};
+
+struct KeyHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
+};
+
+// Kept for the whole run: the fonts (index 0 stands for "no font") and the current one.
+std::vector<FontEntry> Fonts(1);
+D2FontId CurrentFont = DefaultFont;
+bool FontLibraryTried = false, FontLibraryReady = false;
+
+// Rendered texts; emptied by TextDropTextures when the renderer goes.
+std::unordered_map<std::string, CachedText, KeyHash, std::equal_to<>> Cache;
+std::size_t CacheBytes = 0;
+std::uint64_t UseCounter = 0;
+long RenderCount = 0;
+
+// Scratch text buffers reused by every call, so that steady frames allocate nothing.
+std::string Utf8, Key;
+
+bool SameFace(std::string_view a, std::string_view b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](char x, char y) { return std::tolower((unsigned char)x) == std::tolower((unsigned char)y); });
+}
+
+bool FontLibrary() {
+    if (!FontLibraryTried) {
+        FontLibraryTried = true;
+        FontLibraryReady = TTF_Init() == 0 && FcInit();
+        if (!FontLibraryReady) std::fprintf(stderr, "D2Font: no font library: %s\n", TTF_GetError());
+    }
+    return FontLibraryReady;
+}
+
+// Asks fontconfig for the closest face and opens it; a missing bold or italic cut is synthesised.
+TTF_Font* OpenFace(const char* family, int size, int weight, bool italic) {
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
+    FcPatternAddInteger(pattern, FC_WEIGHT, FcWeightFromOpenType(weight));
+    FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    FcPatternDestroy(pattern);
+    if (!match) return nullptr;
+    FcChar8* file = nullptr;
+    int index = 0, matchedWeight = FC_WEIGHT_REGULAR, matchedSlant = FC_SLANT_ROMAN;
+    TTF_Font* font = nullptr;
+    if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
+        FcPatternGetInteger(match, FC_INDEX, 0, &index);
+        FcPatternGetInteger(match, FC_WEIGHT, 0, &matchedWeight);
+        FcPatternGetInteger(match, FC_SLANT, 0, &matchedSlant);
+        font = TTF_OpenFontIndex(reinterpret_cast<const char*>(file), size, index);
+    }
+    FcPatternDestroy(match);
+    if (!font) return nullptr;
+    int style = TTF_STYLE_NORMAL;
+    if (italic && matchedSlant == FC_SLANT_ROMAN) style |= TTF_STYLE_ITALIC;
+    if (weight >= BoldWeight && matchedWeight < FC_WEIGHT_DEMIBOLD) style |= TTF_STYLE_BOLD;
+    TTF_SetFontStyle(font, style);
+    return font;
+}
+
+// The console face lines up the score table's columns with spaces: it must be fixed-width.
+TTF_Font* OpenMonospace(int size, int weight, bool italic) {
+    for (const char* family : {MonospaceFamily, MonospaceFallback}) {
+        TTF_Font* font = OpenFace(family, size, weight, italic);
+        if (font && TTF_FontFaceIsFixedWidth(font)) return font;
+        if (font) TTF_CloseFont(font);
+    }
+    return nullptr;
+}
+
+TTF_Font* FontOf(D2FontId id) {
+    if (id == DefaultFont) {
+        CurrentFont = D2Font(std::string(DefaultFace), DefaultSize, RegularWeight, false, 0);
+        id = CurrentFont;
+    }
+    return id > NoFont && id < int(Fonts.size()) ? Fonts[id].font : nullptr;
+}
+
+// Game texts are Latin-1; SDL2_ttf wants UTF-8 and would draw "\r" as a missing glyph.
+void ToUtf8(std::string_view text) {
+    Utf8.clear();
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const unsigned char c = text[i];
+        if (c == '\r') {
+            if (i + 1 < text.size() && text[i + 1] == '\n') continue;
+            Utf8.push_back('\n');
+        } else if (c < 0x80) {
+            Utf8.push_back(char(c));
+        } else {
+            Utf8.push_back(char(0xC0 | (c >> 6)));
+            Utf8.push_back(char(0x80 | (c & 0x3F)));
+        }
+    }
+}
+
+void AppendInt(std::string& key, int value) { key.append(reinterpret_cast<const char*>(&value), sizeof value); }
+
+void EvictLeastRecentlyUsed() {
+    auto oldest = std::min_element(Cache.begin(), Cache.end(),
+                                   [](const auto& a, const auto& b) { return a.second.lastUse < b.second.lastUse; });
+    if (oldest == Cache.end()) return;
+    if (oldest->second.texture) SDL_DestroyTexture(oldest->second.texture);
+    CacheBytes -= oldest->second.bytes;
+    Cache.erase(oldest);
+}
+
+SDL_Surface* RenderWhite(TTF_Font* font, int wrapWidth, int align) {
+    if (Utf8.empty()) return nullptr;  // SDL2_ttf makes no surface for an empty text
+    if (wrapWidth == 0 && Utf8.find('\n') == std::string::npos) return TTF_RenderUTF8_Blended(font, Utf8.c_str(), White);
+    TTF_SetFontWrappedAlign(font, align);
+    return TTF_RenderUTF8_Blended_Wrapped(font, Utf8.c_str(), White, Uint32(wrapWidth));
+}
+
+// The texture of the text now in Utf8, rendered at most once while it stays in the cache.
+const CachedText* RenderedText(D2FontId fontId, TTF_Font* font, int wrapWidth, int align) {
+    Key.clear();
+    AppendInt(Key, fontId);
+    AppendInt(Key, wrapWidth);
+    AppendInt(Key, align);
+    Key += Utf8;
+    if (auto found = Cache.find(std::string_view(Key)); found != Cache.end()) {
+        found->second.lastUse = ++UseCounter;
+        return &found->second;
+    }
+    SDL_Renderer* renderer = DrawRenderer();
+    if (!renderer) return nullptr;
+    ++RenderCount;
+    CachedText text = {};
+    if (SDL_Surface* surface = RenderWhite(font, wrapWidth, align)) {
+        text.texture = SDL_CreateTextureFromSurface(renderer, surface);
+        text.width = surface->w;
+        text.height = surface->h;
+        SDL_FreeSurface(surface);
+    }
+    if (text.texture) {
+        SDL_SetTextureBlendMode(text.texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(text.texture, SDL_ScaleModeNearest);  // drawn 1:1 at whole pixels
+        text.bytes = std::size_t(text.width) * std::size_t(text.height) * BytesPerPixel;
+    }
+    while (!Cache.empty() && (CacheBytes + text.bytes > CacheBudgetBytes || Cache.size() >= CacheMaxEntries))
+        EvictLeastRecentlyUsed();
+    text.lastUse = ++UseCounter;
+    CacheBytes += text.bytes;
+    return &Cache.emplace(Key, text).first->second;
+}
+
+// Width of the widest line and the height of all lines of the text in Utf8.
+void MeasureUtf8(TTF_Font* font, int& width, int& height) {
+    width = 0;
+    int lines = 0;
+    std::size_t start = 0;
+    while (start <= Utf8.size()) {
+        std::size_t end = Utf8.find('\n', start);
+        if (end == std::string::npos) end = Utf8.size();
+        const char saved = Utf8[end];  // the line is measured in place, ended by a temporary terminator
+        Utf8[end] = '\0';
+        int lineWidth = 0, lineHeight = 0;
+        TTF_SizeUTF8(font, Utf8.c_str() + start, &lineWidth, &lineHeight);
+        Utf8[end] = saved;
+        width = std::max(width, lineWidth);
+        ++lines;
+        start = end + 1;
+    }
+    height = TTF_FontHeight(font) + (lines - 1) * TTF_FontLineSkip(font);
+}
+
+}  // namespace
+
+void TextDropTextures() {
+    for (auto& [key, text] : Cache)
+        if (text.texture) SDL_DestroyTexture(text.texture);
+    Cache.clear();
+    CacheBytes = 0;
+}
+
+long D2TextRenders() { return RenderCount; }
+
+D2FontId D2Font(const std::string& face, double size, int weight, bool italic, int) {
+    const int pixels = std::max(1, int(std::lround(size)));
+    for (int id = 1; id < int(Fonts.size()); ++id) {
+        const FontEntry& entry = Fonts[id];
+        if (entry.size == pixels && entry.weight == weight && entry.italic == italic && SameFace(entry.face, face))
+            return entry.font ? id : NoFont;
+    }
+    FontEntry entry = {};
+    entry.face = face;
+    std::transform(entry.face.begin(), entry.face.end(), entry.face.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
+    entry.size = pixels;
+    entry.weight = weight;
+    entry.italic = italic;
+    if (FontLibrary())
+        entry.font = entry.face == ConsoleFace ? OpenMonospace(pixels, weight, italic)
+                                               : OpenFace(face.c_str(), pixels, weight, italic);
+    if (!entry.font) std::fprintf(stderr, "D2Font: no face for \"%s\" %d\n", face.c_str(), pixels);
+    Fonts.push_back(std::move(entry));
+    return Fonts.back().font ? int(Fonts.size()) - 1 : NoFont;
+}
+
+void D2SetFont(D2FontId font) { CurrentFont = font; }
+
+void D2TextSize(const std::string& text, double& width, double& height) {
+    width = height = 0;
+    TTF_Font* font = FontOf(CurrentFont);
+    if (!font) return;
+    ToUtf8(text);
+    int w = 0, h = 0;
+    MeasureUtf8(font, w, h);
+    width = w;
+    height = h;
+}
+
+void D2Text(double x, double y, const std::string& text, const D2Paint& brush) {
+    TTF_Font* font = FontOf(CurrentFont);
+    if (!font || DrawSkipped()) return;
+    ToUtf8(text);
+    const CachedText* rendered = RenderedText(CurrentFont, font, 0, TTF_WRAPPED_ALIGN_LEFT);
+    if (!rendered || !rendered->texture) return;
+    DrawTexture(rendered->texture, rendered->width, rendered->height, std::round(x), std::round(y), brush);
+}
+
+void D2DrawText(double left, double top, double right, double bottom, const std::string& text, int flags,
+                const D2Paint& brush) {
+    TTF_Font* font = FontOf(CurrentFont);
+    if (!font || DrawSkipped() || right <= left || bottom <= top) return;
+    ToUtf8(text);
+    // SDL2_ttf cannot justify: a justified text is drawn left-aligned, as its last line would be.
+    const bool centred = flags & TextCentre;
+    const int wrapWidth = std::max(1, int(std::ceil(right - left)));
+    const CachedText* rendered =
+        RenderedText(CurrentFont, font, wrapWidth, centred ? TTF_WRAPPED_ALIGN_CENTER : TTF_WRAPPED_ALIGN_LEFT);
+    if (!rendered || !rendered->texture) return;
+    const double x = centred ? left + (right - left - rendered->width) / 2 : left;
+    const double y = (flags & TextMiddle) ? top + (bottom - top - rendered->height) / 2 : top;
+    const bool overflows = x < left || y < top || x + rendered->width > right || y + rendered->height > bottom;
+    SDL_Renderer* renderer = DrawRenderer();
+    if (overflows) {
+        const int clipLeft = int(std::floor(left)), clipTop = int(std::floor(top));
+        const SDL_Rect clip = {clipLeft, clipTop, int(std::ceil(right)) - clipLeft, int(std::ceil(bottom)) - clipTop};
+        SDL_RenderSetClipRect(renderer, &clip);
+    }
+    DrawTexture(rendered->texture, rendered->width, rendered->height, std::round(x), std::round(y), brush);
+    if (overflows) SDL_RenderSetClipRect(renderer, nullptr);
+}

@@ -1,0 +1,267 @@
+// The drawing layer on the software renderer: pixels of bitmaps, boxes, gradients and rotated bitmap-brush
+// triangles, the missing-bitmap report, snapshots and the size of the render target.
+#include "platform/draw.h"
+
+#include "frame_probe.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+
+namespace {
+
+constexpr int Width = 200, Height = 100;
+constexpr std::uint32_t Red = 0xFFFF0000, Green = 0xFF00FF00, Blue = 0xFF0000FF, White = 0xFFFFFFFF;
+
+class Draw : public ::testing::Test {
+protected:
+    void SetUp() override {
+        OpenTestWindow(Width, Height);
+        D2ResizeRT(D2WindowTarget, Width, Height);
+        D2BeginFrame(D2WindowTarget, 0);  // opaque black: an alpha byte of 0 counts as opaque
+    }
+};
+
+// 4 x 2 pixels: the left 2 x 2 red, the right 2 x 2 blue.
+D2BitmapId RedBlue() {
+    static D2BitmapId bitmap = D2Bitmap(WritePng("redblue.png", 4, 2, [](int x, int) { return x < 2 ? Red : Blue; }));
+    return bitmap;
+}
+
+// 16 x 16 pixels in four quadrants, so that a texel's colour says where it came from.
+constexpr int QuadrantsSide = 16, Half = QuadrantsSide / 2;
+std::uint32_t QuadrantColour(int x, int y) {
+    if (y < Half) return x < Half ? Red : Green;
+    return x < Half ? Blue : White;
+}
+
+D2BitmapId Quadrants() {
+    static D2BitmapId bitmap = D2Bitmap(WritePng("quadrants.png", QuadrantsSide, QuadrantsSide, QuadrantColour));
+    return bitmap;
+}
+
+Rgba FromArgb(std::uint32_t argb) { return {int(argb >> 16 & 255), int(argb >> 8 & 255), int(argb & 255), 255}; }
+
+TEST_F(Draw, PutCopiesTheSourceRectangleAtTheGivenOpacity) {
+    struct Probe {
+        int x, y;
+        Rgba expected;
+    };
+    struct Case {
+        const char* name;
+        double x, y, w, h, opacity, sx, sy, sw, sh;
+        std::vector<Probe> probes;
+    };
+    const Case cases[] = {
+        {"whole bitmap at natural size", 10, 10, 0, 0, 1, 0, 0, 0, 0,
+         {{10, 10, {255, 0, 0}}, {13, 11, {0, 0, 255}}, {14, 10, {0, 0, 0}}, {10, 12, {0, 0, 0}}}},
+        {"right half stretched, half opaque", 20, 20, 20, 20, 0.5, 2, 0, 2, 2,
+         {{20, 20, {0, 0, 128}}, {39, 39, {0, 0, 128}}, {40, 30, {0, 0, 0}}, {19, 30, {0, 0, 0}}}},
+        {"left half at its own size", 50, 50, 0, 0, 1, 0, 0, 2, 2,
+         {{50, 50, {255, 0, 0}}, {51, 51, {255, 0, 0}}, {52, 50, {0, 0, 0}}}},
+        {"fully transparent", 60, 60, 10, 10, 0, 0, 0, 0, 0, {{65, 65, {0, 0, 0}}}},
+    };
+    for (const Case& c : cases) {
+        D2BeginFrame(D2WindowTarget, 0);
+        D2Put(c.x, c.y, RedBlue(), c.w, c.h, c.opacity, c.sx, c.sy, c.sw, c.sh, 0);
+        D2EndFrame();
+        const FramePixels frame = ReadFrame();
+        ASSERT_EQ(frame.width, Width) << c.name;
+        for (const Probe& p : c.probes)
+            EXPECT_TRUE(Near(frame.at(p.x, p.y), p.expected))
+                << c.name << " at " << p.x << ", " << p.y << ": " << Describe(frame.at(p.x, p.y));
+    }
+}
+
+TEST_F(Draw, PutWithNegativeSizeMirrorsTheBitmap) {
+    // Width -40 from x = 60 covers 20..60 with the bitmap's left (red) edge at the right.
+    D2Put(60, 10, RedBlue(), -40, 20, 1, 0, 0, 0, 0, 0);
+    D2EndFrame();
+    const FramePixels frame = ReadFrame();
+    EXPECT_TRUE(Near(frame.at(58, 20), {255, 0, 0})) << Describe(frame.at(58, 20));
+    EXPECT_TRUE(Near(frame.at(22, 20), {0, 0, 255})) << Describe(frame.at(22, 20));
+    EXPECT_TRUE(Near(frame.at(62, 20), {0, 0, 0})) << Describe(frame.at(62, 20));
+}
+
+TEST_F(Draw, BoxesFillSolidWithAlphaAndOutlineWithTheCurrentWidth) {
+    D2BeginFrame(D2WindowTarget, 0xFFFFFF);
+    D2PBox(10, 10, 50, 50, D2Brush(0x00FF00));  // frame default: outline 1, black
+    D2DefLine(0);
+    D2PBox(60, 10, 100, 50, D2Brush(D2Argb(128, 0, 0, 255)));
+    D2DefLine(4);
+    D2PBox(110, 10, 150, 50, D2Brush(0x00FF00));
+    D2EndFrame();
+    const FramePixels frame = ReadFrame();
+    EXPECT_TRUE(Near(frame.at(30, 30), {0, 255, 0})) << "alpha byte 0 is opaque";
+    EXPECT_TRUE(Near(frame.at(10, 30), {0, 0, 0})) << "default outline: " << Describe(frame.at(10, 30));
+    EXPECT_TRUE(Near(frame.at(12, 30), {0, 255, 0})) << "outline one pixel wide";
+    EXPECT_TRUE(Near(frame.at(60, 30), {127, 127, 255}, 4)) << "half blue over white, no outline: "
+                                                             << Describe(frame.at(60, 30));
+    EXPECT_TRUE(Near(frame.at(59, 30), {255, 255, 255})) << "no outline outside";
+    EXPECT_TRUE(Near(frame.at(109, 30), {0, 0, 0})) << "wide outline reaches out by half its width";
+    EXPECT_TRUE(Near(frame.at(111, 30), {0, 0, 0})) << "wide outline reaches in by half its width";
+    EXPECT_TRUE(Near(frame.at(113, 30), {0, 255, 0}));
+    D2BeginFrame(D2WindowTarget, 0);
+    EXPECT_TRUE(Near(ReadFrame().at(30, 30), {0, 0, 0})) << "a frame starts cleared";
+}
+
+TEST_F(Draw, GradientBoxesFollowTheLineAndHoldTheEndColoursBeyondIt) {
+    const D2GradientStop redToYellow[2] = {{0.0, 0xFF0000}, {1.0, 0xFFFF00}};
+    D2DefLine(0);
+    D2PBox(0, 0, 100, 100, D2GradientBrush(redToYellow, 2, 0, 0, 0, 100, 1));
+    D2PBox(100, 0, 200, 100, D2GradientBrush(redToYellow, 2, 0, 40, 0, 60, 1));
+    D2EndFrame();
+    const FramePixels frame = ReadFrame();
+    struct Probe {
+        int x, y, green, tolerance;
+    };
+    const Probe probes[] = {
+        {50, 0, 1, 4}, {50, 50, 129, 4}, {50, 99, 253, 4},    // across the whole box
+        {150, 10, 0, 2}, {150, 50, 140, 12}, {150, 90, 255, 2}, // clamped before 40 and after 60
+    };
+    for (const Probe& p : probes) {
+        const Rgba c = frame.at(p.x, p.y);
+        EXPECT_EQ(c.r, 255) << p.x << ", " << p.y;
+        EXPECT_NEAR(c.g, p.green, p.tolerance) << p.x << ", " << p.y;
+        EXPECT_EQ(c.b, 0) << p.x << ", " << p.y;
+    }
+}
+
+// Fills the triangle (0, 0), (16, 0), (0, 16) of the quadrant bitmap, shifted to (100, 40), rotated by angle
+// about the bitmap's centre, and checks every pixel whose centre is clearly inside or outside the turned
+// triangle against the texel it should show.
+void CheckTurnedTriangle(double angle) {
+    constexpr double Left = 100, Top = 40, Centre = Half;
+    D2BeginFrame(D2WindowTarget, 0);
+    const double xs[3] = {0, QuadrantsSide, 0}, ys[3] = {0, 0, QuadrantsSide};
+    D2SetTransform(1, angle, Left + Centre, Top + Centre);
+    D2FillGeometry(D2Polygon(3, xs, ys, Left, Top), D2Brush(Quadrants(), Left, Top, 1));
+    D2EndFrame();
+    const FramePixels frame = ReadFrame();
+    const double radians = angle * M_PI / 180;
+    int inside = 0;
+    for (int y = 20; y < 80; ++y) {
+        for (int x = 80; x < 140; ++x) {
+            // Turn the pixel's centre back to find where it lies in the bitmap.
+            const double dx = x + 0.5 - (Left + Centre), dy = y + 0.5 - (Top + Centre);
+            const double bx = Centre + dx * std::cos(radians) + dy * std::sin(radians);
+            const double by = Centre - dx * std::sin(radians) + dy * std::cos(radians);
+            const double margin = std::min({bx, by, (QuadrantsSide - bx - by) / M_SQRT2});  // to the nearest edge
+            const bool nearQuadrantEdge = std::abs(bx - Half) < 1 || std::abs(by - Half) < 1;
+            // The software rasteriser snaps corners coarsely: pixels within about a pixel of an edge may go
+            // either way.
+            if (std::abs(margin) < 1.25 || nearQuadrantEdge) continue;
+            const Rgba expected = margin > 0 ? FromArgb(QuadrantColour(int(bx), int(by))) : Rgba{0, 0, 0, 255};
+            inside += margin > 0;
+            EXPECT_TRUE(Near(frame.at(x, y), expected, 2))
+                << "angle " << angle << " at " << x << ", " << y << ": " << Describe(frame.at(x, y));
+        }
+    }
+    EXPECT_GT(inside, 40) << "angle " << angle;
+}
+
+TEST_F(Draw, BitmapBrushTrianglesTurnAboutTheGivenCentre) {
+    for (double angle : {0.0, 90.0, 180.0, -50.0, 30.0}) CheckTurnedTriangle(angle);
+}
+
+TEST_F(Draw, BitmapBrushTilesBeyondTheBitmap) {
+    const double xs[4] = {0, 32, 32, 0}, ys[4] = {0, 0, 32, 32};
+    D2FillGeometry(D2Polygon(4, xs, ys, 20, 20), D2Brush(Quadrants(), 20, 20, 1));
+    D2EndFrame();
+    const FramePixels frame = ReadFrame();
+    for (auto [x, y] : {std::pair{21, 21}, {37, 21}, {21, 37}, {37, 37}})
+        EXPECT_TRUE(Near(frame.at(x, y), {255, 0, 0})) << x << ", " << y << ": " << Describe(frame.at(x, y));
+    EXPECT_TRUE(Near(frame.at(51, 51), {255, 255, 255})) << Describe(frame.at(51, 51));
+    EXPECT_TRUE(Near(frame.at(53, 20), {0, 0, 0})) << "nothing beyond the figure";
+}
+
+TEST_F(Draw, ConcavePolygonsLeaveTheirNotchEmpty) {
+    // A "U": the notch between its arms stays clear.
+    const double xs[8] = {0, 30, 30, 20, 20, 10, 10, 0}, ys[8] = {0, 0, 30, 30, 10, 10, 30, 30};
+    D2FillGeometry(D2Polygon(8, xs, ys, 10, 10), D2Brush(0xFFFFFF));
+    D2EndFrame();
+    const FramePixels frame = ReadFrame();
+    EXPECT_TRUE(Near(frame.at(15, 35), {255, 255, 255}));
+    EXPECT_TRUE(Near(frame.at(35, 35), {255, 255, 255}));
+    EXPECT_TRUE(Near(frame.at(25, 15), {255, 255, 255}));
+    EXPECT_TRUE(Near(frame.at(25, 30), {0, 0, 0})) << "the notch: " << Describe(frame.at(25, 30));
+}
+
+TEST_F(Draw, MissingAndDamagedFilesGiveNoBitmap) {
+    HarnessReset();
+    EXPECT_EQ(D2Bitmap("no_such_picture.png"), 0);
+    ASSERT_EQ(HarnessBoxes().size(), 1u);
+    EXPECT_EQ(HarnessBoxes()[0].title, "D2Bitmap");
+    EXPECT_EQ(HarnessBoxes()[0].text, "Assert Exist(sfile) ' File does not exist");
+
+    const std::string notPng = ScratchPath("not_a_picture.png");
+    std::ofstream(notPng) << "this is not a PNG file at all, just some text";
+    EXPECT_EQ(D2Bitmap(notPng), 0);
+
+    // A good header whose picture data is cut off: the size is known, nothing is drawn.
+    const std::string whole = WritePng("whole.png", 64, 64, [](int x, int y) { return (x ^ y) & 1 ? Red : Blue; });
+    std::string bytes((std::istreambuf_iterator<char>(std::ifstream(whole, std::ios::binary).rdbuf())), {});
+    const std::string cut = ScratchPath("cut.png");
+    std::ofstream(cut, std::ios::binary) << bytes.substr(0, 40);
+    const D2BitmapId truncated = D2Bitmap(cut);
+    D2Put(0, 0, truncated, 50, 50);
+    D2Put(0, 0, 0, 50, 50);
+    D2EndFrame();
+    EXPECT_TRUE(Near(ReadFrame().at(10, 10), {0, 0, 0}));
+    EXPECT_EQ(HarnessBoxes().size(), 1u) << "only the missing file is reported in a box";
+
+    double w = -1, h = -1;
+    D2BitmapSize(0, true, w, h);
+    EXPECT_EQ(w, 0);
+    EXPECT_EQ(h, 0);
+}
+
+TEST_F(Draw, BitmapSizeIsKnownAtOnce) {
+    double w = 0, h = 0;
+    const D2BitmapId bitmap = D2Bitmap(WritePng("size.png", 37, 23, [](int, int) { return Green; }));
+    for (bool pixels : {true, false}) {
+        D2BitmapSize(bitmap, pixels, w, h);
+        EXPECT_EQ(w, 37);
+        EXPECT_EQ(h, 23);
+    }
+}
+
+TEST_F(Draw, SnapshotKeepsTheFrameItWasTakenFrom) {
+    D2BeginFrame(D2WindowTarget, 0xFF0000);
+    D2EndFrame();
+    const D2BitmapId snapshot = D2SnapshotBitmap();
+    ASSERT_NE(snapshot, 0);
+    double w = 0, h = 0;
+    D2BitmapSize(snapshot, true, w, h);
+    EXPECT_EQ(w, Width);
+    EXPECT_EQ(h, Height);
+    D2BeginFrame(D2WindowTarget, 0x0000FF);
+    D2Put(0, 0, snapshot, Width / 2, Height, 0.5);
+    D2EndFrame();
+    const FramePixels frame = ReadFrame();
+    EXPECT_TRUE(Near(frame.at(20, 20), {128, 0, 127})) << Describe(frame.at(20, 20));
+    EXPECT_TRUE(Near(frame.at(150, 20), {0, 0, 255}));
+    D2FreeBitmap(snapshot);
+    D2BitmapSize(snapshot, true, w, h);
+    EXPECT_EQ(w, 0) << "a freed bitmap has no size";
+}
+
+TEST_F(Draw, ResizeKeepsAtLeastOnePixel) {
+    struct Case {
+        int width, height, expectedWidth, expectedHeight;
+    };
+    for (const Case& c : {Case{0, 0, 1, 1}, Case{-5, 7, 1, 7}, Case{33, 21, 33, 21}}) {
+        D2ResizeRT(D2WindowTarget, c.width, c.height);
+        D2BeginFrame(D2WindowTarget, 0xFFFFFF);
+        D2EndFrame();
+        const FramePixels frame = ReadFrame();
+        EXPECT_EQ(frame.width, c.expectedWidth) << c.width << " x " << c.height;
+        EXPECT_EQ(frame.height, c.expectedHeight) << c.width << " x " << c.height;
+        if (frame.width > 0) {
+            EXPECT_TRUE(Near(frame.at(0, 0), {255, 255, 255}));
+        }
+    }
+}
+
+}  // namespace

@@ -1,0 +1,92 @@
+// Test helpers of the drawing layer's tests: a headless window with its target, the last frame's pixels read
+// back through D2SaveFramePng, and small PNG fixtures written with SDL_image.
+#pragma once
+
+#include "platform/draw.h"
+#include "platform/runtime.h"
+#include "support/harness.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+struct Rgba {
+    int r = 0, g = 0, b = 0, a = 0;
+};
+
+struct FramePixels {
+    int width = 0, height = 0;
+    std::vector<std::uint32_t> argb;
+    Rgba at(int x, int y) const {
+        const std::uint32_t p = argb[std::size_t(y) * width + x];
+        return {int(p >> 16 & 255), int(p >> 8 & 255), int(p & 255), int(p >> 24)};
+    }
+};
+
+inline std::string ScratchPath(const std::string& name) {
+    const auto folder = std::filesystem::temp_directory_path() / ("glimmer_platform_" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    return (folder / name).string();
+}
+
+// Opens the headless window once per test program and makes its target current.
+inline void OpenTestWindow(int width, int height) {
+    static bool open = false;
+    if (!open) {
+        HarnessBegin(width, height);
+        open = RtOpenWindow("platform test");
+    }
+    D2GetRT();
+}
+
+inline FramePixels ReadFrame() {
+    FramePixels frame;
+    const std::string path = ScratchPath("frame.png");
+    if (!D2SaveFramePng(path)) return frame;
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    if (!loaded) return frame;
+    SDL_Surface* surface = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(loaded);
+    if (!surface) return frame;
+    frame.width = surface->w;
+    frame.height = surface->h;
+    frame.argb.resize(std::size_t(frame.width) * frame.height);
+    for (int y = 0; y < frame.height; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(surface->pixels) +
+                                                                  std::size_t(y) * surface->pitch);
+        std::copy(row, row + frame.width, frame.argb.begin() + std::ptrdiff_t(y) * frame.width);
+    }
+    SDL_FreeSurface(surface);
+    return frame;
+}
+
+// Writes a PNG whose pixel (x, y) is colour(x, y), an ARGB value.
+inline std::string WritePng(const std::string& name, int width, int height,
+                            const std::function<std::uint32_t(int, int)>& colour) {
+    const std::string path = ScratchPath(name);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface->pixels) + y * surface->pitch)[x] =
+                colour(x, y);
+    IMG_SavePNG(surface, path.c_str());
+    SDL_FreeSurface(surface);
+    return path;
+}
+
+inline bool Near(Rgba actual, Rgba expected, int tolerance = 3) {
+    return std::abs(actual.r - expected.r) <= tolerance && std::abs(actual.g - expected.g) <= tolerance &&
+           std::abs(actual.b - expected.b) <= tolerance;
+}
+
+inline std::string Describe(Rgba c) {
+    return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ")";
+}

@@ -1,0 +1,215 @@
+// Text: measuring (blanks, empty texts, line ends, Latin-1), the fixed-width console face, layout in a box
+// with clipping and centring, gradient text and the rendered-text cache.
+#include "platform/text.h"
+
+#include "frame_probe.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int Width = 300, Height = 120;
+
+class Text : public ::testing::Test {
+protected:
+    void SetUp() override {
+        OpenTestWindow(Width, Height);
+        D2ResizeRT(D2WindowTarget, Width, Height);
+        D2SetFont(D2Font("arial", 20, 400, false, 5));
+    }
+};
+
+double WidthOf(const std::string& text) {
+    double w = 0, h = 0;
+    D2TextSize(text, w, h);
+    return w;
+}
+
+double HeightOf(const std::string& text) {
+    double w = 0, h = 0;
+    D2TextSize(text, w, h);
+    return h;
+}
+
+// Bounds of the pixels brighter than the threshold in any channel; empty (right < left) when none.
+struct Lit {
+    int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;
+    long count = 0;
+};
+
+Lit LitPixels(const FramePixels& frame, int threshold = 60) {
+    Lit lit;
+    for (int y = 0; y < frame.height; ++y)
+        for (int x = 0; x < frame.width; ++x) {
+            const Rgba c = frame.at(x, y);
+            if (std::max({c.r, c.g, c.b}) < threshold) continue;
+            lit.left = std::min(lit.left, x), lit.right = std::max(lit.right, x);
+            lit.top = std::min(lit.top, y), lit.bottom = std::max(lit.bottom, y);
+            ++lit.count;
+        }
+    return lit;
+}
+
+TEST_F(Text, MeasuringCountsBlanksAndLines) {
+    const double space = WidthOf(" "), ab = WidthOf("ab"), line = HeightOf("ab");
+    ASSERT_GT(space, 0);
+    ASSERT_GT(line, 0);
+    struct Case {
+        const char* name;
+        std::string text;
+        double width, height;
+    };
+    const Case cases[] = {
+        {"trailing blanks", "ab  ", ab + 2 * space, line},
+        {"leading blanks", "  ab", ab + 2 * space, line},
+        {"only blanks", "   ", 3 * space, line},
+        {"empty text: no width, one line high", "", 0, line},
+        {"CR LF is one line break", "ab\r\nab", ab, HeightOf("ab\nab")},
+        {"a lone CR breaks the line too", "ab\rab", ab, HeightOf("ab\nab")},
+    };
+    for (const Case& c : cases) {
+        double w = -1, h = -1;
+        D2TextSize(c.text, w, h);
+        EXPECT_DOUBLE_EQ(w, c.width) << c.name;
+        EXPECT_DOUBLE_EQ(h, c.height) << c.name;
+    }
+    EXPECT_GT(HeightOf("ab\nab"), 1.5 * line);
+    EXPECT_LT(HeightOf("ab\nab"), 2.5 * line);
+}
+
+TEST_F(Text, GameTextsAreLatin1) {
+    // "é" is the single byte 0xE9; read as UTF-8 bytes "Ã©" it would be two glyphs.
+    EXPECT_GT(WidthOf("\xE9"), 0);
+    EXPECT_LT(WidthOf("\xE9"), WidthOf("\xC3\xA9"));
+    EXPECT_DOUBLE_EQ(WidthOf("caf\xE9"), WidthOf("cafe") - WidthOf("e") + WidthOf("\xE9"));
+}
+
+TEST_F(Text, FontsAreOpenedOncePerFaceAndWholePixelSize) {
+    const D2FontId font = D2Font("arial", 20, 400, false, 5);
+    EXPECT_NE(font, 0);
+    EXPECT_EQ(D2Font("Arial", 20.2, 400, false, 5), font) << "face names ignore case, sizes round";
+    EXPECT_NE(D2Font("arial", 21, 400, false, 5), font);
+    EXPECT_NE(D2Font("arial", 20, 400, true, 5), font);
+}
+
+TEST_F(Text, TheConsoleFaceIsFixedWidthAndArialIsNot) {
+    for (double size : {16.0, 20.0}) {
+        D2SetFont(D2Font("lucida Console", size, 400, false, 5));
+        // Ended by a blank, so that only advances count (a last glyph's ink may reach past its advance).
+        EXPECT_DOUBLE_EQ(WidthOf("iiiiiiiiii "), WidthOf("WWWWWWWWWW ")) << size;
+        EXPECT_DOUBLE_EQ(WidthOf(" 1 - Player      "), 17 * WidthOf(" ")) << size;
+    }
+    D2SetFont(D2Font("arial", 20, 400, false, 5));
+    EXPECT_LT(WidthOf("iiiiiiiiii "), WidthOf("WWWWWWWWWW "));
+}
+
+TEST_F(Text, BoxedTextIsCentredAndClipped) {
+    struct Case {
+        const char* name;
+        double left, top, right, bottom;
+        int flags;
+        bool centredAcross, centredDown;
+    };
+    const Case cases[] = {
+        {"centred both ways", 20, 10, 280, 110, TextCentre | TextMiddle, true, true},
+        {"top left", 20, 10, 280, 110, 0, false, false},
+        {"justified single line: left", 20, 10, 280, 110, TextJustify, false, false},
+        {"clipped to a narrow box", 100, 40, 130, 60, TextCentre | TextMiddle, true, true},
+    };
+    for (const Case& c : cases) {
+        D2BeginFrame(D2WindowTarget, 0);
+        D2DrawText(c.left, c.top, c.right, c.bottom, "Quit ? MMMM", c.flags, D2Brush(0xFFFFFF));
+        D2EndFrame();
+        const Lit lit = LitPixels(ReadFrame());
+        ASSERT_GT(lit.count, 20) << c.name;
+        EXPECT_GE(lit.left, c.left) << c.name;
+        EXPECT_GE(lit.top, c.top) << c.name;
+        EXPECT_LT(lit.right, c.right) << c.name;
+        EXPECT_LT(lit.bottom, c.bottom) << c.name;
+        const double across = (lit.left + lit.right + 1) / 2.0, down = (lit.top + lit.bottom + 1) / 2.0;
+        if (c.centredAcross)
+            EXPECT_NEAR(across, (c.left + c.right) / 2, 3) << c.name;
+        else
+            EXPECT_LT(lit.left, c.left + 4) << c.name;
+        if (c.centredDown)
+            EXPECT_NEAR(down, (c.top + c.bottom) / 2, 5) << c.name;
+        else
+            EXPECT_LT(lit.top, c.top + 10) << c.name;
+    }
+}
+
+TEST_F(Text, LongTextsWrapAtTheBoxWidth) {
+    D2BeginFrame(D2WindowTarget, 0);
+    D2DrawText(10, 0, 110, Height, "The symbols merge only in the vial.", 0, D2Brush(0xFFFFFF));
+    D2EndFrame();
+    const Lit lit = LitPixels(ReadFrame());
+    EXPECT_LT(lit.right, 110);
+    EXPECT_GT(lit.bottom - lit.top, 1.5 * HeightOf("T")) << "the text took more than one line";
+}
+
+TEST_F(Text, TintsAndGradientsColourTheText) {
+    D2SetFont(D2Font("arial", 40, 400, false, 5));
+    const double h = HeightOf("MMMM");
+    ASSERT_LT(2 * h, Height);
+    const D2GradientStop redToYellow[2] = {{0.0, 0xFF0000}, {1.0, 0xFFFF00}};
+    D2BeginFrame(D2WindowTarget, 0);
+    D2Text(10, 0, "MMMM", D2GradientBrush(redToYellow, 2, 0, 0, 0, h, 1));
+    D2Text(10, h, "MMMM", D2Brush(D2Argb(255, 0, 255, 0)));
+    D2EndFrame();
+    const FramePixels frame = ReadFrame();
+    // The gradient text: fully lit pixels are red with more green further down.
+    int firstRow = -1, lastRow = -1, topGreen = 0, bottomGreen = 0;
+    for (int y = 0; y < int(h); ++y)
+        for (int x = 0; x < Width; ++x) {
+            const Rgba c = frame.at(x, y);
+            if (c.r < 250) continue;
+            if (firstRow < 0) firstRow = y, topGreen = c.g;
+            if (y > lastRow) lastRow = y, bottomGreen = c.g;
+            EXPECT_EQ(c.b, 0);
+        }
+    ASSERT_GT(lastRow, firstRow + 10);
+    EXPECT_LT(topGreen, 110) << "reddish at the top";
+    EXPECT_GT(bottomGreen, 170) << "yellowish at the foot";
+    // The tinted text: green only.
+    long green = 0;
+    for (int y = int(h) + 1; y < Height; ++y)
+        for (int x = 0; x < Width; ++x) {
+            const Rgba c = frame.at(x, y);
+            EXPECT_EQ(c.r, 0);
+            EXPECT_EQ(c.b, 0);
+            green += c.g > 250;
+        }
+    EXPECT_GT(green, 50);
+}
+
+TEST_F(Text, SteadyFramesRenderNoTextAgain) {
+    auto frame = [](const std::string& text, std::uint32_t colour, double right) {
+        D2BeginFrame(D2WindowTarget, 0);
+        D2Text(5, 5, "SCORE 1025", D2Brush(colour));
+        D2DrawText(5, 40, right, 100, text, TextCentre, D2Brush(colour));
+        D2EndFrame();
+    };
+    frame("Leave the game ?", 0xFFFFFF, 200);
+    const long afterFirst = D2TextRenders();
+    frame("Leave the game ?", 0xFF0000, 200);
+    frame("Leave the game ?", D2Argb(30, 0, 0, 255), 200);
+    EXPECT_EQ(D2TextRenders(), afterFirst) << "colour and alpha are tints of the cached texture";
+    frame("Leave the game ?", 0xFFFFFF, 250);
+    EXPECT_EQ(D2TextRenders(), afterFirst + 1) << "a new wrap width is a new layout";
+    frame("Quit ?", 0xFFFFFF, 250);
+    EXPECT_EQ(D2TextRenders(), afterFirst + 2);
+}
+
+TEST_F(Text, TheCacheForgetsTheLeastRecentlyUsedTexts) {
+    D2BeginFrame(D2WindowTarget, 0);
+    D2Text(0, 0, "first", D2Brush(0xFFFFFF));
+    for (int i = 0; i < 2000; ++i) D2Text(0, 0, "text " + std::to_string(i), D2Brush(0xFFFFFF));
+    const long before = D2TextRenders();
+    D2Text(0, 0, "text 1999", D2Brush(0xFFFFFF));
+    EXPECT_EQ(D2TextRenders(), before) << "a recent text is still cached";
+    D2Text(0, 0, "first", D2Brush(0xFFFFFF));
+    EXPECT_EQ(D2TextRenders(), before + 1) << "the oldest text was evicted";
+    D2EndFrame();
+}
+
+}  // namespace
