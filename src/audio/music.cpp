@@ -1,0 +1,17 @@
+#include "audio/music.h"
+
+#include "platform/runtime.h"
+
+void StartMusic() {
+    RtMediaCommand("close music");
+    RtMediaCommand("open glimmerflusk.mp3 alias music");
+    RtMediaCommand("play music");
+}
+
+void MusicLoop_Timer() {
+    const bool playing = RtMediaCommand("status music mode") == "playing";
+    if (MusicOn && !playing) RtMediaCommand("play music from 1");
+    if (!MusicOn && playing) RtMediaCommand("stop music");
+}
+
+void StopMusic() { RtMediaCommand("stop music"); }

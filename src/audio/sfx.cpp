@@ -1,0 +1,345 @@
+#include "audio/sfx.h"
+
+#include "audio/music.h"
+#include "platform/audio_out.h"
+#include "platform/runtime.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int LowestVolume = -10000;
+constexpr int HighestVolume = 0;
+constexpr int FullPan = 10000;
+// The device reports no rate limits, so the engine's floors are the limits.
+constexpr int FrequencyFloor = 100;
+constexpr int FrequencyCeilingFloor = 100000;
+
+// Published result codes of the platform audio service, the ones SfxErrorText explains.
+constexpr std::uint32_t EPointer = 0x80004003;
+constexpr std::uint32_t EOutOfMemory = 0x8007000E;
+constexpr std::uint32_t EInvalidArg = 0x80070057;
+constexpr std::uint32_t DsErrInvalidCall = 0x88780032;
+constexpr std::uint32_t DsErrBadFormat = 0x88780064;
+constexpr std::uint32_t DsErrNoDriver = 0x88780078;
+constexpr std::uint32_t DsErrUninitialized = 0x887800AA;
+constexpr std::uint32_t UnknownResult = 0xFFFFFFFF;  // matches no row: "Unknow DS error."
+
+struct ErrorRow {
+    std::uint32_t code;
+    const char* text;
+};
+constexpr ErrorRow ErrorTexts[] = {
+    {0x80004003, "Indicates that a pointer was invalid."},
+    {0x80040154, "Indicates that a specified class is not registered in the registration database."},
+    {0x8007000E, "Out of memory."},
+    {0x80070057, "Indicates one or more arguments are invalid."},
+    {0x8000FFFF, "Indicates an unexpected error occurred."},
+    {0x80040110, "Indicates this class cannot be created as part of an aggregate."},
+    {0x80004002, "The requested Interface was not recognised!"},
+    {0x0878000A, "The function completed successfully, but we had to substitute the 3D algorithm."},
+    {0x8878000A, "The call failed because resources (such as a priority level) were already being used by "
+                 "another caller."},
+    {0x8878001E, "The control (vol,pan,etc.) requested by the caller is not available."},
+    {0x88780032, "This call is not valid for the current state of this object."},
+    {0x80004005, "An undetermined error occured inside the DirectSound subsystem."},
+    {0x88780046, "The caller does not have the priority level required for the function to succeed."},
+    {0x88780064, "The specified WAVE format is not supported."},
+    {0x80004001, "The function called is not supported at this time."},
+    {0x88780078, "No sound driver is available for use."},
+    {0x88780082, "This object is already initialized."},
+    {0x88780096, "The buffer memory has been lost, and must be restored."},
+    {0x887800A0, "Another app has a higher priority level, preventing this call from succeeding."},
+    {0x887800AA, "This object has not been initialized."},
+    {0x80070005, "Access is denied."},
+};
+
+constexpr const char* BufferFailure = "Can't create a new DirectSound Buffer.";
+
+// The slot of sound number n, or null when n names none.
+SoundSlot* Slot(int n) {
+    if (n < 1 || n > static_cast<int>(SoundSlots.size())) return nullptr;
+    return &SoundSlots[n - 1];
+}
+
+// The slot of n when the engine may act on it: ready, in range and with a voice.
+SoundSlot* LiveSlot(int n) {
+    SoundSlot* slot = SfxReady ? Slot(n) : nullptr;
+    return slot && slot->voice != 0 ? slot : nullptr;
+}
+
+bool IsLoadedSound(int n) {
+    const SoundSlot* slot = LiveSlot(n);
+    return slot && slot->copyCount == SfxCopies;
+}
+
+bool Failed(AudioError error) { return error != AudioError::None; }
+
+// A failed step of SfxInit: its name, two line feeds and what went wrong.
+void ReportInitFailure(const char* step, AudioError error) {
+    RtMessageBox(BoxPlain, "", std::string(step) + "\n\n" + SfxErrorText(SfxResultCode(error)));
+}
+
+// Volume 0, pan 0 and the voice's frequency read into the slot; the frequency read may fail unnoticed.
+AudioError SetUpVoice(SoundSlot& slot) {
+    if (AudioError error = AudioSetVolume(slot.voice, HighestVolume); Failed(error)) return error;
+    if (AudioError error = AudioSetPan(slot.voice, 0); Failed(error)) return error;
+    int hz = 0;
+    if (!Failed(AudioGetFrequency(slot.voice, hz))) slot.frequency = hz;
+    return AudioError::None;
+}
+
+AudioFormat PlayableFormat(const WaveFormat& format) {
+    AudioFormat playable = {};
+    playable.channels = format.channels;
+    playable.sampleRate = static_cast<int>(std::min<std::uint32_t>(format.samplesPerSec, INT32_MAX));
+    playable.blockAlign = format.blockAlign;
+    playable.bitsPerSample = format.bitsPerSample;
+    return playable;
+}
+
+// Makes the store and the voice of a freshly read sound; on failure releases what was made.
+bool CreateSoundBuffer(SoundSlot& slot, const std::vector<std::uint8_t>& samples) {
+    AudioError error = AudioCreateSamples(PlayableFormat(slot.format), samples.data(), samples.size(),
+                                          slot.samples);
+    if (!Failed(error)) error = AudioCreateVoice(slot.samples, slot.voice);
+    if (!Failed(error)) error = SetUpVoice(slot);
+    if (!Failed(error)) {
+        slot.ownsSamples = true;
+        return true;
+    }
+    if (slot.voice) AudioDeleteVoice(slot.voice);
+    if (slot.samples) AudioDeleteSamples(slot.samples);
+    slot.voice = 0;
+    slot.samples = 0;
+    return false;
+}
+
+// The copy takes over the sound's current frequency, volume and pan.
+void TakeSettings(int copy, int sound) {
+    SfxSetFrequency(copy, SfxGetFrequency(sound));
+    SfxSetVolume(copy, SfxGetVolume(sound));
+    SfxSetPan(copy, SfxGetPan(sound));
+}
+
+} // namespace
+
+std::uint32_t SfxResultCode(AudioError error) {
+    switch (error) {
+    case AudioError::None: return 0;
+    case AudioError::NoDevice: return DsErrNoDriver;
+    case AudioError::InvalidDevice: return DsErrNoDriver;
+    case AudioError::InvalidContext: return DsErrUninitialized;
+    case AudioError::InvalidName: return EPointer;
+    case AudioError::InvalidEnum: return EInvalidArg;
+    case AudioError::InvalidValue: return EInvalidArg;
+    case AudioError::InvalidOperation: return DsErrInvalidCall;
+    case AudioError::OutOfMemory: return EOutOfMemory;
+    case AudioError::BadFormat: return DsErrBadFormat;
+    case AudioError::Unknown: return UnknownResult;
+    }
+    return UnknownResult;
+}
+
+std::string SfxErrorText(std::uint32_t code) {
+    for (const ErrorRow& row : ErrorTexts)
+        if (row.code == code) return row.text;
+    return "Unknow DS error.";
+}
+
+void SfxInit() {
+    if (!RtWindowExists()) {
+        RtMessageBox(BoxPlain, "", "Direct Sound can only be initialized with opened window or form");
+        return;
+    }
+    SfxReady = false;
+    SoundSlots.clear();
+    if (!AudioLibraryPresent()) {
+        RtMessageBox(BoxPlain, "No sound, Sorry.", "Can't find DSound.DLL");
+        return;
+    }
+    struct Step {
+        AudioError (*run)();
+        const char* failure;
+    };
+    // OpenAL has no primary buffer: the context stands for it, made current and set mixing.
+    constexpr Step steps[] = {
+        {AudioOpenDevice, "DirectSoundCreate Failed"},
+        {AudioOpenContext, "DSSetCooperativeLevel Failed"},
+        {AudioMakeCurrent, "DSCreateSoundBuffer Failed"},
+        {AudioStartMixing, "DSPlay Failed"},
+    };
+    for (const Step& step : steps) {
+        if (AudioError error = step.run(); Failed(error)) {
+            ReportInitFailure(step.failure, error);
+            return;
+        }
+    }
+    SfxMinFrequency = FrequencyFloor;
+    SfxMaxFrequency = FrequencyCeilingFloor;
+    SfxReady = true;
+}
+
+int SfxLoad(const std::string& fileName, bool reportMissing) {
+    SoundSlots.push_back(SoundSlot{});
+    const int n = static_cast<int>(SoundSlots.size());
+    if (!SfxReady) {
+        SoundSlots.back().copyCount = SfxCopies;
+        return n;
+    }
+    if (!RtFileExists(fileName)) {
+        if (reportMissing)
+            RtMessageBox(BoxPlain, "", "Loading Wave fail, file Not Found !\r\nFile is : " + fileName);
+        SoundSlots.back().missing = true;
+        return NoSound;
+    }
+    SoundSlots.back().fileName = fileName;
+    WaveFormat format = {};
+    std::vector<std::uint8_t> samples;
+    if (!ReadWave(fileName, format, samples)) return NoSound;
+    SoundSlot& slot = SoundSlots.back();
+    slot.format = format;
+    slot.dataSize = static_cast<int>(samples.size());
+    if (!CreateSoundBuffer(slot, samples)) {
+        RtMessageBox(BoxExclamation, "Error", BufferFailure);
+        return NoSound;
+    }
+    slot.loadFrequency = slot.frequency;
+    // The sample bytes now live in the store; the copies made below play that same store.
+    std::array<int, SfxCopies> copies = {};
+    for (int& copy : copies) copy = SfxDuplicate(n);
+    SoundSlots[n - 1].copies = copies;
+    SoundSlots[n - 1].copyCount = SfxCopies;
+    return n;
+}
+
+int SfxDuplicate(int sound) {
+    const SoundSlot* source = SfxReady ? Slot(sound) : nullptr;
+    if (!source) return NoSound;
+    SoundSlot copy = {};
+    copy.fileName = source->fileName;
+    copy.format = source->format;
+    copy.dataSize = source->dataSize;
+    copy.frequency = source->frequency;
+    copy.loadFrequency = source->loadFrequency;
+    copy.samples = source->samples;
+    const std::uint32_t store = source->samples;
+    SoundSlots.push_back(copy);
+    const int k = static_cast<int>(SoundSlots.size());
+    SoundSlot& slot = SoundSlots.back();
+
+    AudioError error = AudioCreateVoice(store, slot.voice);
+    if (!Failed(error)) error = SetUpVoice(slot);
+    if (Failed(error)) {
+        if (slot.voice) AudioDeleteVoice(slot.voice);
+        slot.voice = 0;
+        RtMessageBox(BoxExclamation, "Error", BufferFailure);
+        return NoSound;
+    }
+    return k;
+}
+
+void SfxPlay(int sound) {
+    if (SoundOn) SfxTrigger(sound);
+}
+
+void SfxTrigger(int sound) {
+    SoundSlot* slot = LiveSlot(sound);
+    if (!slot) return;
+    bool playing = false;
+    if (!Failed(AudioIsPlaying(slot->voice, playing)) && playing) {
+        if (Failed(AudioSetPosition(slot->voice, 0)))
+            RtMessageBox(BoxPlain, "Direct Sound Error", "Cannot set current position");
+        return;
+    }
+    if (Failed(AudioPlay(slot->voice))) {
+        RtMessageBox(BoxPlain, "Direct Sound Error", "Cannot start playing");
+        return;
+    }
+    slot->started = true;
+}
+
+void SfxPlayMulti(int sound) {
+    if (!SoundOn || !IsLoadedSound(sound)) return;
+    const std::array<int, SfxCopies> copies = Slot(sound)->copies;
+    int candidate = NoSound;
+    int furthest = 0;
+    for (int copy : copies) {
+        if (!SfxIsPlaying(copy)) {
+            TakeSettings(copy, sound);
+            SfxTrigger(copy);
+            return;
+        }
+        const int position = SfxGetPlayPosition(copy);
+        if (position >= furthest) {
+            furthest = position;
+            candidate = copy;
+        }
+    }
+    TakeSettings(candidate, sound);
+    SfxTrigger(candidate);
+}
+
+void SfxSetFrequency(int sound, int hz) {
+    SoundSlot* slot = LiveSlot(sound);
+    if (!slot) return;
+    const int clamped = std::max(std::min(hz, SfxMaxFrequency), SfxMinFrequency);
+    AudioSetFrequency(slot->voice, clamped);
+    slot->frequency = clamped;
+}
+
+void SfxResetFrequency(int sound) {
+    if (const SoundSlot* slot = LiveSlot(sound)) SfxSetFrequency(sound, slot->loadFrequency);
+}
+
+void SfxSetVolume(int sound, int volume) {
+    if (const SoundSlot* slot = LiveSlot(sound))
+        AudioSetVolume(slot->voice, std::clamp(volume, LowestVolume, HighestVolume));
+}
+
+void SfxSetPan(int sound, int pan) {
+    if (const SoundSlot* slot = LiveSlot(sound)) AudioSetPan(slot->voice, std::clamp(pan, -FullPan, FullPan));
+}
+
+// Reads one value from the voice of `sound`; 0 when there is none or the read fails.
+static int ReadVoice(int sound, AudioError (*read)(AudioVoiceId, int&)) {
+    const SoundSlot* slot = LiveSlot(sound);
+    int value = 0;
+    if (!slot || Failed(read(slot->voice, value))) return 0;
+    return value;
+}
+
+int SfxGetFrequency(int sound) { return ReadVoice(sound, AudioGetFrequency); }
+int SfxGetVolume(int sound) { return ReadVoice(sound, AudioGetVolume); }
+int SfxGetPan(int sound) { return ReadVoice(sound, AudioGetPan); }
+int SfxGetPlayPosition(int sound) { return ReadVoice(sound, AudioGetPosition); }
+
+bool SfxIsPlaying(int sound) {
+    const SoundSlot* slot = LiveSlot(sound);
+    bool playing = false;
+    return slot && !Failed(AudioIsPlaying(slot->voice, playing)) && playing;
+}
+
+void SfxStop(int sound) {
+    SoundSlot* slot = LiveSlot(sound);
+    if (!slot || !slot->started) return;
+    if (Failed(AudioStop(slot->voice))) {
+        RtMessageBox(BoxPlain, "Direct Sound Error", "Can't stop sound");
+        return;
+    }
+    slot->started = false;
+}
+
+void SfxShutdown() {
+    if (!SfxReady) return;
+    // From the last number down: a sound's copies come after it, so they let go of its store first.
+    for (int n = static_cast<int>(SoundSlots.size()); n >= 1; --n) {
+        SoundSlot& slot = SoundSlots[n - 1];
+        if (!slot.voice) continue;
+        SfxStop(n);
+        AudioDeleteVoice(slot.voice);
+        slot.voice = 0;
+        if (slot.ownsSamples) AudioDeleteSamples(slot.samples);
+    }
+    SoundSlots.clear();
+}

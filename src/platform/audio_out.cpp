@@ -1,0 +1,442 @@
+#include "platform/audio_out.h"
+
+#include <AL/al.h>
+#include <AL/alc.h>
+#include <AL/alext.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <optional>
+#include <thread>
+#include <unordered_map>
+#include <vector>
+
+namespace {
+
+enum class DeviceKind { Default, Loopback, None };
+
+constexpr int HighestVolume = 0;
+constexpr int LowestVolume = -10000;  // -100 dB: silence
+constexpr int FullPan = 10000;
+constexpr double HundredthsDbPerDecade = 2000.0;  // 20 dB per decade of amplitude, in hundredths
+constexpr int LowestSampleRate = 100;
+constexpr int HighestSampleRate = 384000;
+constexpr auto RefillPeriod = std::chrono::milliseconds(20);
+
+// Chosen by a test before the first open; kept for the whole run.
+DeviceKind Kind = DeviceKind::Default;
+int LoopbackRate = 44100;
+
+// The output, opened once and kept until the process ends; each step remembers its first result.
+ALCdevice* Device = nullptr;
+ALCcontext* Context = nullptr;
+std::optional<AudioError> DeviceResult, ContextResult, CurrentResult, MixingResult;
+
+// Sample stores and voices made since start-up, removed one by one when released.
+struct StoreInfo {
+    AudioFormat original = {};  // the caller's layout, in which positions are counted
+};
+std::unordered_map<ALuint, StoreInfo> Stores;
+std::unordered_map<ALuint, ALuint> VoiceStore;  // voice (AL source) -> its store (AL buffer)
+
+// The refill side, set once by the music player; the thread runs until the process ends.
+std::mutex Lock;
+void (*Refill)() = nullptr;
+
+struct RefillThread {
+    std::thread thread;
+    std::atomic<bool> stopping = false;
+    ~RefillThread() {
+        stopping = true;
+        if (thread.joinable()) thread.join();
+    }
+};
+RefillThread Refiller;
+
+AudioError FromAl(ALenum error) {
+    switch (error) {
+    case AL_NO_ERROR: return AudioError::None;
+    case AL_INVALID_NAME: return AudioError::InvalidName;
+    case AL_INVALID_ENUM: return AudioError::InvalidEnum;
+    case AL_INVALID_VALUE: return AudioError::InvalidValue;
+    case AL_INVALID_OPERATION: return AudioError::InvalidOperation;
+    case AL_OUT_OF_MEMORY: return AudioError::OutOfMemory;
+    default: return AudioError::Unknown;
+    }
+}
+
+AudioError FromAlc(ALCenum error) {
+    switch (error) {
+    case ALC_NO_ERROR: return AudioError::None;
+    case ALC_INVALID_DEVICE: return AudioError::InvalidDevice;
+    case ALC_INVALID_CONTEXT: return AudioError::InvalidContext;
+    case ALC_INVALID_ENUM: return AudioError::InvalidEnum;
+    case ALC_INVALID_VALUE: return AudioError::InvalidValue;
+    case ALC_OUT_OF_MEMORY: return AudioError::OutOfMemory;
+    default: return AudioError::Unknown;
+    }
+}
+
+// The error of the AL calls made since the last check, or of a failure that AL did not flag.
+AudioError Checked(AudioError ifUnflagged = AudioError::None) {
+    const AudioError error = FromAl(alGetError());
+    return error != AudioError::None ? error : ifUnflagged;
+}
+
+void RefillLoop() {
+    while (!Refiller.stopping) {
+        std::this_thread::sleep_for(RefillPeriod);
+        std::lock_guard<std::mutex> hold(Lock);
+        if (Refill) Refill();
+    }
+}
+
+// The thread starts once there is both a real output and something to refill.
+void StartRefillThreadIfDue() {
+    if (Kind == DeviceKind::Loopback || !Refill || !AudioOutputReady() || Refiller.thread.joinable()) return;
+    Refiller.thread = std::thread(RefillLoop);
+}
+
+ALCdevice* OpenLoopbackDevice() {
+    if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) return nullptr;
+    auto open = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+    return open ? open(nullptr) : nullptr;
+}
+
+bool ValidFormat(const AudioFormat& f) {
+    const bool bitsKnown = f.bitsPerSample == 8 || f.bitsPerSample == 16 || f.bitsPerSample == 24 ||
+                           f.bitsPerSample == 32;
+    return (f.channels == 1 || f.channels == 2) && bitsKnown &&
+           f.blockAlign == f.channels * f.bitsPerSample / 8 && f.sampleRate >= LowestSampleRate &&
+           f.sampleRate <= HighestSampleRate;
+}
+
+// 24- and 32-bit samples keep their two most significant bytes.
+std::vector<std::uint8_t> To16Bits(const AudioFormat& f, const std::uint8_t* bytes, std::size_t frames) {
+    const int width = f.bitsPerSample / 8;
+    const std::size_t count = frames * f.channels;
+    std::vector<std::uint8_t> out(count * 2);
+    for (std::size_t i = 0; i < count; ++i) {
+        out[2 * i] = bytes[i * width + width - 2];
+        out[2 * i + 1] = bytes[i * width + width - 1];
+    }
+    return out;
+}
+
+ALenum AlFormat(int channels, int bits) {
+    if (channels == 1) return bits == 8 ? AL_FORMAT_MONO8 : AL_FORMAT_MONO16;
+    return bits == 8 ? AL_FORMAT_STEREO8 : AL_FORMAT_STEREO16;
+}
+
+// Looks a voice up; on success `store` describes its samples.
+AudioError FindVoice(AudioVoiceId voice, const StoreInfo*& store) {
+    if (!AudioOutputReady()) return AudioError::InvalidContext;
+    const auto found = VoiceStore.find(voice);
+    if (found == VoiceStore.end()) return AudioError::InvalidName;
+    store = &Stores.at(found->second);
+    return AudioError::None;
+}
+
+} // namespace
+
+void AudioUseLoopback(int sampleRate) {
+    Kind = DeviceKind::Loopback;
+    LoopbackRate = sampleRate;
+}
+
+void AudioUseNoDevice() { Kind = DeviceKind::None; }
+
+bool AudioLibraryPresent() {
+    ALCint major = 0;
+    alcGetIntegerv(nullptr, ALC_MAJOR_VERSION, 1, &major);
+    return major >= 1;
+}
+
+AudioError AudioOpenDevice() {
+    std::lock_guard<std::mutex> hold(Lock);
+    if (DeviceResult) return *DeviceResult;
+    if (Kind == DeviceKind::Default) Device = alcOpenDevice(nullptr);
+    if (Kind == DeviceKind::Loopback) Device = OpenLoopbackDevice();
+    DeviceResult = Device ? AudioError::None : AudioError::NoDevice;
+    return *DeviceResult;
+}
+
+AudioError AudioOpenContext() {
+    std::lock_guard<std::mutex> hold(Lock);
+    if (ContextResult) return *ContextResult;
+    if (!Device) return *(ContextResult = AudioError::InvalidDevice);
+    std::vector<ALCint> attributes;
+    if (Kind == DeviceKind::Loopback)
+        attributes = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_SHORT_SOFT,
+                      ALC_FREQUENCY, LoopbackRate};
+    attributes.push_back(0);
+    Context = alcCreateContext(Device, attributes.data());
+    const AudioError error = FromAlc(alcGetError(Device));
+    ContextResult = Context ? AudioError::None : (error != AudioError::None ? error : AudioError::Unknown);
+    return *ContextResult;
+}
+
+AudioError AudioMakeCurrent() {
+    std::lock_guard<std::mutex> hold(Lock);
+    if (CurrentResult) return *CurrentResult;
+    if (!Context) return *(CurrentResult = AudioError::InvalidContext);
+    CurrentResult = alcMakeContextCurrent(Context) ? AudioError::None : FromAlc(alcGetError(Device));
+    if (*CurrentResult == AudioError::None) alDistanceModel(AL_NONE);  // positions pan, never attenuate
+    return *CurrentResult;
+}
+
+AudioError AudioStartMixing() {
+    {
+        std::lock_guard<std::mutex> hold(Lock);
+        if (MixingResult) return *MixingResult;
+        if (CurrentResult != AudioError::None) return *(MixingResult = AudioError::InvalidContext);
+        alcProcessContext(Context);
+        MixingResult = FromAlc(alcGetError(Device));
+    }
+    StartRefillThreadIfDue();
+    return *MixingResult;
+}
+
+bool AudioOutputReady() { return MixingResult == AudioError::None; }
+
+bool AudioOpenOutput() {
+    return AudioOpenDevice() == AudioError::None && AudioOpenContext() == AudioError::None &&
+           AudioMakeCurrent() == AudioError::None && AudioStartMixing() == AudioError::None;
+}
+
+AudioError AudioCreateSamples(const AudioFormat& format, const std::uint8_t* bytes, std::size_t size,
+                              AudioSamplesId& samples) {
+    samples = 0;
+    if (!AudioOutputReady()) return AudioError::InvalidContext;
+    if (!ValidFormat(format)) return AudioError::BadFormat;
+    const std::size_t frames = size / format.blockAlign;  // a partial last frame is dropped
+    if (frames == 0) return AudioError::InvalidValue;
+    std::vector<std::uint8_t> converted;
+    int bits = format.bitsPerSample;
+    if (bits > 16) {
+        converted = To16Bits(format, bytes, frames);
+        bytes = converted.data();
+        bits = 16;
+    }
+    const std::size_t alBytes = frames * format.channels * (bits / 8);
+
+    std::lock_guard<std::mutex> hold(Lock);
+    alGetError();
+    ALuint buffer = 0;
+    alGenBuffers(1, &buffer);
+    if (AudioError error = Checked(); error != AudioError::None) return error;
+    alBufferData(buffer, AlFormat(format.channels, bits), bytes, static_cast<ALsizei>(alBytes),
+                 format.sampleRate);
+    if (AudioError error = Checked(); error != AudioError::None) {
+        alDeleteBuffers(1, &buffer);
+        return error;
+    }
+    Stores[buffer] = StoreInfo{format};
+    samples = buffer;
+    return AudioError::None;
+}
+
+AudioError AudioDeleteSamples(AudioSamplesId samples) {
+    std::lock_guard<std::mutex> hold(Lock);
+    if (!AudioOutputReady()) return AudioError::InvalidContext;
+    if (!Stores.count(samples)) return AudioError::InvalidName;
+    alGetError();
+    alDeleteBuffers(1, &samples);
+    const AudioError error = Checked();
+    if (error == AudioError::None) Stores.erase(samples);
+    return error;
+}
+
+AudioError AudioCreateVoice(AudioSamplesId samples, AudioVoiceId& voice) {
+    voice = 0;
+    std::lock_guard<std::mutex> hold(Lock);
+    if (!AudioOutputReady()) return AudioError::InvalidContext;
+    if (!Stores.count(samples)) return AudioError::InvalidName;
+    alGetError();
+    ALuint source = 0;
+    alGenSources(1, &source);
+    if (AudioError error = Checked(); error != AudioError::None) return error;
+    // Relative to the listener, one unit in front of it: the pan only moves it round the listener.
+    alSourcei(source, AL_SOURCE_RELATIVE, AL_TRUE);
+    alSource3f(source, AL_POSITION, 0.0f, 0.0f, -1.0f);
+    alSourcei(source, AL_BUFFER, static_cast<ALint>(samples));
+    if (AudioError error = Checked(); error != AudioError::None) {
+        alDeleteSources(1, &source);
+        return error;
+    }
+    VoiceStore[source] = samples;
+    voice = source;
+    return AudioError::None;
+}
+
+AudioError AudioDeleteVoice(AudioVoiceId voice) {
+    std::lock_guard<std::mutex> hold(Lock);
+    const StoreInfo* store = nullptr;
+    if (AudioError error = FindVoice(voice, store); error != AudioError::None) return error;
+    alGetError();
+    alSourceStop(voice);
+    alSourcei(voice, AL_BUFFER, 0);
+    alDeleteSources(1, &voice);
+    const AudioError error = Checked();
+    if (error == AudioError::None) VoiceStore.erase(voice);
+    return error;
+}
+
+AudioError AudioPlay(AudioVoiceId voice) {
+    std::lock_guard<std::mutex> hold(Lock);
+    const StoreInfo* store = nullptr;
+    if (AudioError error = FindVoice(voice, store); error != AudioError::None) return error;
+    alGetError();
+    alSourcePlay(voice);
+    return Checked();
+}
+
+AudioError AudioStop(AudioVoiceId voice) {
+    std::lock_guard<std::mutex> hold(Lock);
+    const StoreInfo* store = nullptr;
+    if (AudioError error = FindVoice(voice, store); error != AudioError::None) return error;
+    alGetError();
+    alSourceStop(voice);
+    return Checked();
+}
+
+AudioError AudioIsPlaying(AudioVoiceId voice, bool& playing) {
+    playing = false;
+    std::lock_guard<std::mutex> hold(Lock);
+    const StoreInfo* store = nullptr;
+    if (AudioError error = FindVoice(voice, store); error != AudioError::None) return error;
+    alGetError();
+    ALint state = AL_INITIAL;
+    alGetSourcei(voice, AL_SOURCE_STATE, &state);
+    playing = state == AL_PLAYING;
+    return Checked();
+}
+
+AudioError AudioSetPosition(AudioVoiceId voice, int byteOffset) {
+    std::lock_guard<std::mutex> hold(Lock);
+    const StoreInfo* store = nullptr;
+    if (AudioError error = FindVoice(voice, store); error != AudioError::None) return error;
+    if (byteOffset < 0) return AudioError::InvalidValue;
+    alGetError();
+    alSourcei(voice, AL_SAMPLE_OFFSET, byteOffset / store->original.blockAlign);
+    return Checked();
+}
+
+AudioError AudioGetPosition(AudioVoiceId voice, int& byteOffset) {
+    byteOffset = 0;
+    std::lock_guard<std::mutex> hold(Lock);
+    const StoreInfo* store = nullptr;
+    if (AudioError error = FindVoice(voice, store); error != AudioError::None) return error;
+    alGetError();
+    ALint frames = 0;
+    alGetSourcei(voice, AL_SAMPLE_OFFSET, &frames);
+    byteOffset = frames * store->original.blockAlign;
+    return Checked();
+}
+
+AudioError AudioSetFrequency(AudioVoiceId voice, int hz) {
+    std::lock_guard<std::mutex> hold(Lock);
+    const StoreInfo* store = nullptr;
+    if (AudioError error = FindVoice(voice, store); error != AudioError::None) return error;
+    if (hz <= 0) return AudioError::InvalidValue;
+    alGetError();
+    alSourcef(voice, AL_PITCH, static_cast<float>(static_cast<double>(hz) / store->original.sampleRate));
+    return Checked();
+}
+
+AudioError AudioGetFrequency(AudioVoiceId voice, int& hz) {
+    hz = 0;
+    std::lock_guard<std::mutex> hold(Lock);
+    const StoreInfo* store = nullptr;
+    if (AudioError error = FindVoice(voice, store); error != AudioError::None) return error;
+    alGetError();
+    ALfloat pitch = 0;
+    alGetSourcef(voice, AL_PITCH, &pitch);
+    hz = static_cast<int>(std::lround(pitch * static_cast<double>(store->original.sampleRate)));
+    return Checked();
+}
+
+AudioError AudioSetVolume(AudioVoiceId voice, int hundredthsDb) {
+    std::lock_guard<std::mutex> hold(Lock);
+    const StoreInfo* store = nullptr;
+    if (AudioError error = FindVoice(voice, store); error != AudioError::None) return error;
+    if (hundredthsDb < LowestVolume || hundredthsDb > HighestVolume) return AudioError::InvalidValue;
+    alGetError();
+    alSourcef(voice, AL_GAIN, static_cast<float>(std::pow(10.0, hundredthsDb / HundredthsDbPerDecade)));
+    return Checked();
+}
+
+AudioError AudioGetVolume(AudioVoiceId voice, int& hundredthsDb) {
+    hundredthsDb = 0;
+    std::lock_guard<std::mutex> hold(Lock);
+    const StoreInfo* store = nullptr;
+    if (AudioError error = FindVoice(voice, store); error != AudioError::None) return error;
+    alGetError();
+    ALfloat gain = 0;
+    alGetSourcef(voice, AL_GAIN, &gain);
+    const long db = gain > 0 ? std::lround(HundredthsDbPerDecade * std::log10(gain)) : LowestVolume;
+    hundredthsDb = static_cast<int>(std::clamp<long>(db, LowestVolume, HighestVolume));
+    return Checked();
+}
+
+// The pan is the sine of the voice's angle to the right of straight ahead: -10000 is fully left.
+AudioError AudioSetPan(AudioVoiceId voice, int pan) {
+    std::lock_guard<std::mutex> hold(Lock);
+    const StoreInfo* store = nullptr;
+    if (AudioError error = FindVoice(voice, store); error != AudioError::None) return error;
+    if (pan < -FullPan || pan > FullPan) return AudioError::InvalidValue;
+    alGetError();
+    const double x = static_cast<double>(pan) / FullPan;
+    alSource3f(voice, AL_POSITION, static_cast<float>(x), 0.0f, static_cast<float>(-std::sqrt(1.0 - x * x)));
+    return Checked();
+}
+
+AudioError AudioGetPan(AudioVoiceId voice, int& pan) {
+    pan = 0;
+    std::lock_guard<std::mutex> hold(Lock);
+    const StoreInfo* store = nullptr;
+    if (AudioError error = FindVoice(voice, store); error != AudioError::None) return error;
+    alGetError();
+    ALfloat x = 0, y = 0, z = 0;
+    alGetSource3f(voice, AL_POSITION, &x, &y, &z);
+    pan = static_cast<int>(std::lround(x * static_cast<double>(FullPan)));
+    return Checked();
+}
+
+int AudioLiveSamples() {
+    std::lock_guard<std::mutex> hold(Lock);
+    return static_cast<int>(Stores.size());
+}
+
+int AudioLiveVoices() {
+    std::lock_guard<std::mutex> hold(Lock);
+    return static_cast<int>(VoiceStore.size());
+}
+
+void AudioRenderLoopback(short* stereo, int frames) {
+    std::lock_guard<std::mutex> hold(Lock);
+    if (Kind != DeviceKind::Loopback || !AudioOutputReady()) {
+        std::fill(stereo, stereo + 2 * frames, short{0});
+        return;
+    }
+    auto render = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(Device, "alcRenderSamplesSOFT"));
+    render(Device, stereo, frames);
+}
+
+void AudioSetStreamRefill(void (*refill)()) {
+    {
+        std::lock_guard<std::mutex> hold(Lock);
+        Refill = refill;
+    }
+    StartRefillThreadIfDue();
+}
+
+void AudioPump() {
+    if (Kind != DeviceKind::Loopback) return;
+    std::lock_guard<std::mutex> hold(Lock);
+    if (Refill) Refill();
+}
+
+std::unique_lock<std::mutex> AudioLock() { return std::unique_lock<std::mutex>(Lock); }

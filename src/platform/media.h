@@ -1,0 +1,19 @@
+// The media-control command service behind RtMediaCommand: MP3 files opened under an alias, decoded by
+// mpg123 and streamed through one OpenAL voice that the audio layer's thread keeps fed.
+// Depends on the audio output only; the game sees nothing but command strings.
+#pragma once
+
+#include <string>
+
+// One command split into its words. Words may be quoted with double quotes to hold spaces.
+struct MediaCommand {
+    std::string verb;     // "open", "play", "stop", "status", "close"
+    std::string target;   // the file for "open", the alias otherwise
+    std::string alias;    // "open FILE alias NAME"
+    std::string item;     // "status NAME mode": "mode"
+    bool hasFrom = false; // "play NAME from N"
+    long fromMs = 0;      // milliseconds from the start
+};
+
+// False when the text is not one of the commands above.
+bool ParseMediaCommand(const std::string& text, MediaCommand& command);
