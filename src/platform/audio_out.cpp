@@ -45,12 +45,16 @@ std::unordered_map<ALuint, ALuint> VoiceStore;  // voice (AL source) -> its stor
 std::mutex Lock;
 void (*Refill)() = nullptr;
 
+// At process exit: the refill thread is stopped first, then the context and the device are closed.
 struct RefillThread {
     std::thread thread;
     std::atomic<bool> stopping = false;
     ~RefillThread() {
         stopping = true;
         if (thread.joinable()) thread.join();
+        alcMakeContextCurrent(nullptr);
+        if (Context) alcDestroyContext(Context);
+        if (Device) alcCloseDevice(Device);
     }
 };
 RefillThread Refiller;

@@ -55,18 +55,23 @@ inline Bytes Riff(const std::vector<Bytes>& inner, const char* id = "RIFF", cons
     return Chunk(id, body);
 }
 
-// `frames` frames of a 440 Hz sine at three quarters of full scale, 16-bit.
-inline Bytes Sine16(int frames, int channels = 1, int rate = MixRate) {
+// `frames` frames of a 440 Hz sine at three quarters of full scale: 8-bit unsigned, wider signed.
+inline Bytes SinePcm(int frames, int bits = 16, int channels = 1, int rate = MixRate) {
     Bytes b;
     for (int i = 0; i < frames; ++i) {
         const double s = 0.75 * std::sin(2 * M_PI * 440.0 * i / rate);
-        for (int c = 0; c < channels; ++c) Put16(b, static_cast<std::uint16_t>(static_cast<std::int16_t>(s * 32767)));
+        const auto full = static_cast<std::uint32_t>(static_cast<std::int32_t>(s * 2147483647.0));
+        for (int c = 0; c < channels; ++c) {
+            if (bits == 8) b.push_back(static_cast<std::uint8_t>((full >> 24) ^ 0x80));
+            for (int byte = 4 - bits / 8; bits > 8 && byte < 4; ++byte) b.push_back((full >> (8 * byte)) & 0xFF);
+        }
     }
     return b;
 }
 
-inline Bytes ToneWav(int frames, int channels = 1, int rate = MixRate) {
-    return Riff({Chunk("fmt ", FormatBlock(1, channels, rate, 16)), Chunk("data", Sine16(frames, channels, rate))});
+inline Bytes ToneWav(int frames, int bits = 16, int channels = 1, int rate = MixRate) {
+    return Riff({Chunk("fmt ", FormatBlock(1, channels, rate, bits)),
+                 Chunk("data", SinePcm(frames, bits, channels, rate))});
 }
 
 // A fresh folder under the system's temporary folder, removed with everything in it.
