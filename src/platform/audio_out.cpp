@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <cmath>
 #include <optional>
 #include <thread>
@@ -45,17 +46,9 @@ std::unordered_map<ALuint, ALuint> VoiceStore;  // voice (AL source) -> its stor
 std::mutex Lock;
 void (*Refill)() = nullptr;
 
-// At process exit: the refill thread is stopped first, then the context and the device are closed.
 struct RefillThread {
     std::thread thread;
     std::atomic<bool> stopping = false;
-    ~RefillThread() {
-        stopping = true;
-        if (thread.joinable()) thread.join();
-        alcMakeContextCurrent(nullptr);
-        if (Context) alcDestroyContext(Context);
-        if (Device) alcCloseDevice(Device);
-    }
 };
 RefillThread Refiller;
 
@@ -87,6 +80,17 @@ AudioError FromAlc(ALCenum error) {
 AudioError Checked(AudioError ifUnflagged = AudioError::None) {
     const AudioError error = FromAl(alGetError());
     return error != AudioError::None ? error : ifUnflagged;
+}
+
+// Registered once the device is open, so that it runs before any static object of the platform is
+// destroyed: the refill thread must not outlive what it refills. Then the context and device are closed.
+void CloseOutputAtExit() {
+    Refiller.stopping = true;
+    if (Refiller.thread.joinable()) Refiller.thread.join();
+    std::lock_guard<std::mutex> hold(Lock);
+    alcMakeContextCurrent(nullptr);
+    if (Context) alcDestroyContext(Context);
+    if (Device) alcCloseDevice(Device);
 }
 
 void RefillLoop() {
@@ -164,6 +168,7 @@ AudioError AudioOpenDevice() {
     if (Kind == DeviceKind::Default) Device = alcOpenDevice(nullptr);
     if (Kind == DeviceKind::Loopback) Device = OpenLoopbackDevice();
     DeviceResult = Device ? AudioError::None : AudioError::NoDevice;
+    if (Device) std::atexit(CloseOutputAtExit);
     return *DeviceResult;
 }
 

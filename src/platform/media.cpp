@@ -11,6 +11,7 @@
 #include <cctype>
 #include <charconv>
 #include <cstdint>
+#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -36,7 +37,9 @@ struct MediaDevice {
 std::vector<MediaDevice> Devices;
 // Scratch space for one decoded buffer, used by the refill and by "play" under AudioLock.
 std::array<std::int16_t, FramesPerBuffer * MaxChannels> Decoded = {};
+// Set once, kept for the run.
 bool DecoderLibraryReady = false;
+bool ClosedAtExit = false;  // CloseAllAtExit is registered
 
 std::string Lower(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
@@ -147,6 +150,13 @@ mpg123_handle* OpenDecoder(const std::string& file, long& rate, int& channels) {
     return decoder;
 }
 
+// The devices are never closed by the game; at process exit they are, before the audio output closes.
+void CloseAllAtExit() {
+    auto hold = AudioLock();
+    for (MediaDevice& device : Devices) CloseDevice(device);
+    Devices.clear();
+}
+
 std::string Open(const MediaCommand& command) {
     if (!AudioOpenOutput()) return "";
     AudioSetStreamRefill(RefillAll);
@@ -167,6 +177,7 @@ std::string Open(const MediaCommand& command) {
     }
     // Music is heard straight on, whatever the listener's position.
     alSourcei(device.voice, AL_SOURCE_RELATIVE, AL_TRUE);
+    if (!ClosedAtExit) ClosedAtExit = std::atexit(CloseAllAtExit) == 0;
     Devices.push_back(device);
     return "";
 }

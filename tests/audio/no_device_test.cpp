@@ -1,0 +1,48 @@
+// A machine without a sound card: one message from the effects engine, then a silent game.
+#include "audio/music.h"
+#include "audio/sfx.h"
+#include "platform/audio_out.h"
+#include "platform/runtime.h"
+#include "platform/runtime_headless.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(NoSoundDevice, EngineReportsOnceThenEverythingIsSilent) {
+    RtUseHeadless(640, 360);
+    SfxInit();  // before the window exists
+    ASSERT_EQ(RtRecordedBoxes().size(), 1u);
+    EXPECT_EQ(RtRecordedBoxes()[0].title, "");
+    EXPECT_EQ(RtRecordedBoxes()[0].text, "Direct Sound can only be initialized with opened window or form");
+    EXPECT_FALSE(SfxReady);
+
+    ASSERT_TRUE(RtOpenWindow("no device"));
+    AudioUseNoDevice();
+    RtRecordedBoxes().clear();
+    StartMusic();  // start-up opens the music before the effects
+    EXPECT_TRUE(RtRecordedBoxes().empty());
+    SfxInit();
+    ASSERT_EQ(RtRecordedBoxes().size(), 1u);
+    EXPECT_EQ(RtRecordedBoxes()[0].style, BoxPlain);
+    EXPECT_EQ(RtRecordedBoxes()[0].text, "DirectSoundCreate Failed\n\nNo sound driver is available for use.");
+    EXPECT_FALSE(SfxReady);
+
+    // Numbers 1, 2, 3 without looking at the files: these do not exist, and nothing says so.
+    EXPECT_EQ(SfxLoad("absent1.wav", true), 1);
+    EXPECT_EQ(SfxLoad("absent2.wav", true), 2);
+    EXPECT_EQ(SfxLoad("absent3.wav", true), 3);
+    SfxPlay(1);
+    SfxPlayMulti(2);
+    SfxSetFrequency(3, 30000);
+    EXPECT_FALSE(SfxIsPlaying(1));
+    EXPECT_EQ(SfxGetFrequency(3), 0);
+    for (int second = 0; second < 3; ++second) MusicLoop_Timer();
+    EXPECT_EQ(RtMediaCommand("status music mode"), "");
+    SfxShutdown();
+    StopMusic();
+    EXPECT_EQ(SoundSlots.size(), 3u);  // shutdown of an engine that never got ready does nothing
+    EXPECT_EQ(RtRecordedBoxes().size(), 1u);
+}
+
+} // namespace
