@@ -20,8 +20,13 @@ namespace {
 constexpr int PackedRowCount = 8;
 using PackedRows = std::array<std::uint64_t, PackedRowCount>;
 
+// Seed cells of a row: cells joined to two equal neighbours (high bit of their byte). A group of 3 or more
+// connected cells always has such a cell, and such a cell always lies in one.
+using RowSeeds = std::array<std::uint64_t, BoardCells>;
+
 struct Position {
     PackedRows rows = {};
+    RowSeeds seeds = {};
     int emptyColumn = 0, emptyRow = 0; // 0-based
 };
 
@@ -83,6 +88,27 @@ MoveList LegalMoves(const Position& p) {
     return list;
 }
 
+// The high bits of the cells in row r whose right, and whose lower, neighbour holds the same token.
+std::uint64_t EqualRight(const PackedRows& rows, int r) {
+    return EqualBytes(rows[r], rows[r] >> ByteBits) & NonZeroBytes(rows[r]);
+}
+std::uint64_t EqualBelow(const PackedRows& rows, int r) {
+    return EqualBytes(rows[r], rows[r + 1]) & NonZeroBytes(rows[r]);
+}
+
+// A row's seeds depend on the rows above and below it, so a move's changed rows and their neighbours are
+// all that need a new look.
+void UpdateSeeds(Position& p, int firstChangedRow, int lastChangedRow) {
+    const int first = std::max(0, firstChangedRow - 1), last = std::min(BoardCells - 1, lastChangedRow + 1);
+    std::uint64_t up = first > 0 ? EqualBelow(p.rows, first - 1) : 0;
+    for (int r = first; r <= last; ++r) {
+        const std::uint64_t right = EqualRight(p.rows, r), down = EqualBelow(p.rows, r);
+        const std::uint64_t left = right << ByteBits;
+        p.seeds[r] = (left & right) | ((left | right) & (up | down)) | (up & down);
+        up = down;
+    }
+}
+
 // The tokens between the empty cell and the clicked cell move one step towards the empty cell.
 Position Played(const Position& p, Move move) {
     Position next = p;
@@ -100,13 +126,14 @@ Position Played(const Position& p, Move move) {
             next.rows[row] = (next.rows[row] & ~cell) | (next.rows[row + step] & cell);
         next.rows[move.row] &= ~cell;
     }
+    UpdateSeeds(next, std::min(er, move.row), std::max(er, move.row));
     next.emptyColumn = move.column;
     next.emptyRow = move.row;
     return next;
 }
 
 // Size of the largest block grown from the marked seed cells (high bits per byte, one word per row).
-int LargestSeededBlock(const PackedRows& rows, const std::array<std::uint64_t, BoardCells>& seeds) {
+int LargestSeededBlock(const PackedRows& rows, const RowSeeds& seeds) {
     constexpr int cellCount = BoardCells * BoardCells;
     std::uint64_t visited = 0; // bit row * 7 + column
     std::array<int, cellCount> stack = {};
@@ -138,22 +165,11 @@ int LargestSeededBlock(const PackedRows& rows, const std::array<std::uint64_t, B
     return largest;
 }
 
-// The largest block's size when it is 3 or more, else 0. A group of 3 or more connected cells always has a
-// cell joined to two others, and such a cell always lies in one, so only those cells need a flood fill.
-int LargestBlockOfThree(const PackedRows& rows) {
-    std::array<std::uint64_t, BoardCells> seeds = {};
-    std::uint64_t anySeed = 0, upEqual = 0;
-    for (int r = 0; r < BoardCells; ++r) {
-        const std::uint64_t x = rows[r];
-        const std::uint64_t tokens = NonZeroBytes(x);
-        const std::uint64_t right = EqualBytes(x, x >> ByteBits) & tokens;
-        const std::uint64_t down = EqualBytes(x, rows[r + 1]) & tokens;
-        const std::uint64_t left = right << ByteBits, up = upEqual;
-        seeds[r] = (left & right) | ((left | right) & (up | down)) | (up & down);
-        anySeed |= seeds[r];
-        upEqual = down;
-    }
-    return anySeed == 0 ? 0 : LargestSeededBlock(rows, seeds);
+// The largest block's size when it is 3 or more, else 0.
+int LargestBlockOfThree(const Position& p) {
+    std::uint64_t anySeed = 0;
+    for (std::uint64_t rowSeeds : p.seeds) anySeed |= rowSeeds;
+    return anySeed == 0 ? 0 : LargestSeededBlock(p.rows, p.seeds);
 }
 
 struct DepthBest {
@@ -163,7 +179,7 @@ struct DepthBest {
 
 void Judge(const Position& p, DepthBest& best, const std::array<Move, SearchDepth>& moves) {
     // Strictly larger only: the first sequence in scan order keeps its place against equal ones.
-    const int value = LargestBlockOfThree(p.rows);
+    const int value = LargestBlockOfThree(p);
     if (value > best.value) best = {value, moves};
 }
 
@@ -181,6 +197,7 @@ std::string PlanText(const DepthBest& best, int depth) {
 std::string FindDemoPlan() {
     Position start = {};
     if (!PackBoard(start)) return {};
+    UpdateSeeds(start, 0, BoardCells - 1);
 
     std::array<DepthBest, SearchDepth + 1> best = {}; // index = number of moves
     std::array<Move, SearchDepth> moves = {};

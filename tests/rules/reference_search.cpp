@@ -1,10 +1,10 @@
 #include "reference_search.h"
 
 #include "rules/board.h"
-#include "rules/demo_player.h"
 
+#include <algorithm>
+#include <array>
 #include <initializer_list>
-#include <string>
 
 namespace {
 
@@ -15,9 +15,74 @@ struct Candidate {
     std::string plan;
 };
 
-// Cells as digit pairs; the text is only built when a sequence beats the depth's best.
-void JudgeBoard(Candidate& depth, std::initializer_list<int> cells) {
-    const int value = LargestBlock();
+bool OnGrid(int column, int row) { return column >= 1 && column <= BoardCells && row >= 1 && row <= BoardCells; }
+
+// The player's move on the grid: the first empty cell found left, right, above or below the clicked cell
+// takes the tokens one step towards it.
+bool Slide(CellGrid<int>& grid, int column, int row) {
+    for (int i = 1; i < column; ++i) {
+        if (grid[i][row] != 0) continue;
+        for (int k = i; k < column; ++k) grid[k][row] = grid[k + 1][row];
+        grid[column][row] = 0;
+        return true;
+    }
+    for (int i = column + 1; i <= BoardCells; ++i) {
+        if (grid[i][row] != 0) continue;
+        for (int k = i; k > column; --k) grid[k][row] = grid[k - 1][row];
+        grid[column][row] = 0;
+        return true;
+    }
+    for (int i = 1; i < row; ++i) {
+        if (grid[column][i] != 0) continue;
+        for (int k = i; k < row; ++k) grid[column][k] = grid[column][k + 1];
+        grid[column][row] = 0;
+        return true;
+    }
+    for (int i = row + 1; i <= BoardCells; ++i) {
+        if (grid[column][i] != 0) continue;
+        for (int k = i; k > row; --k) grid[column][k] = grid[column][k - 1];
+        grid[column][row] = 0;
+        return true;
+    }
+    return false;
+}
+
+// The fill's storage is allocated once; only the marks are cleared per call.
+CellGrid<bool> Seen = {};
+std::array<CellPos, CellCount> Stack = {};
+
+int BlockSize(const CellGrid<int>& grid, int column, int row) {
+    const int token = grid[column][row];
+    if (token == 0) return 0;
+    for (auto& marks : Seen) marks.fill(false);
+    auto& seen = Seen;
+    auto& stack = Stack;
+    int top = 0, size = 0;
+    stack[top++] = {column, row};
+    seen[column][row] = true;
+    while (top > 0) {
+        const CellPos cell = stack[--top];
+        ++size;
+        for (int k = 1; k <= 4; ++k) {
+            const int c = cell.column + Dx[k], r = cell.row + Dy[k];
+            if (!OnGrid(c, r) || seen[c][r] || grid[c][r] != token) continue;
+            seen[c][r] = true;
+            stack[top++] = {c, r};
+        }
+    }
+    return size;
+}
+
+int Largest(const CellGrid<int>& grid) {
+    int largest = 0;
+    for (int row = 1; row <= BoardCells; ++row)
+        for (int column = 1; column <= BoardCells; ++column) largest = std::max(largest, BlockSize(grid, column, row));
+    return largest;
+}
+
+// The cells as digit pairs; the text is only built when a sequence beats the depth's best.
+void Judge(const CellGrid<int>& grid, Candidate& depth, std::initializer_list<int> cells) {
+    const int value = Largest(grid);
     if (value <= depth.best || value <= 2) return;
     depth = {value, {}};
     for (int digit : cells) depth.plan += static_cast<char>('0' + digit);
@@ -26,27 +91,28 @@ void JudgeBoard(Candidate& depth, std::initializer_list<int> cells) {
 } // namespace
 
 std::string ReferenceFindDemoPlan() {
-    const CellGrid<int> copy1 = Board;
+    CellGrid<int> grid = Board;
     Candidate depth1, depth2, depth3;
+    const CellGrid<int> copy1 = grid;
     for (int i = 0; i < CellCount; ++i) {
         const int c1 = i % BoardCells + 1, r1 = i / BoardCells + 1;
-        if (SimulateMove(c1, r1) == 0) continue;
-        JudgeBoard(depth1, {c1, r1});
-        const CellGrid<int> copy2 = Board;
+        if (!Slide(grid, c1, r1)) continue;
+        Judge(grid, depth1, {c1, r1});
+        const CellGrid<int> copy2 = grid;
         for (int j = 0; j < CellCount; ++j) {
             const int c2 = j % BoardCells + 1, r2 = j / BoardCells + 1;
-            if (SimulateMove(c2, r2) == 0) continue;
-            JudgeBoard(depth2, {c1, r1, c2, r2});
-            const CellGrid<int> copy3 = Board;
+            if (!Slide(grid, c2, r2)) continue;
+            Judge(grid, depth2, {c1, r1, c2, r2});
+            const CellGrid<int> copy3 = grid;
             for (int m = 0; m < CellCount; ++m) {
                 const int c3 = m % BoardCells + 1, r3 = m / BoardCells + 1;
-                if (SimulateMove(c3, r3) == 0) continue;
-                JudgeBoard(depth3, {c1, r1, c2, r2, c3, r3});
-                Board = copy3;
+                if (!Slide(grid, c3, r3)) continue;
+                Judge(grid, depth3, {c1, r1, c2, r2, c3, r3});
+                grid = copy3;
             }
-            Board = copy2;
+            grid = copy2;
         }
-        Board = copy1;
+        grid = copy1;
     }
     if (!depth1.plan.empty() && depth1.best >= depth2.best && depth1.best >= depth3.best) return depth1.plan;
     if (!depth2.plan.empty() && depth2.best >= depth3.best) return depth2.plan;
