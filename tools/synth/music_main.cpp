@@ -160,17 +160,23 @@ static void RenderBells(const Piece& piece, Loop& loop, Random& random) {
 }
 
 // Runs the room twice round the loop and keeps the second turn, so the reverb's tail at the end is the one
-// that feeds the beginning.
+// that feeds the beginning. The bass is kept out of the room (lowcut) so that the reverb does not muddy it.
 static void ApplyReverb(const Piece& piece, Loop& loop) {
     const RecipeLine& line = *piece.reverb;
     const double mix = Number(line, "mix", 0.3);
+    const double lowcut = Number(line, "lowcut", 250);
     Reverb room = {};
     InitReverb(room, Number(line, "size", 0.8), Number(line, "damp", 0.35));
     CheckAllUsed(line);
     const size_t size = loop.left.size();
     std::vector<float> wetLeft(size), wetRight(size);
+    Svf cutLeft = {}, cutRight = {};
     for (int turn = 0; turn < 2; ++turn)
-        for (size_t i = 0; i < size; ++i) ReverbStep(room, loop.left[i], loop.right[i], wetLeft[i], wetRight[i]);
+        for (size_t i = 0; i < size; ++i) {
+            const auto sendLeft = static_cast<float>(SvfStep(cutLeft, FilterMode::Highpass, loop.left[i], lowcut, 0.7));
+            const auto sendRight = static_cast<float>(SvfStep(cutRight, FilterMode::Highpass, loop.right[i], lowcut, 0.7));
+            ReverbStep(room, sendLeft, sendRight, wetLeft[i], wetRight[i]);
+        }
     for (size_t i = 0; i < size; ++i) {
         loop.left[i] = static_cast<float>(loop.left[i] + mix * wetLeft[i]);
         loop.right[i] = static_cast<float>(loop.right[i] + mix * wetRight[i]);
