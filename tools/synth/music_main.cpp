@@ -66,13 +66,21 @@ static void RenderPad(const Piece& piece, Loop& loop, long loopSamples) {
     const double attack = Number(line, "attack", 2);
     const double release = Number(line, "release", 3);
     constexpr double DetuneSteps[3] = {-1, 0, 1};
+    constexpr double PanWidth = 0.6;       // chord tones spread from 0.6 left to 0.6 right, low to high
+    constexpr double BreathDepth = 0.35;   // the cutoff swings this fraction up and down
+    constexpr double Resonance = 0.8;
+    constexpr double BarsPerBreath = 8;
+    // A whole number of breaths round the loop, so the filter joins itself at the seam.
+    const double breaths = std::max(1.0, std::round(piece.totalBeats / (BarsPerBreath * piece.beatsPerBar)));
     for (const Chord& chord : piece.chords) {
         const long start = BeatToSample(piece, chord.startBeat);
         const double held = chord.beats * 60.0 / piece.tempo;
         const long length = std::lround((held + release) * SampleRate);
         for (size_t k = 0; k < chord.notes.size(); ++k) {
-            const double pan = chord.notes.size() > 1 ? -0.6 + 1.2 * static_cast<double>(k) / (chord.notes.size() - 1) : 0;
-            double phases[3] = {0.1 * k, 0.37 + 0.1 * k, 0.71};
+            const double pan =
+                chord.notes.size() > 1 ? PanWidth * (2.0 * static_cast<double>(k) / (chord.notes.size() - 1) - 1) : 0;
+            // The three detuned voices start out of phase, so the note swells in without a buzz.
+            double phases[3] = {0.1 * static_cast<double>(k), 0.37 + 0.1 * static_cast<double>(k), 0.71};
             Svf filter = {};
             std::vector<float> note(static_cast<size_t>(length));
             for (long i = 0; i < length; ++i) {
@@ -82,10 +90,9 @@ static void RenderPad(const Piece& piece, Loop& loop, long loopSamples) {
                     const double f = chord.notes[k] * std::pow(2.0, DetuneSteps[v] * detuneCents / 1200);
                     value += SawStep(phases[v], f / SampleRate) / 3;
                 }
-                // The filter breathes once every eight bars; a whole number of cycles fits the loop.
-                const double breath = std::sin(2 * Pi * static_cast<double>(start + i) / loopSamples *
-                                               (piece.totalBeats / (8 * piece.beatsPerBar)));
-                value = SvfStep(filter, FilterMode::Lowpass, value, cutoff * (1 + 0.35 * breath), 0.8);
+                // The filter breathes about once every eight bars.
+                const double breath = std::sin(2 * Pi * breaths * static_cast<double>(start + i) / loopSamples);
+                value = SvfStep(filter, FilterMode::Lowpass, value, cutoff * (1 + BreathDepth * breath), Resonance);
                 // Raised-cosine swell in, and a raised-cosine fade out after the chord ends: chords cross-fade.
                 double envelope = t < attack ? 0.5 - 0.5 * std::cos(Pi * t / attack) : 1;
                 if (t > held) envelope *= 0.5 + 0.5 * std::cos(Pi * std::min(1.0, (t - held) / release));
@@ -101,11 +108,12 @@ static void RenderBass(const Piece& piece, Loop& loop) {
     const RecipeLine& line = *piece.bass;
     const double gain = Number(line, "gain", 0.4);
     const double decay = Number(line, "decay", 5);
-    const std::vector<Partial> body = {{1, 1, 1}, {2, 0.25, 0.6}, {3, 0.06, 0.4}};
+    const std::vector<Partial> body = {{1, 1, 1}, {2, 0.25, 0.6}, {3, 0.06, 0.4}}; // a round, warm sine bass
+    constexpr double BassAttack = 0.08; // soft onset: felt more than heard
     for (const Chord& chord : piece.chords)
         for (double beat = 0; beat < chord.beats; beat += piece.beatsPerBar) {
             std::vector<float> note(static_cast<size_t>((decay + 0.1) * SampleRate));
-            AddStrike(note, 0, chord.bass, body, 0.08, decay, gain);
+            AddStrike(note, 0, chord.bass, body, BassAttack, decay, gain);
             AddMonoNote(loop, note, BeatToSample(piece, chord.startBeat + beat), 0);
         }
     CheckAllUsed(line);
@@ -122,6 +130,11 @@ static void RenderArpeggio(const Piece& piece, Loop& loop, Random& random) {
     const double shift = Number(line, "shift", 12);
     const std::vector<double> pattern = Numbers(line, "pattern", {0, 1, 2, 3});
     if (step <= 0) FailAt(line, "step must be positive");
+    for (const double index : pattern)
+        if (index < 0 || index != std::floor(index)) FailAt(line, "pattern holds chord-tone numbers 0, 1, 2...");
+    constexpr double OffBeat = 0.75;   // notes between the beats, a little softer: a lilt
+    constexpr double Spread = 0.35;    // notes alternate this far left and right
+    constexpr double StrikeAttack = 0.003;
     size_t position = 0;
     for (const Chord& chord : piece.chords) {
         for (double beat = 0; beat < chord.beats - 1e-9; beat += step) {
@@ -130,12 +143,12 @@ static void RenderArpeggio(const Piece& piece, Loop& loop, Random& random) {
             const size_t count = chord.notes.size();
             const double octaves = static_cast<double>(index / count);
             const double f = chord.notes[index % count] * std::pow(2.0, (shift + 12 * octaves) / 12);
-            // A lilt: notes on the beat a little louder, every note a little different.
-            const double accent = std::fmod(beat, 1.0) < 1e-9 ? 1.0 : 0.75;
+            // Every note a little different in strength, as a hand would play them.
+            const double accent = std::fmod(beat, 1.0) < 1e-9 ? 1.0 : OffBeat;
             const double velocity = accent * RandomRange(random, 0.8, 1.0);
             std::vector<float> note(static_cast<size_t>((decay + 0.01) * SampleRate));
-            AddStrike(note, 0, f, Celesta, 0.003, decay, gain * velocity);
-            const double pan = (position % 2 == 0 ? -0.35 : 0.35);
+            AddStrike(note, 0, f, Celesta, StrikeAttack, decay, gain * velocity);
+            const double pan = position % 2 == 0 ? -Spread : Spread;
             AddMonoNote(loop, note, BeatToSample(piece, chord.startBeat + beat), pan);
         }
     }
@@ -153,7 +166,8 @@ static void RenderBells(const Piece& piece, Loop& loop, Random& random) {
             const size_t pick = static_cast<size_t>(RandomUnit(random) * chord.notes.size());
             const double f = chord.notes[pick] * 4; // two octaves up: a glint above the pad
             std::vector<float> note(static_cast<size_t>((decay + 0.01) * SampleRate));
-            AddStrike(note, 0, f, Celesta, 0.002, decay, gain * RandomRange(random, 0.6, 1.0));
+            constexpr double BellAttack = 0.002;
+            AddStrike(note, 0, f, Celesta, BellAttack, decay, gain * RandomRange(random, 0.6, 1.0));
             AddMonoNote(loop, note, BeatToSample(piece, chord.startBeat + beat), RandomRange(random, -0.8, 0.8));
         }
     CheckAllUsed(line);
