@@ -4,7 +4,7 @@
 //   tone    a sine or triangle note, optionally gliding to another pitch
 //   strike  a struck body: a sum of decaying partials (glass, bells, wood)
 //   pluck   a plucked string
-//   noise   filtered noise, its cutoff sweeping from cutoff= to to=
+//   noise   filtered noise, its cutoff sweeping from cutoff= to to=; order=2 filters twice for a steeper slope
 //   scatter many tiny glass strikes at random times and pitches (shards)
 // at=, freq= and gain= take comma lists: one note per entry, a shorter list repeats its last value.
 // The result is normalised to a common loudness, faded in and out so that it starts and ends on silence.
@@ -107,14 +107,17 @@ static void AddNoise(std::vector<float>& out, const RecipeLine& line, Random& ra
     const double cutoff = Number(line, "cutoff", 2000);
     const double to = Number(line, "to", cutoff);
     const double q = Number(line, "q", 0.7);
+    const int order = static_cast<int>(Number(line, "order", 1));
+    if (order < 1 || order > 4) FailAt(line, "order must be 1 to 4");
     const double sweep = attack + hold + decay;
     for (size_t n = 0; n < std::max(at.size(), gain.size()); ++n) {
-        Svf filter = {};
+        Svf filters[4] = {};
         const long start = ToSample(Pick(at, n));
         for (long i = 0; i < ToSample(sweep) && start + i < static_cast<long>(out.size()); ++i) {
             const double t = static_cast<double>(i) / SampleRate;
             const double f = cutoff * std::pow(to / cutoff, t / sweep);
-            const double value = SvfStep(filter, mode, RandomRange(random, -1, 1), f, q);
+            double value = RandomRange(random, -1, 1);
+            for (int stage = 0; stage < order; ++stage) value = SvfStep(filters[stage], mode, value, f, q);
             out[start + i] += static_cast<float>(Pick(gain, n) * Envelope(t, attack, hold, decay) * value);
         }
     }
