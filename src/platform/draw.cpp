@@ -23,6 +23,7 @@ constexpr int FastestVsyncRate = 61;         // a display refreshing faster than
 constexpr std::uint32_t OutlineColour = 0xFF000000;
 constexpr int MaxTilesPerSide = 64;          // a bitmap brush tiled more often than this is clamped instead
 constexpr double OpaqueAlpha = 255;
+constexpr int LargestScratchFactor = 2;      // a scaled copy needing more than twice the frame goes by geometry
 
 struct BitmapEntry {
     bool used = false;
@@ -32,6 +33,7 @@ struct BitmapEntry {
     bool failed = false;     // the file could not be decoded: draws nothing from then on
     int width = 0, height = 0;
     SDL_ScaleMode scaleMode = SDL_ScaleModeLinear;
+    bool lockable = false;   // a streaming texture of the software renderer: its pixels can be read
 };
 
 struct Point {
@@ -62,6 +64,9 @@ SDL_Renderer* Renderer = nullptr;
 SDL_Texture* FrameTexture = nullptr;
 int FrameWidth = 0, FrameHeight = 0;
 bool PacedByVsync = false;
+bool SoftwareRenderer = false;
+SDL_Texture* ScaleScratch = nullptr;  // software renderer: scaled copies land here before they are blended
+int ScratchWidth = 0, ScratchHeight = 0;
 double NextFrameDue = 0;
 
 // Kept for the whole run: index 0 stands for "no bitmap" and is never used.
@@ -101,8 +106,15 @@ SDL_Texture* TextureOf(BitmapEntry& entry) {
     if (entry.decodeJob < 0) entry.decodeJob = PngQueueDecode(entry.file.c_str());
     SDL_Surface* surface = PngTakeSurface(entry.decodeJob);
     entry.decodeJob = -1;
-    if (surface) {
+    if (surface && SoftwareRenderer) {
+        // Streaming, so that PutThroughScratch can read its pixels.
+        entry.texture = SDL_CreateTexture(Renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                          surface->w, surface->h);
+        entry.lockable = entry.texture && SDL_UpdateTexture(entry.texture, nullptr, surface->pixels, surface->pitch) == 0;
+    } else if (surface) {
         entry.texture = SDL_CreateTextureFromSurface(Renderer, surface);
+    }
+    if (surface) {
         if (!entry.texture) std::fprintf(stderr, "D2Bitmap: %s: %s\n", entry.file.c_str(), SDL_GetError());
         SDL_FreeSurface(surface);
     }
@@ -356,6 +368,84 @@ void FillRectangle(double left, double top, double right, double bottom, const D
     EmitPieces(StyleOf(brush));
 }
 
+bool EnsureScratch(int width, int height) {
+    if (ScaleScratch && width <= ScratchWidth && height <= ScratchHeight) return true;
+    if (ScaleScratch) SDL_DestroyTexture(ScaleScratch);
+    ScratchWidth = std::max(width, ScratchWidth);
+    ScratchHeight = std::max(height, ScratchHeight);
+    ScaleScratch = SDL_CreateTexture(Renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, ScratchWidth,
+                                     ScratchHeight);
+    if (!ScaleScratch) return false;
+    SDL_SetTextureBlendMode(ScaleScratch, SDL_BLENDMODE_BLEND);
+    return true;
+}
+
+// One axis of a copy cut down to what the frame shows: the whole source pixels [first, last) that reach
+// into [0, frameSize) and the whole frame pixels [from, to) they cover.
+struct VisibleSpan {
+    int first = 0, last = 0, from = 0, to = 0;
+};
+
+VisibleSpan VisiblePart(int sourceStart, int sourceSize, double start, double size, int frameSize) {
+    const double scale = size / sourceSize;
+    const double shownFrom = std::max(start, 0.0), shownTo = std::min(start + size, double(frameSize));
+    VisibleSpan span = {};
+    if (shownTo <= shownFrom) return span;
+    span.first = std::max(sourceStart, int(std::floor(sourceStart + (shownFrom - start) / scale)));
+    span.last = std::min(sourceStart + sourceSize, int(std::ceil(sourceStart + (shownTo - start) / scale)));
+    span.from = int(std::lround(start + (span.first - sourceStart) * scale));
+    span.to = int(std::lround(start + (span.last - sourceStart) * scale));
+    return span;
+}
+
+void MultiplyAlpha(SDL_Surface* surface, Uint8 alpha) {
+    if (alpha == 255) return;
+    for (int y = 0; y < surface->h; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + std::ptrdiff_t(y) * surface->pitch);
+        for (int x = 0; x < surface->w; ++x) {
+            const Uint32 scaled = ((row[x] >> 24) * alpha + 128) * 257 >> 16;  // a * alpha / 255, rounded
+            row[x] = (row[x] & 0x00FFFFFF) | scaled << 24;
+        }
+    }
+}
+
+// SDL's software renderer blends a scaled or faded copy through slow paths: a temporary surface of the
+// whole destination made for every call (as large as the zoomed picture when it reaches past the frame),
+// and a general per-pixel blitter for any opacity below 1. Scaling only the visible part into the kept
+// scratch texture and folding the opacity into its alpha leaves SDL a plain 1:1 alpha blend, its fast path.
+// False when the copy cannot go this way.
+bool PutThroughScratch(BitmapEntry& entry, const SDL_Rect& source, double x, double y, double w, double h,
+                       Uint8 alpha) {
+    const VisibleSpan across = VisiblePart(source.x, source.w, x, w, FrameWidth);
+    const VisibleSpan down = VisiblePart(source.y, source.h, y, h, FrameHeight);
+    const int width = across.to - across.from, height = down.to - down.from;
+    if (width <= 0 || height <= 0 || across.last <= across.first || down.last <= down.first) return true;
+    if (width > LargestScratchFactor * FrameWidth || height > LargestScratchFactor * FrameHeight) return false;
+    if (!EnsureScratch(width, height)) return false;
+    const SDL_Rect part = {across.first, down.first, across.last - across.first, down.last - down.first};
+    const SDL_Rect scratchArea = {0, 0, width, height};
+    SDL_Surface *picture = nullptr, *scratch = nullptr;
+    if (SDL_LockTextureToSurface(entry.texture, nullptr, &picture) != 0) return false;
+    if (SDL_LockTextureToSurface(ScaleScratch, &scratchArea, &scratch) != 0) {
+        SDL_UnlockTexture(entry.texture);
+        return false;
+    }
+    SDL_Rect from = part, into = scratchArea;
+    SDL_SetSurfaceBlendMode(picture, SDL_BLENDMODE_NONE);  // a plain copy: the blend comes afterwards
+    if (part.w == width && part.h == height)
+        SDL_LowerBlit(picture, &from, scratch, &into);
+    else if (entry.scaleMode == SDL_ScaleModeNearest)
+        SDL_SoftStretch(picture, &part, scratch, &into);
+    else
+        SDL_SoftStretchLinear(picture, &part, scratch, &into);
+    MultiplyAlpha(scratch, alpha);
+    SDL_UnlockTexture(ScaleScratch);
+    SDL_UnlockTexture(entry.texture);
+    const SDL_Rect target = {across.from, down.from, width, height};
+    SDL_RenderCopy(Renderer, ScaleScratch, &scratchArea, &target);
+    return true;
+}
+
 void Pace() {
     if (PlatformHeadless()) return;
     const bool vsyncShows = PacedByVsync && !FrameHidden;
@@ -418,6 +508,9 @@ void PlatformWindowGone() {
     }
     if (FrameTexture) SDL_DestroyTexture(FrameTexture);
     FrameTexture = nullptr;
+    if (ScaleScratch) SDL_DestroyTexture(ScaleScratch);
+    ScaleScratch = nullptr;
+    ScratchWidth = ScratchHeight = 0;
     if (Renderer) SDL_DestroyRenderer(Renderer);
     Renderer = nullptr;
 }
@@ -454,6 +547,8 @@ int D2GetRT() {
             return 0;
         }
         PacedByVsync = VsyncPacesAt60(window);
+        SDL_RendererInfo info = {};
+        SoftwareRenderer = SDL_GetRendererInfo(Renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
         if (!MakeFrameTexture(RtClientWidth(), RtClientHeight())) return 0;
     }
     SDL_SetRenderTarget(Renderer, FrameTexture);
@@ -565,11 +660,13 @@ void D2Put(double x, double y, D2BitmapId bitmap, double w, double h, double opa
     constexpr int NearestNeighbour = 0;
     UseScaleMode(*entry, interpolation == NearestNeighbour ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
     const Uint8 alpha = ToByte(OpaqueAlpha * std::min(opacity, 1.0));
-    if (!Rotated && w > 0 && h > 0) {
+    const SDL_Rect source = {int(std::lround(sx)), int(std::lround(sy)), int(std::lround(sw)), int(std::lround(sh))};
+    if (!Rotated && w > 0 && h > 0 && source.w > 0 && source.h > 0) {
         SDL_SetTextureColorMod(entry->texture, 255, 255, 255);
+        const bool scaled = std::lround(w) != source.w || std::lround(h) != source.h;
+        if (entry->lockable && (scaled || alpha < 255) && PutThroughScratch(*entry, source, x, y, w, h, alpha))
+            return;
         SDL_SetTextureAlphaMod(entry->texture, alpha);
-        const SDL_Rect source = {int(std::lround(sx)), int(std::lround(sy)), int(std::lround(sw)),
-                                 int(std::lround(sh))};
         const SDL_FRect target = {float(x), float(y), float(w), float(h)};
         SDL_RenderCopyF(Renderer, entry->texture, &source, &target);
         return;

@@ -51,20 +51,29 @@ TEST_F(Draw, PutCopiesTheSourceRectangleAtTheGivenOpacity) {
     struct Case {
         const char* name;
         double x, y, w, h, opacity, sx, sy, sw, sh;
+        int interpolation;
         std::vector<Probe> probes;
     };
+    constexpr int Nearest = 0, Default = -1;
     const Case cases[] = {
-        {"whole bitmap at natural size", 10, 10, 0, 0, 1, 0, 0, 0, 0,
+        {"whole bitmap at natural size", 10, 10, 0, 0, 1, 0, 0, 0, 0, Nearest,
          {{10, 10, {255, 0, 0}}, {13, 11, {0, 0, 255}}, {14, 10, {0, 0, 0}}, {10, 12, {0, 0, 0}}}},
-        {"right half stretched, half opaque", 20, 20, 20, 20, 0.5, 2, 0, 2, 2,
+        {"right half stretched, half opaque", 20, 20, 20, 20, 0.5, 2, 0, 2, 2, Nearest,
          {{20, 20, {0, 0, 128}}, {39, 39, {0, 0, 128}}, {40, 30, {0, 0, 0}}, {19, 30, {0, 0, 0}}}},
-        {"left half at its own size", 50, 50, 0, 0, 1, 0, 0, 2, 2,
+        {"left half at its own size", 50, 50, 0, 0, 1, 0, 0, 2, 2, Nearest,
          {{50, 50, {255, 0, 0}}, {51, 51, {255, 0, 0}}, {52, 50, {0, 0, 0}}}},
-        {"fully transparent", 60, 60, 10, 10, 0, 0, 0, 0, 0, {{65, 65, {0, 0, 0}}}},
+        {"own size, a quarter opaque", 70, 50, 0, 0, 0.25, 0, 0, 0, 0, Default,
+         {{70, 50, {64, 0, 0}}, {73, 51, {0, 0, 64}}, {74, 50, {0, 0, 0}}}},
+        {"fully transparent", 60, 60, 10, 10, 0, 0, 0, 0, 0, Nearest, {{65, 65, {0, 0, 0}}}},
+        // 100 frame pixels per bitmap pixel: source column 1 covers x -50..50, column 2 covers 50..150.
+        {"zoomed far past the frame", -150, -50, 400, 200, 1, 0, 0, 0, 0, Nearest,
+         {{48, 10, {255, 0, 0}}, {52, 10, {0, 0, 255}}, {199, 99, {0, 0, 255}}, {0, 0, {255, 0, 0}}}},
+        {"zoomed, smoothed, half opaque", -150, -50, 400, 200, 0.5, 0, 0, 0, 0, Default,
+         {{0, 10, {128, 0, 0}}, {100, 90, {0, 0, 128}}}},
     };
     for (const Case& c : cases) {
         D2BeginFrame(D2WindowTarget, 0);
-        D2Put(c.x, c.y, RedBlue(), c.w, c.h, c.opacity, c.sx, c.sy, c.sw, c.sh, 0);
+        D2Put(c.x, c.y, RedBlue(), c.w, c.h, c.opacity, c.sx, c.sy, c.sw, c.sh, c.interpolation);
         D2EndFrame();
         const FramePixels frame = ReadFrame();
         ASSERT_EQ(frame.width, Width) << c.name;
