@@ -105,8 +105,8 @@ int DecodeHighScores(const std::vector<std::uint8_t>& bytes) {
 void SortHighScores() {
     std::array<int, HighScorePlaces> order{};
     std::iota(order.begin(), order.end(), 1);
-    const HighScoreLists& t = HighScoreTable;
-    std::stable_sort(order.begin(), order.end(), [&t](int a, int b) {
+    std::stable_sort(order.begin(), order.end(), [](int a, int b) {
+        const HighScoreLists& t = HighScoreTable;
         if (t.score[a] != t.score[b]) return t.score[a] > t.score[b];
         return t.date[a] > t.date[b];
     });
