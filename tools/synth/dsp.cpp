@@ -34,18 +34,25 @@ double Envelope(double t, double attack, double hold, double decay) {
 void AddStrike(std::vector<float>& out, long start, double frequency, const std::vector<Partial>& partials,
                double attack, double decay, double gain) {
     constexpr double Nyquist = SampleRate / 2.0;
+    const long attackSamples = std::max(1L, static_cast<long>(attack * SampleRate));
     for (const Partial& partial : partials) {
         const double f = frequency * partial.ratio;
         if (f >= Nyquist * 0.95) continue;
         const double partialDecay = decay * partial.decayScale;
-        const long length = static_cast<long>((attack + partialDecay) * SampleRate);
+        const long length = attackSamples + static_cast<long>(partialDecay * SampleRate);
+        // A sine by rotation and an exponential fall by repeated multiplication: no sin() or exp() per sample.
         const double step = 2 * Pi * f / SampleRate;
+        const double cosStep = std::cos(step), sinStep = std::sin(step);
+        const double fall = std::exp(-SixtyDecibelsInNepers / (partialDecay * SampleRate));
+        double re = 1, im = 0, level = gain * partial.amplitude;
         for (long i = 0; i < length; ++i) {
             const long at = start + i;
-            if (at < 0 || at >= static_cast<long>(out.size())) continue;
-            const double t = static_cast<double>(i) / SampleRate;
-            out[at] += static_cast<float>(gain * partial.amplitude * Envelope(t, attack, 0, partialDecay) *
-                                          std::sin(step * static_cast<double>(i)));
+            const double rise = i < attackSamples ? static_cast<double>(i) / attackSamples : 1;
+            if (at >= 0 && at < static_cast<long>(out.size())) out[at] += static_cast<float>(level * rise * im);
+            if (i >= attackSamples) level *= fall;
+            const double nextRe = re * cosStep - im * sinStep;
+            im = re * sinStep + im * cosStep;
+            re = nextRe;
         }
     }
 }

@@ -81,15 +81,15 @@ static void RenderPad(const Piece& piece, Loop& loop, long loopSamples) {
                 chord.notes.size() > 1 ? PanWidth * (2.0 * static_cast<double>(k) / (chord.notes.size() - 1) - 1) : 0;
             // The three detuned voices start out of phase, so the note swells in without a buzz.
             double phases[3] = {0.1 * static_cast<double>(k), 0.37 + 0.1 * static_cast<double>(k), 0.71};
+            double increments[3] = {};
+            for (int v = 0; v < 3; ++v)
+                increments[v] = chord.notes[k] * std::pow(2.0, DetuneSteps[v] * detuneCents / 1200) / SampleRate;
             Svf filter = {};
             std::vector<float> note(static_cast<size_t>(length));
             for (long i = 0; i < length; ++i) {
                 const double t = static_cast<double>(i) / SampleRate;
                 double value = 0;
-                for (int v = 0; v < 3; ++v) {
-                    const double f = chord.notes[k] * std::pow(2.0, DetuneSteps[v] * detuneCents / 1200);
-                    value += SawStep(phases[v], f / SampleRate) / 3;
-                }
+                for (int v = 0; v < 3; ++v) value += SawStep(phases[v], increments[v]) / 3;
                 // The filter breathes about once every eight bars.
                 const double breath = std::sin(2 * Pi * breaths * static_cast<double>(start + i) / loopSamples);
                 value = SvfStep(filter, FilterMode::Lowpass, value, cutoff * (1 + BreathDepth * breath), Resonance);
