@@ -1,6 +1,6 @@
 // The demonstration player's search on its worst case, boards where no block of three can be made in three
-// moves, so that every sequence is tried and none ends the search early; the straightforward search runs
-// beside it for the ratio.
+// moves (the search then runs in every frame until a random cell is a legal move), and on freshly dealt
+// boards; the straightforward search runs beside it for the ratio.
 #include "reference_search.h"
 
 #include "rules/board.h"
@@ -34,8 +34,26 @@ const std::vector<CellGrid<int>>& BoardsWithoutPlan() {
     return boards;
 }
 
-template <std::string (*Search)()> void SearchBoardsWithoutPlan(benchmark::State& state) {
-    const auto& boards = BoardsWithoutPlan();
+// Freshly dealt boards with the empty cell moved about, most of which have a plan: the common case.
+const std::vector<CellGrid<int>>& DealtBoards() {
+    static const std::vector<CellGrid<int>> boards = [] {
+        std::vector<CellGrid<int>> dealt;
+        SeedRandom(BoardSetSeed);
+        for (int i = 0; i < BoardSetSize; ++i) {
+            NewBoard();
+            Board[4][4] = RandomToken();
+            const int column = RandomToken() % BoardCells + 1, row = RandomToken() % BoardCells + 1;
+            Board[column][row] = 0;
+            dealt.push_back(Board);
+        }
+        return dealt;
+    }();
+    return boards;
+}
+
+template <std::string (*Search)(), const std::vector<CellGrid<int>>& (*Boards)()>
+void SearchBoards(benchmark::State& state) {
+    const auto& boards = Boards();
     std::size_t next = 0;
     for (auto _ : state) {
         Board = boards[next];
@@ -44,14 +62,20 @@ template <std::string (*Search)()> void SearchBoardsWithoutPlan(benchmark::State
     }
 }
 
-void BM_FindDemoPlan(benchmark::State& state) { SearchBoardsWithoutPlan<FindDemoPlan>(state); }
+void BM_FindDemoPlan(benchmark::State& state) { SearchBoards<FindDemoPlan, BoardsWithoutPlan>(state); }
 void BM_FindDemoPlanStraightforward(benchmark::State& state) {
-    SearchBoardsWithoutPlan<ReferenceFindDemoPlan>(state);
+    SearchBoards<ReferenceFindDemoPlan, BoardsWithoutPlan>(state);
+}
+void BM_FindDemoPlanDealtBoards(benchmark::State& state) { SearchBoards<FindDemoPlan, DealtBoards>(state); }
+void BM_FindDemoPlanStraightforwardDealtBoards(benchmark::State& state) {
+    SearchBoards<ReferenceFindDemoPlan, DealtBoards>(state);
 }
 
 } // namespace
 
 BENCHMARK(BM_FindDemoPlan)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FindDemoPlanStraightforward)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FindDemoPlanDealtBoards)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FindDemoPlanStraightforwardDealtBoards)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

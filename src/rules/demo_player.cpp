@@ -12,21 +12,26 @@
 
 namespace {
 
-// The search runs in a single frame and again in every frame while no block is reachable, so it works on a
-// packed copy of the board: row r (0-based) is one 64-bit word whose byte c (0-based) holds the token of
-// column c. Byte 7 of every row and the whole of row 7 stay 0, so neighbours beyond the edge read as empty.
-// A move then changes bytes of one row or one column, and the neighbour tests of a whole row are a handful of
-// word operations.
-constexpr int PackedRowCount = 8;
-using PackedRows = std::array<std::uint64_t, PackedRowCount>;
+// The search runs in a single frame, and again in every frame while no block is reachable, so it works on a
+// packed copy of the board, kept twice: along the rows (line = row, byte = column) and along the columns
+// (line = column, byte = row). Lines and bytes are 0-based; byte 7 of every line and line 7 stay 0, so a
+// neighbour beyond the edge reads as empty. A move slides bytes within one line of one copy and across a few
+// lines of the other, and a whole line's neighbour tests are a handful of word operations.
+constexpr int PackedLineCount = 8;
+using PackedLines = std::array<std::uint64_t, PackedLineCount>;
 
-// Seed cells of a row: cells joined to two equal neighbours (high bit of their byte). A group of 3 or more
-// connected cells always has such a cell, and such a cell always lies in one.
-using RowSeeds = std::array<std::uint64_t, BoardCells>;
+// Seeds: the cells joined to two equal neighbours, as the high bit of their byte. A group of 3 or more
+// connected cells always holds such a cell, and such a cell always lies in one.
+using LineSeeds = std::array<std::uint64_t, BoardCells>;
+
+struct PackedBoard {
+    PackedLines lines = {};
+    LineSeeds seeds = {};
+};
 
 struct Position {
-    PackedRows rows = {};
-    RowSeeds seeds = {};
+    PackedBoard rows = {};    // line = row, byte = column
+    PackedBoard columns = {}; // line = column, byte = row
     int emptyColumn = 0, emptyRow = 0; // 0-based
 };
 
@@ -41,40 +46,67 @@ struct MoveList {
 };
 
 constexpr int SearchDepth = 3;
-constexpr int SmallestBlock = 3;
 constexpr std::uint64_t HighBits = 0x8080808080808080;
 constexpr std::uint64_t LowSevenBits = 0x7F7F7F7F7F7F7F7F;
 constexpr int ByteBits = 8;
+constexpr int HighBitOfByte = 7;
 
 // High bit of every byte that is not 0; exact because no byte exceeds 15, so no carry crosses a byte.
 std::uint64_t NonZeroBytes(std::uint64_t x) { return (x + LowSevenBits) & HighBits; }
 std::uint64_t EqualBytes(std::uint64_t a, std::uint64_t b) { return ~NonZeroBytes(a ^ b) & HighBits; }
 
-// Bytes first..last (inclusive, 0-based) set to 0xFF.
+// Cells of a line whose next cell along the line holds the same token.
+std::uint64_t EqualAlong(std::uint64_t line) { return EqualBytes(line, line >> ByteBits) & NonZeroBytes(line); }
+// Cells of a line whose cell in the next line holds the same token.
+std::uint64_t EqualAcross(std::uint64_t line, std::uint64_t nextLine) {
+    return EqualBytes(line, nextLine) & NonZeroBytes(line);
+}
+
+// Cells with two equal neighbours, from the equalities with the next cell along the line and with the
+// cells of the previous and the next line.
+std::uint64_t TwoEqualNeighbours(std::uint64_t along, std::uint64_t fromPrevious, std::uint64_t toNext) {
+    const std::uint64_t back = along << ByteBits;
+    return (back & along) | ((back | along) & (fromPrevious | toNext)) | (fromPrevious & toNext);
+}
+
+// Bytes first..last (inclusive) set to 0xFF.
 std::uint64_t ByteSpan(int first, int last) {
     const int bytes = last - first + 1;
     return ((std::uint64_t{1} << (ByteBits * bytes)) - 1) << (ByteBits * first);
 }
 
-int ByteAt(const PackedRows& rows, int column, int row) {
-    return static_cast<int>((rows[row] >> (ByteBits * column)) & 0xFF);
+int ByteAt(std::uint64_t line, int index) { return static_cast<int>((line >> (ByteBits * index)) & 0xFF); }
+
+// A line's seeds depend on the lines before and after it, so only the changed lines and their neighbours
+// need a new look.
+void UpdateSeeds(PackedBoard& board, int firstChanged, int lastChanged) {
+    const int first = std::max(0, firstChanged - 1), last = std::min(BoardCells - 1, lastChanged + 1);
+    std::uint64_t fromPrevious = first > 0 ? EqualAcross(board.lines[first - 1], board.lines[first]) : 0;
+    for (int i = first; i <= last; ++i) {
+        const std::uint64_t toNext = EqualAcross(board.lines[i], board.lines[i + 1]);
+        board.seeds[i] = TwoEqualNeighbours(EqualAlong(board.lines[i]), fromPrevious, toNext);
+        fromPrevious = toNext;
+    }
 }
 
 // Packs the Board; the search needs the one empty cell that the board has whenever it settles.
 bool PackBoard(Position& position) {
     int emptyCells = 0;
-    for (int row = 1; row <= BoardCells; ++row) {
-        for (int column = 1; column <= BoardCells; ++column) {
-            const int token = Board[column][row];
+    for (int row = 0; row < BoardCells; ++row) {
+        for (int column = 0; column < BoardCells; ++column) {
+            const int token = Board[column + 1][row + 1];
             if (token < 0 || token > TokenKinds) return false;
             if (token == 0) {
                 ++emptyCells;
-                position.emptyColumn = column - 1;
-                position.emptyRow = row - 1;
+                position.emptyColumn = column;
+                position.emptyRow = row;
             }
-            position.rows[row - 1] |= static_cast<std::uint64_t>(token) << (ByteBits * (column - 1));
+            position.rows.lines[row] |= static_cast<std::uint64_t>(token) << (ByteBits * column);
+            position.columns.lines[column] |= static_cast<std::uint64_t>(token) << (ByteBits * row);
         }
     }
+    UpdateSeeds(position.rows, 0, BoardCells - 1);
+    UpdateSeeds(position.columns, 0, BoardCells - 1);
     return emptyCells == 1;
 }
 
@@ -88,52 +120,42 @@ MoveList LegalMoves(const Position& p) {
     return list;
 }
 
-// The high bits of the cells in row r whose right, and whose lower, neighbour holds the same token.
-std::uint64_t EqualRight(const PackedRows& rows, int r) {
-    return EqualBytes(rows[r], rows[r] >> ByteBits) & NonZeroBytes(rows[r]);
-}
-std::uint64_t EqualBelow(const PackedRows& rows, int r) {
-    return EqualBytes(rows[r], rows[r + 1]) & NonZeroBytes(rows[r]);
-}
-
-// A row's seeds depend on the rows above and below it, so a move's changed rows and their neighbours are
-// all that need a new look.
-void UpdateSeeds(Position& p, int firstChangedRow, int lastChangedRow) {
-    const int first = std::max(0, firstChangedRow - 1), last = std::min(BoardCells - 1, lastChangedRow + 1);
-    std::uint64_t up = first > 0 ? EqualBelow(p.rows, first - 1) : 0;
-    for (int r = first; r <= last; ++r) {
-        const std::uint64_t right = EqualRight(p.rows, r), down = EqualBelow(p.rows, r);
-        const std::uint64_t left = right << ByteBits;
-        p.seeds[r] = (left & right) | ((left | right) & (up | down)) | (up & down);
-        up = down;
-    }
+// The tokens of one line between the empty byte and the clicked byte move one step towards the empty byte.
+std::uint64_t SlideAlong(std::uint64_t line, int empty, int clicked) {
+    if (clicked > empty)
+        return (line & ~ByteSpan(empty, clicked)) | ((line >> ByteBits) & ByteSpan(empty, clicked - 1));
+    return (line & ~ByteSpan(clicked, empty)) | ((line << ByteBits) & ByteSpan(clicked + 1, empty));
 }
 
-// The tokens between the empty cell and the clicked cell move one step towards the empty cell.
+// The same slide seen from the other copy: byte `index` of the lines from the empty one to the clicked one.
+void SlideAcross(PackedLines& lines, int index, int empty, int clicked) {
+    const std::uint64_t cell = ByteSpan(index, index);
+    const int step = clicked > empty ? 1 : -1;
+    for (int i = empty; i != clicked; i += step) lines[i] = (lines[i] & ~cell) | (lines[i + step] & cell);
+    lines[clicked] &= ~cell;
+}
+
+// A move along `line` of `along`, from byte `empty` to byte `clicked`.
+void Slide(PackedBoard& along, PackedBoard& across, int line, int empty, int clicked) {
+    along.lines[line] = SlideAlong(along.lines[line], empty, clicked);
+    UpdateSeeds(along, line, line);
+    SlideAcross(across.lines, line, empty, clicked);
+    UpdateSeeds(across, std::min(empty, clicked), std::max(empty, clicked));
+}
+
 Position Played(const Position& p, Move move) {
     Position next = p;
-    const int ec = p.emptyColumn, er = p.emptyRow;
-    if (move.row == er) {
-        std::uint64_t& row = next.rows[er];
-        if (move.column > ec)
-            row = (row & ~ByteSpan(ec, move.column)) | ((row >> ByteBits) & ByteSpan(ec, move.column - 1));
-        else
-            row = (row & ~ByteSpan(move.column, ec)) | ((row << ByteBits) & ByteSpan(move.column + 1, ec));
-    } else {
-        const std::uint64_t cell = ByteSpan(ec, ec);
-        const int step = move.row > er ? 1 : -1;
-        for (int row = er; row != move.row; row += step)
-            next.rows[row] = (next.rows[row] & ~cell) | (next.rows[row + step] & cell);
-        next.rows[move.row] &= ~cell;
-    }
-    UpdateSeeds(next, std::min(er, move.row), std::max(er, move.row));
+    if (move.row == p.emptyRow)
+        Slide(next.rows, next.columns, move.row, p.emptyColumn, move.column);
+    else
+        Slide(next.columns, next.rows, move.column, p.emptyRow, move.row);
     next.emptyColumn = move.column;
     next.emptyRow = move.row;
     return next;
 }
 
-// Size of the largest block grown from the marked seed cells (high bits per byte, one word per row).
-int LargestSeededBlock(const PackedRows& rows, const RowSeeds& seeds) {
+// Size of the largest block grown from the seed cells.
+int LargestSeededBlock(const PackedBoard& rows) {
     constexpr int cellCount = BoardCells * BoardCells;
     std::uint64_t visited = 0; // bit row * 7 + column
     std::array<int, cellCount> stack = {};
@@ -141,8 +163,9 @@ int LargestSeededBlock(const PackedRows& rows, const RowSeeds& seeds) {
     for (int seedRow = 0; seedRow < BoardCells; ++seedRow) {
         for (int seedColumn = 0; seedColumn < BoardCells; ++seedColumn) {
             const int seedBit = seedRow * BoardCells + seedColumn;
-            if (!(seeds[seedRow] >> (ByteBits * seedColumn + 7) & 1) || (visited >> seedBit & 1)) continue;
-            const int token = ByteAt(rows, seedColumn, seedRow);
+            const bool seed = (rows.seeds[seedRow] >> (ByteBits * seedColumn + HighBitOfByte)) & 1;
+            if (!seed || ((visited >> seedBit) & 1)) continue;
+            const int token = ByteAt(rows.lines[seedRow], seedColumn);
             int top = 0, size = 0;
             stack[top++] = seedBit;
             visited |= std::uint64_t{1} << seedBit;
@@ -154,7 +177,7 @@ int LargestSeededBlock(const PackedRows& rows, const RowSeeds& seeds) {
                     const int nc = column + Dx[k], nr = row + Dy[k];
                     if (nc < 0 || nc >= BoardCells || nr < 0 || nr >= BoardCells) continue;
                     const int neighbourBit = nr * BoardCells + nc;
-                    if ((visited >> neighbourBit & 1) || ByteAt(rows, nc, nr) != token) continue;
+                    if (((visited >> neighbourBit) & 1) || ByteAt(rows.lines[nr], nc) != token) continue;
                     visited |= std::uint64_t{1} << neighbourBit;
                     stack[top++] = neighbourBit;
                 }
@@ -168,8 +191,40 @@ int LargestSeededBlock(const PackedRows& rows, const RowSeeds& seeds) {
 // The largest block's size when it is 3 or more, else 0.
 int LargestBlockOfThree(const Position& p) {
     std::uint64_t anySeed = 0;
-    for (std::uint64_t rowSeeds : p.seeds) anySeed |= rowSeeds;
-    return anySeed == 0 ? 0 : LargestSeededBlock(p.rows, p.seeds);
+    for (std::uint64_t lineSeeds : p.rows.seeds) anySeed |= lineSeeds;
+    return anySeed == 0 ? 0 : LargestSeededBlock(p.rows);
+}
+
+// Most positions are the last move of a sequence, and most of those have no block at all. A last move changes
+// one line of one copy, so whether it leaves a seed on or beside that line is settled by the line and its
+// neighbours, read here once per position. Only such moves are judged: a block lying wholly away from the moved
+// line stood already before the move, where the shorter sequence of at least the same value wins, so leaving
+// those positions out never changes the plan.
+struct LastMoveContext {
+    std::uint64_t previousLine = 0, nextLine = 0;  // 0 beyond the edge
+    std::uint64_t previousAlong = 0, nextAlong = 0; // their equalities along themselves
+    std::uint64_t intoPrevious = 0;                 // line - 2 to line - 1
+    std::uint64_t outOfNext = 0;                    // line + 1 to line + 2
+};
+
+LastMoveContext ContextOfLine(const PackedBoard& board, int line) {
+    auto word = [&](int i) { return i >= 0 && i < BoardCells ? board.lines[i] : std::uint64_t{0}; };
+    LastMoveContext context = {};
+    context.previousLine = word(line - 1);
+    context.nextLine = word(line + 1);
+    context.previousAlong = EqualAlong(context.previousLine);
+    context.nextAlong = EqualAlong(context.nextLine);
+    context.intoPrevious = EqualAcross(word(line - 2), context.previousLine);
+    context.outOfNext = EqualAcross(context.nextLine, word(line + 2));
+    return context;
+}
+
+bool LeavesASeedNearby(const LastMoveContext& context, std::uint64_t movedLine) {
+    const std::uint64_t fromPrevious = EqualAcross(context.previousLine, movedLine);
+    const std::uint64_t toNext = EqualAcross(movedLine, context.nextLine);
+    return (TwoEqualNeighbours(context.previousAlong, context.intoPrevious, fromPrevious) |
+            TwoEqualNeighbours(EqualAlong(movedLine), fromPrevious, toNext) |
+            TwoEqualNeighbours(context.nextAlong, toNext, context.outOfNext)) != 0;
 }
 
 struct DepthBest {
@@ -177,10 +232,25 @@ struct DepthBest {
     std::array<Move, SearchDepth> moves = {};
 };
 
-void Judge(const Position& p, DepthBest& best, const std::array<Move, SearchDepth>& moves) {
-    // Strictly larger only: the first sequence in scan order keeps its place against equal ones.
-    const int value = LargestBlockOfThree(p);
+// Strictly larger only: the first sequence in scan order keeps its place against equal ones.
+void Judge(int value, DepthBest& best, const std::array<Move, SearchDepth>& moves) {
     if (value > best.value) best = {value, moves};
+}
+
+void JudgeLastMoves(const Position& p, DepthBest& best, std::array<Move, SearchDepth>& moves) {
+    const LastMoveContext alongRow = ContextOfLine(p.rows, p.emptyRow);
+    const LastMoveContext alongColumn = ContextOfLine(p.columns, p.emptyColumn);
+    const MoveList lastMoves = LegalMoves(p);
+    for (int m = 0; m < lastMoves.count; ++m) {
+        const Move move = lastMoves.moves[m];
+        const bool seeded =
+            move.row == p.emptyRow
+                ? LeavesASeedNearby(alongRow, SlideAlong(p.rows.lines[move.row], p.emptyColumn, move.column))
+                : LeavesASeedNearby(alongColumn, SlideAlong(p.columns.lines[move.column], p.emptyRow, move.row));
+        if (!seeded) continue;
+        moves[SearchDepth - 1] = move;
+        Judge(LargestBlockOfThree(Played(p, move)), best, moves);
+    }
 }
 
 std::string PlanText(const DepthBest& best, int depth) {
@@ -197,7 +267,6 @@ std::string PlanText(const DepthBest& best, int depth) {
 std::string FindDemoPlan() {
     Position start = {};
     if (!PackBoard(start)) return {};
-    UpdateSeeds(start, 0, BoardCells - 1);
 
     std::array<DepthBest, SearchDepth + 1> best = {}; // index = number of moves
     std::array<Move, SearchDepth> moves = {};
@@ -205,18 +274,14 @@ std::string FindDemoPlan() {
     for (int i = 0; i < firstMoves.count; ++i) {
         moves = {firstMoves.moves[i]};
         const Position p1 = Played(start, moves[0]);
-        Judge(p1, best[1], moves);
+        Judge(LargestBlockOfThree(p1), best[1], moves);
         const MoveList secondMoves = LegalMoves(p1);
         for (int j = 0; j < secondMoves.count; ++j) {
             moves[1] = secondMoves.moves[j];
             moves[2] = {};
             const Position p2 = Played(p1, moves[1]);
-            Judge(p2, best[2], moves);
-            const MoveList thirdMoves = LegalMoves(p2);
-            for (int m = 0; m < thirdMoves.count; ++m) {
-                moves[2] = thirdMoves.moves[m];
-                Judge(Played(p2, moves[2]), best[3], moves);
-            }
+            Judge(LargestBlockOfThree(p2), best[2], moves);
+            JudgeLastMoves(p2, best[3], moves);
         }
     }
 
