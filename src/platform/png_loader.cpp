@@ -110,7 +110,8 @@ int PngQueueDecode(const char* path) {
     auto job = std::make_unique<DecodeJob>();
     job->path = path;
     Jobs.push_back(std::move(job));
-    const int wanted = std::clamp(int(std::thread::hardware_concurrency()), 1, MaxWorkers);
+    // One core stays free for the main thread, which decodes the first pictures it draws itself.
+    const int wanted = std::clamp(int(std::thread::hardware_concurrency()) - 1, 1, MaxWorkers);
     if (int(Workers.size()) < wanted) Workers.emplace_back(WorkerLoop);
     JobsChanged.notify_all();
     return int(Jobs.size()) - 1;

@@ -155,6 +155,9 @@ void EvictLeastRecentlyUsed() {
 }
 
 SDL_Surface* RenderWhite(TTF_Font* font, int wrapWidth, int align) {
+    // SDL2_ttf would draw the line break ending a one-line text as a missing glyph: trailing breaks only add
+    // empty lines, which show nothing.
+    while (!Utf8.empty() && Utf8.back() == '\n') Utf8.pop_back();
     if (Utf8.empty()) return nullptr;  // SDL2_ttf makes no surface for an empty text
     if (wrapWidth == 0 && Utf8.find('\n') == std::string::npos) return TTF_RenderUTF8_Blended(font, Utf8.c_str(), White);
     TTF_SetFontWrappedAlign(font, align);

@@ -138,6 +138,19 @@ TEST_F(Text, BoxedTextIsCentredAndClipped) {
     }
 }
 
+TEST_F(Text, ATrailingLineBreakDrawsNothing) {
+    Lit lit[2];
+    for (int i = 0; i < 2; ++i) {
+        D2BeginFrame(D2WindowTarget, 0);
+        D2Text(10, 10, i == 0 ? "ab" : "ab\r\n", D2Brush(0xFFFFFF));
+        D2EndFrame();
+        lit[i] = LitPixels(ReadFrame());
+    }
+    EXPECT_GT(lit[0].count, 10);
+    EXPECT_EQ(lit[1].count, lit[0].count);
+    EXPECT_EQ(lit[1].right, lit[0].right);
+}
+
 TEST_F(Text, LongTextsWrapAtTheBoxWidth) {
     D2BeginFrame(D2WindowTarget, 0);
     D2DrawText(10, 0, 110, Height, "The symbols merge only in the vial.", 0, D2Brush(0xFFFFFF));
