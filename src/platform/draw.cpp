@@ -660,6 +660,7 @@ void D2Put(double x, double y, D2BitmapId bitmap, double w, double h, double opa
     constexpr int NearestNeighbour = 0;
     UseScaleMode(*entry, interpolation == NearestNeighbour ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
     const Uint8 alpha = ToByte(OpaqueAlpha * std::min(opacity, 1.0));
+    if (alpha == 0) return;
     const SDL_Rect source = {int(std::lround(sx)), int(std::lround(sy)), int(std::lround(sw)), int(std::lround(sh))};
     if (!Rotated && w > 0 && h > 0 && source.w > 0 && source.h > 0) {
         SDL_SetTextureColorMod(entry->texture, 255, 255, 255);
