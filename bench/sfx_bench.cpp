@@ -34,7 +34,8 @@ int LoadedSound() {
         put(16, 4), put(1, 2), put(1, 2), put(Rate, 4), put(2 * Rate, 4), put(2, 2), put(16, 2);
         wav.insert(wav.end(), {'d', 'a', 't', 'a'});
         put(2 * Rate, 4);
-        for (int i = 0; i < Rate; ++i) put(static_cast<std::uint16_t>(std::lround(20000 * std::sin(i * 0.06))), 2);
+        for (int i = 0; i < Rate; ++i)
+            put(static_cast<std::uint16_t>(std::lround(20000 * std::sin(i * 0.06))), 2);
         const std::string path = (std::filesystem::temp_directory_path() / "glimmer-sfx-bench.wav").string();
         std::FILE* file = std::fopen(path.c_str(), "wb");
         std::fwrite(wav.data(), 1, wav.size(), file);

@@ -9,7 +9,9 @@
 #include <string_view>
 
 // The parsing core shows no box; ReadWave does, and is not reached from here.
-void RtMessageBox(int, const std::string&, const std::string&) { std::abort(); }
+void RtMessageBox(int, const std::string&, const std::string&) {
+    std::abort();
+}
 
 static bool KnownMessage(std::string_view text) {
     constexpr std::string_view known[] = {"",
@@ -26,7 +28,7 @@ static bool KnownMessage(std::string_view text) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    if (size == 0) return 0;  // fmemopen refuses an empty buffer; the tests cover the empty file
+    if (size == 0) return 0; // fmemopen refuses an empty buffer; the tests cover the empty file
     std::FILE* file = fmemopen(const_cast<std::uint8_t*>(data), size, "rb");
     if (!file) return 0;
     WaveFormat format = {};

@@ -14,4 +14,6 @@ void MusicLoop_Timer() {
     if (!MusicOn && playing) RtMediaCommand("stop music");
 }
 
-void StopMusic() { RtMediaCommand("stop music"); }
+void StopMusic() {
+    RtMediaCommand("stop music");
+}

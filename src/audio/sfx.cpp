@@ -23,7 +23,7 @@ constexpr std::uint32_t DsErrInvalidCall = 0x88780032;
 constexpr std::uint32_t DsErrBadFormat = 0x88780064;
 constexpr std::uint32_t DsErrNoDriver = 0x88780078;
 constexpr std::uint32_t DsErrUninitialized = 0x887800AA;
-constexpr std::uint32_t UnknownResult = 0xFFFFFFFF;  // matches no row: "Unknow DS error."
+constexpr std::uint32_t UnknownResult = 0xFFFFFFFF; // matches no row: "Unknow DS error."
 
 struct ErrorRow {
     std::uint32_t code;
@@ -73,7 +73,9 @@ bool IsLoadedSound(int n) {
     return slot && slot->copyCount == SfxCopies;
 }
 
-bool Failed(AudioError error) { return error != AudioError::None; }
+bool Failed(AudioError error) {
+    return error != AudioError::None;
+}
 
 // A failed step of SfxInit: its name, two line feeds and what went wrong.
 void ReportInitFailure(const char* step, AudioError error) {
@@ -100,8 +102,8 @@ AudioFormat PlayableFormat(const WaveFormat& format) {
 
 // Makes the store and the voice of a freshly read sound; on failure releases what was made.
 bool CreateSoundBuffer(SoundSlot& slot, const std::vector<std::uint8_t>& samples) {
-    AudioError error = AudioCreateSamples(PlayableFormat(slot.format), samples.data(), samples.size(),
-                                          slot.samples);
+    AudioError error =
+        AudioCreateSamples(PlayableFormat(slot.format), samples.data(), samples.size(), slot.samples);
     if (!Failed(error)) error = AudioCreateVoice(slot.samples, slot.voice);
     if (!Failed(error)) error = SetUpVoice(slot);
     if (!Failed(error)) {
@@ -126,17 +128,28 @@ void TakeSettings(int copy, int sound) {
 
 std::uint32_t SfxResultCode(AudioError error) {
     switch (error) {
-    case AudioError::None: return 0;
-    case AudioError::NoDevice: return DsErrNoDriver;
-    case AudioError::InvalidDevice: return DsErrNoDriver;
-    case AudioError::InvalidContext: return DsErrUninitialized;
-    case AudioError::InvalidName: return EPointer;
-    case AudioError::InvalidEnum: return EInvalidArg;
-    case AudioError::InvalidValue: return EInvalidArg;
-    case AudioError::InvalidOperation: return DsErrInvalidCall;
-    case AudioError::OutOfMemory: return EOutOfMemory;
-    case AudioError::BadFormat: return DsErrBadFormat;
-    case AudioError::Unknown: return UnknownResult;
+    case AudioError::None:
+        return 0;
+    case AudioError::NoDevice:
+        return DsErrNoDriver;
+    case AudioError::InvalidDevice:
+        return DsErrNoDriver;
+    case AudioError::InvalidContext:
+        return DsErrUninitialized;
+    case AudioError::InvalidName:
+        return EPointer;
+    case AudioError::InvalidEnum:
+        return EInvalidArg;
+    case AudioError::InvalidValue:
+        return EInvalidArg;
+    case AudioError::InvalidOperation:
+        return DsErrInvalidCall;
+    case AudioError::OutOfMemory:
+        return EOutOfMemory;
+    case AudioError::BadFormat:
+        return DsErrBadFormat;
+    case AudioError::Unknown:
+        return UnknownResult;
     }
     return UnknownResult;
 }
@@ -309,10 +322,18 @@ static int ReadVoice(int sound, AudioError (*read)(AudioVoiceId, int&)) {
     return value;
 }
 
-int SfxGetFrequency(int sound) { return ReadVoice(sound, AudioGetFrequency); }
-int SfxGetVolume(int sound) { return ReadVoice(sound, AudioGetVolume); }
-int SfxGetPan(int sound) { return ReadVoice(sound, AudioGetPan); }
-int SfxGetPlayPosition(int sound) { return ReadVoice(sound, AudioGetPosition); }
+int SfxGetFrequency(int sound) {
+    return ReadVoice(sound, AudioGetFrequency);
+}
+int SfxGetVolume(int sound) {
+    return ReadVoice(sound, AudioGetVolume);
+}
+int SfxGetPan(int sound) {
+    return ReadVoice(sound, AudioGetPan);
+}
+int SfxGetPlayPosition(int sound) {
+    return ReadVoice(sound, AudioGetPosition);
+}
 
 bool SfxIsPlaying(int sound) {
     const SoundSlot* slot = LiveSlot(sound);

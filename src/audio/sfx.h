@@ -11,26 +11,26 @@
 #include <string>
 #include <vector>
 
-enum class AudioError;  // platform/audio_out.h
+enum class AudioError; // platform/audio_out.h
 
-constexpr int SfxCopies = 8;  // plays of one sound that can overlap through SfxPlayMulti
+constexpr int SfxCopies = 8; // plays of one sound that can overlap through SfxPlayMulti
 constexpr int NoSound = -1;
 
 // One sound or one copy of it. A loaded sound owns its sample store; its copies play the same store.
 struct SoundSlot {
-    int dataSize = 0;                 // bytes of the file's "data" chunk
+    int dataSize = 0; // bytes of the file's "data" chunk
     WaveFormat format = {};
     std::string fileName;
-    int frequency = 0;                // Hz, last read from or set on the voice
-    bool started = false;             // a play request succeeded and no stop since
-    std::uint32_t voice = 0;          // the platform voice; 0 when loading or copying failed
-    std::uint32_t samples = 0;        // the sample store the voice plays
-    bool ownsSamples = false;         // true for a loaded sound, false for a copy
-    int loadFrequency = 0;            // Hz, the file's sample rate as the voice reported it
-    int copyCount = 0;                // SfxCopies for a loaded sound, 0 for a copy
+    int frequency = 0;         // Hz, last read from or set on the voice
+    bool started = false;      // a play request succeeded and no stop since
+    std::uint32_t voice = 0;   // the platform voice; 0 when loading or copying failed
+    std::uint32_t samples = 0; // the sample store the voice plays
+    bool ownsSamples = false;  // true for a loaded sound, false for a copy
+    int loadFrequency = 0;     // Hz, the file's sample rate as the voice reported it
+    int copyCount = 0;         // SfxCopies for a loaded sound, 0 for a copy
     std::array<int, SfxCopies> copies = {NoSound, NoSound, NoSound, NoSound,
                                          NoSound, NoSound, NoSound, NoSound};
-    bool missing = false;             // the file did not exist when it was loaded
+    bool missing = false; // the file did not exist when it was loaded
 };
 
 // Engine state, kept for the whole run. SfxInit resets it; SfxReady is never cleared once set.
@@ -42,17 +42,17 @@ inline std::vector<SoundSlot> SoundSlots;
 
 void SfxInit();
 int SfxLoad(const std::string& fileName, bool reportMissing);
-void SfxPlay(int sound);        // restarts the sound if it is playing; nothing while SoundOn is false
-void SfxPlayMulti(int sound);   // plays on an idle copy, or restarts the copy furthest along
+void SfxPlay(int sound);      // restarts the sound if it is playing; nothing while SoundOn is false
+void SfxPlayMulti(int sound); // plays on an idle copy, or restarts the copy furthest along
 void SfxTrigger(int sound);
 void SfxSetFrequency(int sound, int hz);
 void SfxResetFrequency(int sound);
-void SfxSetVolume(int sound, int volume);  // hundredths of a decibel, -10000..0
-void SfxSetPan(int sound, int pan);        // -10000 left .. 10000 right
+void SfxSetVolume(int sound, int volume); // hundredths of a decibel, -10000..0
+void SfxSetPan(int sound, int pan);       // -10000 left .. 10000 right
 int SfxGetFrequency(int sound);
 int SfxGetVolume(int sound);
 int SfxGetPan(int sound);
-int SfxGetPlayPosition(int sound);         // bytes from the start of the samples
+int SfxGetPlayPosition(int sound); // bytes from the start of the samples
 bool SfxIsPlaying(int sound);
 void SfxStop(int sound);
 int SfxDuplicate(int sound);

@@ -9,10 +9,10 @@
 
 namespace {
 
-constexpr std::uint64_t ChunkHeaderBytes = 8;  // identifier and 32-bit little-endian size
+constexpr std::uint64_t ChunkHeaderBytes = 8; // identifier and 32-bit little-endian size
 constexpr std::uint64_t FormTypeBytes = 4;
 constexpr std::uint64_t FormatBlockBytes = 16;
-constexpr std::uint64_t FirstSubChunk = ChunkHeaderBytes + FormTypeBytes;  // just after the form type
+constexpr std::uint64_t FirstSubChunk = ChunkHeaderBytes + FormTypeBytes; // just after the form type
 // The slot keeps the data size as a 32-bit signed count.
 constexpr std::uint64_t LargestData = std::numeric_limits<std::int32_t>::max();
 
@@ -38,7 +38,9 @@ bool ReadAt(const RiffFile& riff, std::uint64_t at, void* into, std::uint64_t by
 std::uint32_t Little32(const std::uint8_t* b) {
     return b[0] | (b[1] << 8) | (b[2] << 16) | (static_cast<std::uint32_t>(b[3]) << 24);
 }
-std::uint16_t Little16(const std::uint8_t* b) { return static_cast<std::uint16_t>(b[0] | (b[1] << 8)); }
+std::uint16_t Little16(const std::uint8_t* b) {
+    return static_cast<std::uint16_t>(b[0] | (b[1] << 8));
+}
 
 bool ReadChunkHeader(const RiffFile& riff, std::uint64_t at, Chunk& chunk) {
     std::uint8_t header[ChunkHeaderBytes] = {};
@@ -61,7 +63,9 @@ bool FindChunk(const RiffFile& riff, std::uint64_t from, const char* id, Chunk& 
     return false;
 }
 
-WaveParse Fail(const char* message) { return WaveParse{false, message}; }
+WaveParse Fail(const char* message) {
+    return WaveParse{false, message};
+}
 
 WaveFormat DecodeFormat(const std::uint8_t* b) {
     WaveFormat format = {};

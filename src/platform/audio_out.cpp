@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <cstdlib>
 #include <cmath>
+#include <cstdlib>
 #include <optional>
 #include <thread>
 #include <unordered_map>
@@ -19,9 +19,9 @@ namespace {
 enum class DeviceKind { Default, Loopback, None };
 
 constexpr int HighestVolume = 0;
-constexpr int LowestVolume = -10000;  // -100 dB: silence
+constexpr int LowestVolume = -10000; // -100 dB: silence
 constexpr int FullPan = 10000;
-constexpr double HundredthsDbPerDecade = 2000.0;  // 20 dB per decade of amplitude, in hundredths
+constexpr double HundredthsDbPerDecade = 2000.0; // 20 dB per decade of amplitude, in hundredths
 constexpr int LowestSampleRate = 100;
 constexpr int HighestSampleRate = 384000;
 constexpr auto RefillPeriod = std::chrono::milliseconds(20);
@@ -37,10 +37,10 @@ std::optional<AudioError> DeviceResult, ContextResult, CurrentResult, MixingResu
 
 // Sample stores and voices made since start-up, removed one by one when released.
 struct StoreInfo {
-    AudioFormat original = {};  // the caller's layout, in which positions are counted
+    AudioFormat original = {}; // the caller's layout, in which positions are counted
 };
 std::unordered_map<ALuint, StoreInfo> Stores;
-std::unordered_map<ALuint, ALuint> VoiceStore;  // voice (AL source) -> its store (AL buffer)
+std::unordered_map<ALuint, ALuint> VoiceStore; // voice (AL source) -> its store (AL buffer)
 
 // The refill side, set once by the music player; the thread runs until the process ends.
 std::mutex Lock;
@@ -54,25 +54,39 @@ RefillThread Refiller;
 
 AudioError FromAl(ALenum error) {
     switch (error) {
-    case AL_NO_ERROR: return AudioError::None;
-    case AL_INVALID_NAME: return AudioError::InvalidName;
-    case AL_INVALID_ENUM: return AudioError::InvalidEnum;
-    case AL_INVALID_VALUE: return AudioError::InvalidValue;
-    case AL_INVALID_OPERATION: return AudioError::InvalidOperation;
-    case AL_OUT_OF_MEMORY: return AudioError::OutOfMemory;
-    default: return AudioError::Unknown;
+    case AL_NO_ERROR:
+        return AudioError::None;
+    case AL_INVALID_NAME:
+        return AudioError::InvalidName;
+    case AL_INVALID_ENUM:
+        return AudioError::InvalidEnum;
+    case AL_INVALID_VALUE:
+        return AudioError::InvalidValue;
+    case AL_INVALID_OPERATION:
+        return AudioError::InvalidOperation;
+    case AL_OUT_OF_MEMORY:
+        return AudioError::OutOfMemory;
+    default:
+        return AudioError::Unknown;
     }
 }
 
 AudioError FromAlc(ALCenum error) {
     switch (error) {
-    case ALC_NO_ERROR: return AudioError::None;
-    case ALC_INVALID_DEVICE: return AudioError::InvalidDevice;
-    case ALC_INVALID_CONTEXT: return AudioError::InvalidContext;
-    case ALC_INVALID_ENUM: return AudioError::InvalidEnum;
-    case ALC_INVALID_VALUE: return AudioError::InvalidValue;
-    case ALC_OUT_OF_MEMORY: return AudioError::OutOfMemory;
-    default: return AudioError::Unknown;
+    case ALC_NO_ERROR:
+        return AudioError::None;
+    case ALC_INVALID_DEVICE:
+        return AudioError::InvalidDevice;
+    case ALC_INVALID_CONTEXT:
+        return AudioError::InvalidContext;
+    case ALC_INVALID_ENUM:
+        return AudioError::InvalidEnum;
+    case ALC_INVALID_VALUE:
+        return AudioError::InvalidValue;
+    case ALC_OUT_OF_MEMORY:
+        return AudioError::OutOfMemory;
+    default:
+        return AudioError::Unknown;
     }
 }
 
@@ -109,13 +123,14 @@ void StartRefillThreadIfDue() {
 
 ALCdevice* OpenLoopbackDevice() {
     if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) return nullptr;
-    auto open = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+    auto open = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(
+        alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
     return open ? open(nullptr) : nullptr;
 }
 
 bool ValidFormat(const AudioFormat& f) {
-    const bool bitsKnown = f.bitsPerSample == 8 || f.bitsPerSample == 16 || f.bitsPerSample == 24 ||
-                           f.bitsPerSample == 32;
+    const bool bitsKnown =
+        f.bitsPerSample == 8 || f.bitsPerSample == 16 || f.bitsPerSample == 24 || f.bitsPerSample == 32;
     return (f.channels == 1 || f.channels == 2) && bitsKnown &&
            f.blockAlign == f.channels * f.bitsPerSample / 8 && f.sampleRate >= LowestSampleRate &&
            f.sampleRate <= HighestSampleRate;
@@ -154,7 +169,9 @@ void AudioUseLoopback(int sampleRate) {
     LoopbackRate = sampleRate;
 }
 
-void AudioUseNoDevice() { Kind = DeviceKind::None; }
+void AudioUseNoDevice() {
+    Kind = DeviceKind::None;
+}
 
 bool AudioLibraryPresent() {
     ALCint major = 0;
@@ -178,8 +195,8 @@ AudioError AudioOpenContext() {
     if (!Device) return *(ContextResult = AudioError::InvalidDevice);
     std::vector<ALCint> attributes;
     if (Kind == DeviceKind::Loopback)
-        attributes = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_SHORT_SOFT,
-                      ALC_FREQUENCY, LoopbackRate};
+        attributes = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT,
+                      ALC_SHORT_SOFT,           ALC_FREQUENCY,   LoopbackRate};
     attributes.push_back(0);
     Context = alcCreateContext(Device, attributes.data());
     const AudioError error = FromAlc(alcGetError(Device));
@@ -192,7 +209,7 @@ AudioError AudioMakeCurrent() {
     if (CurrentResult) return *CurrentResult;
     if (!Context) return *(CurrentResult = AudioError::InvalidContext);
     CurrentResult = alcMakeContextCurrent(Context) ? AudioError::None : FromAlc(alcGetError(Device));
-    if (*CurrentResult == AudioError::None) alDistanceModel(AL_NONE);  // positions pan, never attenuate
+    if (*CurrentResult == AudioError::None) alDistanceModel(AL_NONE); // positions pan, never attenuate
     return *CurrentResult;
 }
 
@@ -208,7 +225,9 @@ AudioError AudioStartMixing() {
     return *MixingResult;
 }
 
-bool AudioOutputReady() { return MixingResult == AudioError::None; }
+bool AudioOutputReady() {
+    return MixingResult == AudioError::None;
+}
 
 bool AudioOpenOutput() {
     return AudioOpenDevice() == AudioError::None && AudioOpenContext() == AudioError::None &&
@@ -220,7 +239,7 @@ AudioError AudioCreateSamples(const AudioFormat& format, const std::uint8_t* byt
     samples = 0;
     if (!AudioOutputReady()) return AudioError::InvalidContext;
     if (!ValidFormat(format)) return AudioError::BadFormat;
-    const std::size_t frames = size / format.blockAlign;  // a partial last frame is dropped
+    const std::size_t frames = size / format.blockAlign; // a partial last frame is dropped
     if (frames == 0) return AudioError::InvalidValue;
     std::vector<std::uint8_t> converted;
     int bits = format.bitsPerSample;
@@ -448,4 +467,6 @@ void AudioPump() {
     if (Refill) Refill();
 }
 
-std::unique_lock<std::mutex> AudioLock() { return std::unique_lock<std::mutex>(Lock); }
+std::unique_lock<std::mutex> AudioLock() {
+    return std::unique_lock<std::mutex>(Lock);
+}

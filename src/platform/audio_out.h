@@ -3,47 +3,47 @@
 // Depends on nothing of the game's; no OpenAL type leaves this file's .cpp.
 #pragma once
 
-#include <cstdint>
 #include <cstddef>
+#include <cstdint>
 #include <mutex>
 
 // Why an operation failed. None is success.
 enum class AudioError {
     None,
-    NoDevice,          // no output device could be opened
-    InvalidDevice,     // the device refused the call
-    InvalidContext,    // no context, or it could not be made current
-    InvalidName,       // an unknown sample store or voice
+    NoDevice,       // no output device could be opened
+    InvalidDevice,  // the device refused the call
+    InvalidContext, // no context, or it could not be made current
+    InvalidName,    // an unknown sample store or voice
     InvalidEnum,
     InvalidValue,
     InvalidOperation,
     OutOfMemory,
-    BadFormat,         // the samples' layout cannot be played
+    BadFormat, // the samples' layout cannot be played
     Unknown,
 };
 
 // How a block of samples is laid out (the fields of a WAV format block that playing needs).
 struct AudioFormat {
     int channels = 0;
-    int sampleRate = 0;     // frames per second
-    int blockAlign = 0;     // bytes per frame
-    int bitsPerSample = 0;  // 8 (unsigned) or 16, 24, 32 (signed, little-endian)
+    int sampleRate = 0;    // frames per second
+    int blockAlign = 0;    // bytes per frame
+    int bitsPerSample = 0; // 8 (unsigned) or 16, 24, 32 (signed, little-endian)
 };
 
-using AudioSamplesId = std::uint32_t;  // a sample store; 0 is none
-using AudioVoiceId = std::uint32_t;    // a voice playing one sample store; 0 is none
+using AudioSamplesId = std::uint32_t; // a sample store; 0 is none
+using AudioVoiceId = std::uint32_t;   // a voice playing one sample store; 0 is none
 
 // Which device AudioOpenDevice opens. Chosen before the first open; tests pick loopback or none.
-void AudioUseLoopback(int sampleRate);  // a device that mixes only when AudioRenderLoopback asks
-void AudioUseNoDevice();                // as a machine without a sound card: every open fails
+void AudioUseLoopback(int sampleRate); // a device that mixes only when AudioRenderLoopback asks
+void AudioUseNoDevice();               // as a machine without a sound card: every open fails
 
 // The steps of opening the output, each done once; later calls return the first call's result.
-bool AudioLibraryPresent();         // the OpenAL implementation answers
-AudioError AudioOpenDevice();       // the default device (or the chosen twin)
-AudioError AudioOpenContext();      // the mixing context on that device
-AudioError AudioMakeCurrent();      // the context receives every later call
-AudioError AudioStartMixing();      // the context mixes
-bool AudioOutputReady();            // every step above succeeded
+bool AudioLibraryPresent();    // the OpenAL implementation answers
+AudioError AudioOpenDevice();  // the default device (or the chosen twin)
+AudioError AudioOpenContext(); // the mixing context on that device
+AudioError AudioMakeCurrent(); // the context receives every later call
+AudioError AudioStartMixing(); // the context mixes
+bool AudioOutputReady();       // every step above succeeded
 // All four steps at once, for the music, which may come first.
 bool AudioOpenOutput();
 
@@ -55,16 +55,16 @@ AudioError AudioDeleteSamples(AudioSamplesId samples);
 // Voices: each has its own play cursor, frequency, volume and pan; voices of one store share its memory.
 AudioError AudioCreateVoice(AudioSamplesId samples, AudioVoiceId& voice);
 AudioError AudioDeleteVoice(AudioVoiceId voice);
-AudioError AudioPlay(AudioVoiceId voice);     // once, from the start unless it is paused
+AudioError AudioPlay(AudioVoiceId voice); // once, from the start unless it is paused
 AudioError AudioStop(AudioVoiceId voice);
 AudioError AudioIsPlaying(AudioVoiceId voice, bool& playing);
-AudioError AudioSetPosition(AudioVoiceId voice, int byteOffset);  // in the store's original bytes
+AudioError AudioSetPosition(AudioVoiceId voice, int byteOffset); // in the store's original bytes
 AudioError AudioGetPosition(AudioVoiceId voice, int& byteOffset);
-AudioError AudioSetFrequency(AudioVoiceId voice, int hz);          // playback rate, frames per second
+AudioError AudioSetFrequency(AudioVoiceId voice, int hz); // playback rate, frames per second
 AudioError AudioGetFrequency(AudioVoiceId voice, int& hz);
-AudioError AudioSetVolume(AudioVoiceId voice, int hundredthsDb);   // attenuation, -10000..0
+AudioError AudioSetVolume(AudioVoiceId voice, int hundredthsDb); // attenuation, -10000..0
 AudioError AudioGetVolume(AudioVoiceId voice, int& hundredthsDb);
-AudioError AudioSetPan(AudioVoiceId voice, int pan);               // -10000 left .. 10000 right
+AudioError AudioSetPan(AudioVoiceId voice, int pan); // -10000 left .. 10000 right
 AudioError AudioGetPan(AudioVoiceId voice, int& pan);
 // Live sample stores and voices, so that a test can see everything was released.
 int AudioLiveSamples();

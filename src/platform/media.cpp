@@ -16,8 +16,8 @@
 
 namespace {
 
-constexpr int StreamBuffers = 4;          // queued on the voice; refilled as each one is played
-constexpr int FramesPerBuffer = 4096;     // about 93 ms at 44100 Hz, so the queue holds about 0.37 s
+constexpr int StreamBuffers = 4;      // queued on the voice; refilled as each one is played
+constexpr int FramesPerBuffer = 4096; // about 93 ms at 44100 Hz, so the queue holds about 0.37 s
 constexpr int MaxChannels = 2;
 constexpr long MillisecondsPerSecond = 1000;
 
@@ -29,17 +29,17 @@ struct MediaDevice {
     std::array<ALuint, StreamBuffers> buffers = {};
     long rate = 0;
     int channels = 0;
-    bool playing = false;      // between a play that queued sound and the end of the file or a stop
-    bool decoderDone = false;  // every frame of the file has been decoded since the last seek
+    bool playing = false;     // between a play that queued sound and the end of the file or a stop
+    bool decoderDone = false; // every frame of the file has been decoded since the last seek
 };
 
 // The opened devices, kept until "close". Read by the refill thread, so changed only under AudioLock.
 std::vector<MediaDevice> Devices;
 // Scratch space for one decoded buffer, used by the refill and by "play" under AudioLock.
-std::array<std::int16_t, FramesPerBuffer * MaxChannels> Decoded = {};
+std::array<std::int16_t, FramesPerBuffer* MaxChannels> Decoded = {};
 // Set once, kept for the run.
 bool DecoderLibraryReady = false;
-bool ClosedAtExit = false;  // CloseAllAtExit is registered
+bool ClosedAtExit = false; // CloseAllAtExit is registered
 
 std::string Lower(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });

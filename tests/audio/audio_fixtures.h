@@ -13,8 +13,8 @@
 
 using Bytes = std::vector<std::uint8_t>;
 
-constexpr int MixRate = 44100;  // the loopback device's rate
-constexpr int FramesPerStep = MixRate / 60;  // one pump step of the virtual clock
+constexpr int MixRate = 44100;              // the loopback device's rate
+constexpr int FramesPerStep = MixRate / 60; // one pump step of the virtual clock
 
 inline void Put16(Bytes& b, unsigned v) {
     b.push_back(v & 0xFF);
@@ -63,7 +63,8 @@ inline Bytes SinePcm(int frames, int bits = 16, int channels = 1, int rate = Mix
         const auto full = static_cast<std::uint32_t>(static_cast<std::int32_t>(s * 2147483647.0));
         for (int c = 0; c < channels; ++c) {
             if (bits == 8) b.push_back(static_cast<std::uint8_t>((full >> 24) ^ 0x80));
-            for (int byte = 4 - bits / 8; bits > 8 && byte < 4; ++byte) b.push_back((full >> (8 * byte)) & 0xFF);
+            for (int byte = 4 - bits / 8; bits > 8 && byte < 4; ++byte)
+                b.push_back((full >> (8 * byte)) & 0xFF);
         }
     }
     return b;
@@ -84,7 +85,8 @@ struct ScratchFolder {
     ~ScratchFolder() { std::filesystem::remove_all(path); }
     std::string Write(const std::string& name, const Bytes& bytes) const {
         const std::filesystem::path file = path / name;
-        std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+        std::ofstream(file, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
         return file.string();
     }
 };
@@ -92,7 +94,7 @@ struct ScratchFolder {
 // The loopback mix of the next `frames` frames, then the music refilled as the harness does each step.
 struct Mix {
     std::vector<short> stereo;
-    double Level(int channel) const {  // root mean square of one channel, 0..32767
+    double Level(int channel) const { // root mean square of one channel, 0..32767
         double sum = 0;
         for (std::size_t i = channel; i < stereo.size(); i += 2) sum += double(stereo[i]) * stereo[i];
         return stereo.empty() ? 0 : std::sqrt(sum / (stereo.size() / 2));

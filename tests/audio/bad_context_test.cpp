@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr int UnusableRate = 100;  // far below any rate a mixer accepts
+constexpr int UnusableRate = 100; // far below any rate a mixer accepts
 
 TEST(RefusedContext, EngineNamesTheStepThenEverythingIsSilent) {
     RtUseHeadless(640, 360);
@@ -26,7 +26,7 @@ TEST(RefusedContext, EngineNamesTheStepThenEverythingIsSilent) {
     EXPECT_EQ(SfxLoad("absent.wav", true), 1);
     MusicLoop_Timer();
     EXPECT_EQ(RtMediaCommand("status music mode"), "");
-    SfxInit();  // a second attempt fails the same way without touching the device again
+    SfxInit(); // a second attempt fails the same way without touching the device again
     EXPECT_EQ(RtRecordedBoxes().size(), 2u);
     EXPECT_EQ(RtRecordedBoxes()[1].text, RtRecordedBoxes()[0].text);
 }

@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr int StepsPerSecond = 60;  // the virtual clock's pump steps; MusicLoop fires every 60th
+constexpr int StepsPerSecond = 60; // the virtual clock's pump steps; MusicLoop fires every 60th
 constexpr int FadeFrames = MixRate / 100;
 
 // `seconds` of a stereo tone encoded at 128 kbit/s, with the encoder's tag frame written back at the start
@@ -27,8 +27,9 @@ Bytes EncodeMp3(double seconds) {
     const int frames = static_cast<int>(seconds * MixRate);
     const Bytes pcm = SinePcm(frames, 16, 2);
     Bytes mp3(frames * 5 / 4 + 7200 + 4096);
-    int bytes = lame_encode_buffer_interleaved(lame, reinterpret_cast<short*>(const_cast<std::uint8_t*>(pcm.data())),
-                                               frames, mp3.data(), static_cast<int>(mp3.size()));
+    int bytes =
+        lame_encode_buffer_interleaved(lame, reinterpret_cast<short*>(const_cast<std::uint8_t*>(pcm.data())),
+                                       frames, mp3.data(), static_cast<int>(mp3.size()));
     bytes += lame_encode_flush(lame, mp3.data() + bytes, static_cast<int>(mp3.size()) - bytes);
     mp3.resize(bytes);
     std::uint8_t tag[2880] = {};
@@ -92,7 +93,7 @@ TEST_F(MusicTest, AtItsEndTheMusicStartsAgainWithinASecond) {
     constexpr int Length = StepsPerSecond * 3 / 2;
     folder.Write("glimmerflusk.mp3", EncodeMp3(1.5));
     StartMusic();
-    EXPECT_NEAR(StepsWhilePlaying(3 * StepsPerSecond), Length, 4);  // all of it, without the encoder's padding
+    EXPECT_NEAR(StepsWhilePlaying(3 * StepsPerSecond), Length, 4); // all of it, without the encoder's padding
     int silent = 0;
     while (!Playing() && silent <= StepsPerSecond) {
         Step();
@@ -100,7 +101,7 @@ TEST_F(MusicTest, AtItsEndTheMusicStartsAgainWithinASecond) {
     }
     EXPECT_LE(silent, StepsPerSecond);
     EXPECT_GT(Render(MixRate / 10).Level(), Audible);
-    EXPECT_NEAR(StepsWhilePlaying(3 * StepsPerSecond), Length - 6, 4);  // again from its start
+    EXPECT_NEAR(StepsWhilePlaying(3 * StepsPerSecond), Length - 6, 4); // again from its start
 }
 
 TEST_F(MusicTest, SwitchingOffStopsItWithinASecondAndOnStartsItFromTheBeginning) {
@@ -124,7 +125,7 @@ TEST_F(MusicTest, SwitchingOffStopsItWithinASecondAndOnStartsItFromTheBeginning)
         ++waited;
     }
     EXPECT_LE(waited, StepsPerSecond);
-    EXPECT_NEAR(StepsWhilePlaying(4 * StepsPerSecond), 2.5 * StepsPerSecond, 8);  // all of it, once more
+    EXPECT_NEAR(StepsWhilePlaying(4 * StepsPerSecond), 2.5 * StepsPerSecond, 8); // all of it, once more
 }
 
 TEST_F(MusicTest, MissingOrUndecodableMusicIsSilentWithoutAMessage) {
@@ -147,7 +148,7 @@ TEST(MediaCommandTest, ParsesTheCommandsAndRefusesTheRest) {
         const char* verb;
         const char* target;
         const char* alias;
-        long from;  // -1: no "from"
+        long from; // -1: no "from"
     };
     const Row rows[] = {
         {"open glimmerflusk.mp3 alias music", true, "open", "glimmerflusk.mp3", "music", -1},

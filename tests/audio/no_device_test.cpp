@@ -11,7 +11,7 @@ namespace {
 
 TEST(NoSoundDevice, EngineReportsOnceThenEverythingIsSilent) {
     RtUseHeadless(640, 360);
-    SfxInit();  // before the window exists
+    SfxInit(); // before the window exists
     ASSERT_EQ(RtRecordedBoxes().size(), 1u);
     EXPECT_EQ(RtRecordedBoxes()[0].title, "");
     EXPECT_EQ(RtRecordedBoxes()[0].text, "Direct Sound can only be initialized with opened window or form");
@@ -20,7 +20,7 @@ TEST(NoSoundDevice, EngineReportsOnceThenEverythingIsSilent) {
     ASSERT_TRUE(RtOpenWindow("no device"));
     AudioUseNoDevice();
     RtRecordedBoxes().clear();
-    StartMusic();  // start-up opens the music before the effects
+    StartMusic(); // start-up opens the music before the effects
     EXPECT_TRUE(RtRecordedBoxes().empty());
     SfxInit();
     ASSERT_EQ(RtRecordedBoxes().size(), 1u);
@@ -41,7 +41,7 @@ TEST(NoSoundDevice, EngineReportsOnceThenEverythingIsSilent) {
     EXPECT_EQ(RtMediaCommand("status music mode"), "");
     SfxShutdown();
     StopMusic();
-    EXPECT_EQ(SoundSlots.size(), 3u);  // shutdown of an engine that never got ready does nothing
+    EXPECT_EQ(SoundSlots.size(), 3u); // shutdown of an engine that never got ready does nothing
     EXPECT_EQ(RtRecordedBoxes().size(), 1u);
 }
 

@@ -14,8 +14,8 @@ namespace {
 
 constexpr int HalfSecond = MixRate / 2;
 constexpr int TenthSecond = MixRate / 10;
-constexpr int MonoBytes = 2;  // bytes per frame of the 16-bit mono tone
-constexpr int FadeFrames = MixRate / 100;  // the mixer eases every change of gain in over 10 ms
+constexpr int MonoBytes = 2;              // bytes per frame of the 16-bit mono tone
+constexpr int FadeFrames = MixRate / 100; // the mixer eases every change of gain in over 10 ms
 
 // The mix once the fade of the latest change is over.
 Mix RenderSettled(int frames) {
@@ -40,9 +40,11 @@ class SfxTest : public ::testing::Test {
     }
     void TearDown() override {
         SfxShutdown();
-        Render(HalfSecond);  // lets nothing of this test sound into the next
+        Render(HalfSecond); // lets nothing of this test sound into the next
     }
-    int Load(const Bytes& wav, const std::string& name = "tone.wav") { return SfxLoad(folder.Write(name, wav), true); }
+    int Load(const Bytes& wav, const std::string& name = "tone.wav") {
+        return SfxLoad(folder.Write(name, wav), true);
+    }
 
     ScratchFolder folder;
     int voicesBefore = 0, storesBefore = 0;
@@ -55,16 +57,16 @@ TEST_F(SfxTest, PlayIsHeardAndRestartsAPlayingSound) {
     EXPECT_GT(Render(TenthSecond).Level(), Audible);
     EXPECT_GT(SfxGetPlayPosition(n), TenthSecond * MonoBytes * 9 / 10);
 
-    SfxPlay(n);  // cut off and started over
+    SfxPlay(n); // cut off and started over
     EXPECT_TRUE(SfxIsPlaying(n));
     EXPECT_LT(SfxGetPlayPosition(n), TenthSecond * MonoBytes / 10);
-    Render(HalfSecond - TenthSecond);  // past the end of the first play, not of the second
+    Render(HalfSecond - TenthSecond); // past the end of the first play, not of the second
     EXPECT_TRUE(SfxIsPlaying(n));
     Render(2 * TenthSecond);
     EXPECT_FALSE(SfxIsPlaying(n));
     EXPECT_LT(Render(TenthSecond).Level(), Audible);
 
-    SfxPlay(n);  // a sound that ran to its end plays again from its start
+    SfxPlay(n); // a sound that ran to its end plays again from its start
     EXPECT_TRUE(SfxIsPlaying(n));
     EXPECT_GT(Render(TenthSecond).Level(), Audible);
 }
@@ -79,13 +81,13 @@ TEST_F(SfxTest, NinePlayMultiCallsStartEveryCopyThenRestartTheFurthest) {
         }
         Render(FramesPerStep);
     }
-    EXPECT_FALSE(SfxIsPlaying(n));  // the sound's own voice only serves as the pattern
+    EXPECT_FALSE(SfxIsPlaying(n)); // the sound's own voice only serves as the pattern
     int before[SfxCopies + 1] = {};
     for (int i = 1; i <= SfxCopies; ++i) before[i] = SfxGetPlayPosition(n + i);
     ASSERT_GT(before[1], before[2]);
 
     SfxPlayMulti(n);
-    EXPECT_LT(SfxGetPlayPosition(n + 1), before[1]);  // copy 1, the furthest along, started over
+    EXPECT_LT(SfxGetPlayPosition(n + 1), before[1]); // copy 1, the furthest along, started over
     for (int i = 2; i <= SfxCopies; ++i) EXPECT_EQ(SfxGetPlayPosition(n + i), before[i]) << "copy " << i;
 }
 
@@ -99,11 +101,11 @@ TEST_F(SfxTest, CopiesTakeTheSoundsSettingsWhenIdleAndWhenRestarted) {
     EXPECT_EQ(SfxGetVolume(n + 1), -600);
     EXPECT_EQ(SfxGetPan(n + 1), 2500);
 
-    for (int i = 2; i <= SfxCopies; ++i) SfxPlayMulti(n);  // all busy, every cursor still at 0
+    for (int i = 2; i <= SfxCopies; ++i) SfxPlayMulti(n); // all busy, every cursor still at 0
     SfxSetFrequency(n, 33075);
     SfxSetVolume(n, -1200);
     SfxSetPan(n, -5000);
-    SfxPlayMulti(n);  // equal cursors: the last copy is the one restarted
+    SfxPlayMulti(n); // equal cursors: the last copy is the one restarted
     EXPECT_EQ(SfxGetFrequency(n + SfxCopies), 33075);
     EXPECT_EQ(SfxGetVolume(n + SfxCopies), -1200);
     EXPECT_EQ(SfxGetPan(n + SfxCopies), -5000);
@@ -134,11 +136,16 @@ TEST_F(SfxTest, SettingsAreClampedToTheirRanges) {
         int asked, expected;
     };
     const Row rows[] = {
-        {SfxSetFrequency, SfxGetFrequency, 280000, 100000}, {SfxSetFrequency, SfxGetFrequency, 50, 100},
-        {SfxSetFrequency, SfxGetFrequency, -5, 100},        {SfxSetFrequency, SfxGetFrequency, 30000, 30000},
-        {SfxSetVolume, SfxGetVolume, -20000, -10000},       {SfxSetVolume, SfxGetVolume, 500, 0},
-        {SfxSetVolume, SfxGetVolume, -600, -600},           {SfxSetPan, SfxGetPan, 20000, 10000},
-        {SfxSetPan, SfxGetPan, -20000, -10000},             {SfxSetPan, SfxGetPan, 2500, 2500},
+        {SfxSetFrequency, SfxGetFrequency, 280000, 100000},
+        {SfxSetFrequency, SfxGetFrequency, 50, 100},
+        {SfxSetFrequency, SfxGetFrequency, -5, 100},
+        {SfxSetFrequency, SfxGetFrequency, 30000, 30000},
+        {SfxSetVolume, SfxGetVolume, -20000, -10000},
+        {SfxSetVolume, SfxGetVolume, 500, 0},
+        {SfxSetVolume, SfxGetVolume, -600, -600},
+        {SfxSetPan, SfxGetPan, 20000, 10000},
+        {SfxSetPan, SfxGetPan, -20000, -10000},
+        {SfxSetPan, SfxGetPan, 2500, 2500},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.asked);
@@ -146,7 +153,7 @@ TEST_F(SfxTest, SettingsAreClampedToTheirRanges) {
         EXPECT_EQ(row.get(n), row.expected);
     }
     SfxSetFrequency(n, 280000);
-    EXPECT_EQ(SoundSlots[n - 1].frequency, 100000);  // the slot keeps the value set, clamped
+    EXPECT_EQ(SoundSlots[n - 1].frequency, 100000); // the slot keeps the value set, clamped
 }
 
 TEST_F(SfxTest, FrequencyVolumeAndPanAreHeard) {
@@ -155,7 +162,7 @@ TEST_F(SfxTest, FrequencyVolumeAndPanAreHeard) {
     const double full = RenderSettled(TenthSecond).Level();
 
     SfxSetFrequency(n, 2 * MixRate);
-    SfxSetVolume(n, -2000);  // -20 dB: a tenth of the amplitude
+    SfxSetVolume(n, -2000); // -20 dB: a tenth of the amplitude
     SfxPlay(n);
     const Mix quiet = RenderSettled(TenthSecond - FadeFrames);
     EXPECT_NEAR(SfxGetPlayPosition(n), 2 * TenthSecond * MonoBytes, TenthSecond * MonoBytes / 10);
@@ -208,7 +215,7 @@ TEST_F(SfxTest, FormatBlocksThatMakeNoSenseFailAsBuffersThatCannotBeMade) {
         EXPECT_EQ(RtRecordedBoxes()[0].style, BoxExclamation);
         EXPECT_EQ(RtRecordedBoxes()[0].title, "Error");
         EXPECT_EQ(RtRecordedBoxes()[0].text, "Can't create a new DirectSound Buffer.");
-        EXPECT_EQ(static_cast<int>(SoundSlots.size()), slotsBefore + 1);  // the number is used all the same
+        EXPECT_EQ(static_cast<int>(SoundSlots.size()), slotsBefore + 1); // the number is used all the same
     }
     EXPECT_EQ(AudioLiveSamples(), storesBefore);
     EXPECT_EQ(AudioLiveVoices(), voicesBefore);
@@ -224,12 +231,12 @@ TEST_F(SfxTest, MissingFileTakesANumberAndPlaysNothing) {
     EXPECT_EQ(RtRecordedBoxes()[0].text, "Loading Wave fail, file Not Found !\r\nFile is : " + absent);
     EXPECT_TRUE(SoundSlots[first + SfxCopies].missing);
     EXPECT_EQ(SfxLoad(absent, false), NoSound);
-    EXPECT_EQ(RtRecordedBoxes().size(), 1u);  // not reported when not asked to
+    EXPECT_EQ(RtRecordedBoxes().size(), 1u); // not reported when not asked to
 
     EXPECT_EQ(Load(ToneWav(TenthSecond)), first + SfxCopies + 3);
     SfxPlay(NoSound);
     SfxPlayMulti(NoSound);
-    SfxPlay(first + SfxCopies + 1);  // the missing file's own number has no voice
+    SfxPlay(first + SfxCopies + 1); // the missing file's own number has no voice
     EXPECT_LT(Render(TenthSecond).Level(), Audible);
     EXPECT_EQ(RtRecordedBoxes().size(), 1u);
 }
@@ -257,7 +264,7 @@ TEST_F(SfxTest, StopClearsStartedAndShutdownReleasesEverythingFromTheTopDown) {
     EXPECT_EQ(AudioLiveSamples(), storesBefore);
     EXPECT_LT(RenderSettled(TenthSecond).Level(), Audible);
     EXPECT_TRUE(RtRecordedBoxes().empty());
-    SfxPlay(a);  // numbers of the emptied table name nothing
+    SfxPlay(a); // numbers of the emptied table name nothing
     EXPECT_FALSE(SfxIsPlaying(a));
 }
 
@@ -286,8 +293,8 @@ TEST_F(SfxTest, ErrorTextsFollowTheirResultCodes) {
 
 // The game's own effects, when the build has made them into the game folder.
 TEST_F(SfxTest, EveryGameEffectLoadsAndIsHeard) {
-    const char* names[] = {"break.wav", "dep4.wav",  "ploc.wav",  "fusion.wav", "move3.wav",
-                           "move4.wav", "move5.wav", "move6.wav", "ping.wav",   "tiroir.wav",
+    const char* names[] = {"break.wav", "dep4.wav",   "ploc.wav",   "fusion.wav", "move3.wav",
+                           "move4.wav", "move5.wav",  "move6.wav",  "ping.wav",   "tiroir.wav",
                            "harp1.wav", "tinte1.wav", "tinte2.wav", "tinte3.wav"};
     for (const char* name : names)
         if (!std::filesystem::exists(name)) GTEST_SKIP() << name << " is not built";

@@ -39,15 +39,17 @@ const Bytes Samples = {1, 2, 3, 4, 5, 6};
 struct ReadCase {
     const char* name;
     Bytes file;
-    const char* message;  // the box's text; "" for no box
+    const char* message; // the box's text; "" for no box
 };
 
 TEST_F(WaveReaderTest, AcceptsTheLayoutsItShould) {
     const ReadCase cases[] = {
         {"plain", Riff({Chunk("fmt ", Pcm), Chunk("data", Samples)}), ""},
-        {"fmt of 18 bytes", Riff({Chunk("fmt ", FormatBlock(1, 1, 22050, 16, 0, 2)), Chunk("data", Samples)}), ""},
+        {"fmt of 18 bytes", Riff({Chunk("fmt ", FormatBlock(1, 1, 22050, 16, 0, 2)), Chunk("data", Samples)}),
+         ""},
         {"data before fmt", Riff({Chunk("data", Samples), Chunk("fmt ", Pcm)}), ""},
-        {"odd chunk padded", Riff({Chunk("LIST", {9, 9, 9}), Chunk("fmt ", Pcm), Chunk("data", Samples)}), ""},
+        {"odd chunk padded", Riff({Chunk("LIST", {9, 9, 9}), Chunk("fmt ", Pcm), Chunk("data", Samples)}),
+         ""},
         {"RIFF of another form", Riff({Chunk("fmt ", Pcm), Chunk("data", Samples)}, "RIFF", "AVI "), ""},
         {"WAVE under another id", Riff({Chunk("fmt ", Pcm), Chunk("data", Samples)}, "RIFX", "WAVE"), ""},
     };
@@ -69,8 +71,8 @@ TEST_F(WaveReaderTest, AcceptsTheLayoutsItShould) {
 
 TEST_F(WaveReaderTest, RejectsDamagedFilesWithTheirMessageOrSilently) {
     Bytes truncatedFmt = Riff({Chunk("fmt ", Pcm)});
-    truncatedFmt.resize(12 + 8 + 10);  // the header of "fmt " and 10 of its 16 bytes
-    Bytes fmtPastTheEnd = Riff({Chunk("data", Samples), Chunk("fmt ", Pcm, 40)});  // declares 40, holds 16
+    truncatedFmt.resize(12 + 8 + 10); // the header of "fmt " and 10 of its 16 bytes
+    Bytes fmtPastTheEnd = Riff({Chunk("data", Samples), Chunk("fmt ", Pcm, 40)}); // declares 40, holds 16
     Bytes firstChunkOnly = Chunk("RIFF", {'W', 'A'});
     Bytes fmtOutside = Riff({Chunk("data", Samples)});
     const Bytes strayFmt = Chunk("fmt ", Pcm);
@@ -83,12 +85,14 @@ TEST_F(WaveReaderTest, RejectsDamagedFilesWithTheirMessageOrSilently) {
          "Not RIFF or WAVE!"},
         {"no fmt", Riff({Chunk("data", Samples)}), "mmioDescend FINDCHUNK"},
         {"fmt outside the RIFF chunk", fmtOutside, "mmioDescend FINDCHUNK"},
-        {"fmt of 14 bytes", Riff({Chunk("fmt ", Bytes(Pcm.begin(), Pcm.begin() + 14)), Chunk("data", Samples)}),
+        {"fmt of 14 bytes",
+         Riff({Chunk("fmt ", Bytes(Pcm.begin(), Pcm.begin() + 14)), Chunk("data", Samples)}),
          "Format Data Too Small!"},
         {"fmt cut short", truncatedFmt, "Cannot Read!"},
         {"float tag 3", Riff({Chunk("fmt ", FormatBlock(3, 1, 22050, 32)), Chunk("data", Samples)}),
          "Wrong Format!"},
-        {"extensible tag", Riff({Chunk("fmt ", FormatBlock(0xFFFE, 1, 22050, 16, 0, 24)), Chunk("data", Samples)}),
+        {"extensible tag",
+         Riff({Chunk("fmt ", FormatBlock(0xFFFE, 1, 22050, 16, 0, 24)), Chunk("data", Samples)}),
          "Wrong Format!"},
         {"fmt reaching past the end", fmtPastTheEnd, "mmioAscend"},
         {"no data", Riff({Chunk("fmt ", Pcm)}), ""},
@@ -144,8 +148,8 @@ TEST_F(WaveReaderTest, ReadsOrRefusesSoxShapes) {
     if (std::system("command -v sox >/dev/null 2>&1") != 0) GTEST_SKIP() << "sox is not installed";
     struct SoxCase {
         const char* name;
-        const char* options;  // output options of sox
-        const char* message;  // "" when the file reads
+        const char* options; // output options of sox
+        const char* message; // "" when the file reads
         int bits, channels;
     };
     const SoxCase cases[] = {
@@ -156,12 +160,12 @@ TEST_F(WaveReaderTest, ReadsOrRefusesSoxShapes) {
         {"float", "-b 32 -e floating-point", "Wrong Format!", 0, 0},
         {"A-law", "-b 8 -e a-law", "Wrong Format!", 0, 0},
     };
-    constexpr int Frames = 2205;  // 0.1 s at 22050 Hz
+    constexpr int Frames = 2205; // 0.1 s at 22050 Hz
     for (const SoxCase& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string path = (folder.path / "sox.wav").string();
-        const std::string command = std::string("sox -q -n -r 22050 ") + c.options + " " + path +
-                                    " synth 0.1 sine 440 2>/dev/null";
+        const std::string command =
+            std::string("sox -q -n -r 22050 ") + c.options + " " + path + " synth 0.1 sine 440 2>/dev/null";
         ASSERT_EQ(std::system(command.c_str()), 0);
         const ReadOutcome out = Read(path);
         EXPECT_EQ(out.ok, !*c.message);
