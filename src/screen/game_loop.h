@@ -1,9 +1,24 @@
-// The game screen: layout, the per-frame step, the play loop and the demonstration loop.
+// The game screen: layout, the per-frame step, the play loop and the demonstration loop. The only file of the
+// screen that runs loops with event-pump steps; the drawing files below it never pump events.
 #pragma once
 
+#include "rules/records.h"
+
+// Set by GameFrame when a token reaches the full vial, read by the vial, the shards and the end of the game.
+// Kept for the whole run.
 inline double BreakTime = 0;  // clock value of the vial's latest break
 
+constexpr double GameOverWaitSeconds = 30;  // a broken game ends by itself this long after the break
+constexpr double DemoOverWaitSeconds = 15;  // the same for the demonstration
+
+// The layout for a client of width x height pixels and a drawer picture of its natural size.
+GameLayout LayoutFor(int width, int height, double parchmentWidth, double parchmentHeight);
+// The cell under a point; column or row outside 1..7 when it is not on the cells.
+CellPos CellAt(const GameLayout& layout, double x, double y);
+
+// Fills Layout and HoverCell from the window and the mouse.
 void ComputeLayout();
+// Draws one frame of the game screen and advances the game; reads ScreenMode (game, broken, demonstration).
 void GameFrame();
 void PlayGame();
 void RunDemonstration();

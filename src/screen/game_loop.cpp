@@ -1,0 +1,242 @@
+#include "screen/game_loop.h"
+
+#include "app/assets.h"
+#include "app/audio_toggles.h"
+#include "app/background.h"
+#include "app/confirm_box.h"
+#include "app/events.h"
+#include "audio/sfx.h"
+#include "platform/draw.h"
+#include "platform/runtime.h"
+#include "rules/blocks.h"
+#include "rules/board.h"
+#include "rules/demo_player.h"
+#include "rules/records.h"
+#include "rules/vial.h"
+#include "scores/high_scores.h"
+#include "scores/name_entry.h"
+#include "screen/board_draw.h"
+#include "screen/score_panels.h"
+#include "screen/vial_draw.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// The board picture is a square of 374 units whose 7 x 7 cells of 40 units start 47 units from its corner.
+constexpr double BoardUnits = 374;
+constexpr double CellUnits = 40;
+constexpr double CellsOffsetUnits = 47;
+constexpr double ComingLeftUnits = 108;
+constexpr double ComingTopUnits = 330;
+constexpr double WindowMargin = 20;  // around the board, in pixels
+constexpr double SideGap = 10;       // between the board and the vial, and left of the drawer
+constexpr double MinScale = 0.5;
+constexpr double MinSideWidth = 3;   // the vial and the drawer never get narrower
+constexpr double VialTokenUnits = 33.0 / 300;  // a vial token's side per unit of the vial's width
+
+constexpr double FlightsPerSecond = 0.25;  // a flight to the vial lasts four seconds
+constexpr double RefillSeconds = 1;
+constexpr double ComingSlidesPerSecond = 4;
+constexpr double Pi = 3.141592653589793;
+
+double Now() { return RtClock(); }
+
+// The whole-number part towards minus infinity, kept within int range whatever the mouse reports.
+int WholeCell(double v) { return int(std::floor(std::clamp(v, -1000.0, 1000.0))); }
+
+// Step 7: with the board still and nothing waiting for a refill, every block of 3 or more goes.
+void RemoveBlocks() {
+    if (SlidingCount != 0 || !RemovalQueue.empty()) return;
+    for (int row = 1; row <= 7; ++row) {
+        for (int column = 1; column <= 7; ++column) {
+            if (MeasureBlock(column, row, false) >= 3) MeasureBlock(column, row, true);
+        }
+    }
+}
+
+// Step 8: removed tokens fly in an arch into the vial; an arrival at a full vial breaks it.
+void FlyToVial(double now, int height) {
+    std::size_t k = 0;
+    while (k < VialFlights.size()) {
+        const VialFlight flight = VialFlights[k];
+        const double f = (now - flight.start) * FlightsPerSecond;
+        const double g = std::min(1.0, f);
+        const double x0 = Layout.CellsLeft + (flight.column - 1) * Layout.CellSize;
+        const double y0 = Layout.CellsTop + (flight.row - 1) * Layout.CellSize;
+        const double x = x0 + g * (Layout.VialEntryX - x0);
+        double y = y0 + g * (Layout.VialEntryY - y0) - std::sin(std::min(Pi, f * Pi)) * Layout.CellSize;
+        if (ScreenMode == ModeBroken) y += std::min(1.0, now - BreakTime) * (height - y);
+        const double size = Layout.CellSize + g * (Layout.VialTokenSize - Layout.CellSize);
+        DrawTokenTile(flight.token, x, y, size, Bitmaps.tokens);
+        if (f <= 1) {
+            ++k;
+            continue;
+        }
+        if (VialCount == VialCapacity) {
+            SfxPlay(Sounds.glassBreak);
+            ScreenMode = ModeBroken;
+            BreakTime = now;
+        } else {
+            SfxPlayMulti(Sounds.clink1);
+            AddVialToken(x, y, flight.token);
+        }
+        VialFlights[k] = VialFlights.back();
+        VialFlights.pop_back();
+    }
+}
+
+// Step 9: at most one refill starts per frame, from slot 1 of the coming row once its slide has ended.
+void StartRefill(double now) {
+    if (ScreenMode != ModeGame && ScreenMode != ModeDemo) return;
+    if (RemovalQueue.empty() || ComingTokens[1].token == 0) return;
+    if ((now - ComingTokens[1].time) * ComingSlidesPerSecond <= 1) return;
+    const CellPos cell = RemovalQueue.back();
+    RemovalQueue.pop_back();
+    RefillFlight flight{};
+    flight.column = cell.column;
+    flight.row = cell.row;
+    flight.token = ComingTokens[1].token;
+    flight.startX = Layout.ComingLeft;
+    flight.startY = Layout.ComingTop;
+    flight.endX = Layout.CellsLeft + (cell.column - 1) * Layout.CellSize;
+    flight.endY = Layout.CellsTop + (cell.row - 1) * Layout.CellSize;
+    flight.start = now;
+    ComingTokens[1].token = 0;
+    RefillFlights.push_back(flight);
+}
+
+// Step 10: refills glide in a straight line and land in their cell after one second.
+void FlyRefills(double now) {
+    std::size_t k = 0;
+    while (k < RefillFlights.size()) {
+        const RefillFlight& flight = RefillFlights[k];
+        const double f = (now - flight.start) / RefillSeconds;
+        const double g = std::min(1.0, f);
+        DrawTokenTile(flight.token, flight.startX + g * (flight.endX - flight.startX),
+                      flight.startY + g * (flight.endY - flight.startY), Layout.CellSize, Bitmaps.tokens);
+        if (f <= 1) {
+            ++k;
+            continue;
+        }
+        Board[flight.column][flight.row] = flight.token;
+        RefillFlights[k] = RefillFlights.back();
+        RefillFlights.pop_back();
+    }
+}
+
+// After the game: a score that reaches the table is named and shown at its place.
+void OfferScore() {
+    const int place = HighScorePlaceFor(GameScore);
+    if (place < 1) return;
+    const std::string name = RunNameEntry(place);
+    InsertHighScore(place, name, GameScore, RtNowText());
+    ShowScoreTable(place);
+}
+
+}  // namespace
+
+GameLayout LayoutFor(int width, int height, double parchmentWidth, double parchmentHeight) {
+    const double w = width, h = height;
+    GameLayout l{};
+    l.Scale = std::max(MinScale, ((h < w) ? h - WindowMargin : w - WindowMargin) / BoardUnits);
+    l.CellSize = CellUnits * l.Scale;
+    l.BoardSize = BoardUnits * l.Scale;
+    l.BoardLeft = w / 2 - l.BoardSize / 2;
+    l.BoardTop = h / 2 - l.BoardSize / 2;
+    l.CellsLeft = l.BoardLeft + CellsOffsetUnits * l.Scale;
+    l.CellsTop = l.BoardTop + CellsOffsetUnits * l.Scale;
+    l.VialWidth = std::max(MinSideWidth, w - (l.BoardLeft + l.BoardSize) - WindowMargin);
+    l.VialLeft = l.BoardLeft + l.BoardSize + SideGap;
+    l.VialHeight = l.VialWidth * 4 / 3;
+    l.VialTop = l.BoardTop + l.BoardSize - l.VialHeight;
+    l.VialTokenSize = l.VialWidth * VialTokenUnits;
+    l.VialEntryX = l.VialLeft + l.VialWidth / 2 - l.CellSize / 2;
+    l.VialEntryY = l.VialTop - l.CellSize;
+    l.DrawerWidth = std::max(MinSideWidth, l.BoardLeft - SideGap);
+    // A drawer picture that failed to load has no size: it then gets no height rather than a division by 0.
+    l.DrawerHeight = (parchmentWidth > 0) ? parchmentHeight * l.DrawerWidth / parchmentWidth : 0;
+    l.DrawerLeft = l.BoardLeft / 2 - l.DrawerWidth / 2;
+    l.DrawerTop = h / 2 - l.DrawerHeight / 2;
+    l.ComingLeft = l.BoardLeft + ComingLeftUnits * l.Scale;
+    l.ComingTop = l.BoardTop + ComingTopUnits * l.Scale;
+    return l;
+}
+
+CellPos CellAt(const GameLayout& layout, double x, double y) {
+    return {WholeCell((x - layout.CellsLeft) / layout.CellSize) + 1, WholeCell((y - layout.CellsTop) / layout.CellSize) + 1};
+}
+
+void ComputeLayout() {
+    Layout = LayoutFor(RtClientWidth(), RtClientHeight(), ParchmentWidth, ParchmentHeight);
+    HoverCell = CellAt(Layout, RtMouseX(), RtMouseY());
+}
+
+void GameFrame() {
+    const double now = Now();
+    const int height = RtClientHeight();
+    D2BeginFrame(D2WindowTarget, 0);
+    DrawBackground();
+    DrawParchmentDrawer();
+    DrawComingTokens();
+    DrawBoardPicture();
+    DrawBoardTokens();
+    RemoveBlocks();
+    FlyToVial(now, height);
+    StartRefill(now);
+    FlyRefills(now);
+    DrawHoverHighlight();
+    VialStep();
+    if (ScreenMode == ModeBroken) DrawGameOverPicture();
+    if (ScreenMode == ModeDemo) DrawDemoBanner();
+    DrawScorePanel();
+    DrawScorePopups();
+    if (RtMouseX() > Layout.BoardLeft + Layout.BoardSize) DrawAudioToggles();
+    D2EndFrame();
+}
+
+void PlayGame() {
+    const int savedMode = ScreenMode;
+    ScreenMode = ModeGame;
+    NewBoard();
+    while (true) {
+        ComputeLayout();
+        GameFrame();
+        if (ScreenMode == ModeBroken) {
+            // The close box alone does not end a broken game: a key or the wait does.
+            if (SkipRequested || Now() - BreakTime > GameOverWaitSeconds) break;
+        } else if (ScreenMode == ModeGame && (SkipRequested || CloseRequested)) {
+            SkipRequested = false;
+            CloseRequested = false;
+            if (ConfirmBox("Leave the game ?", {"Yes", "no"}) == 1) break;
+        }
+        ShowRestoreHint();
+        RtPumpEvents();
+        if (!RtWindowExists()) break;
+    }
+    OfferScore();
+    ScreenMode = savedMode;
+}
+
+void RunDemonstration() {
+    const int savedMode = ScreenMode;
+    ScreenMode = ModeDemo;
+    NewBoard();
+    while (true) {
+        ComputeLayout();
+        GameFrame();
+        if (ScreenMode == ModeDemo) DemoStep();
+        if (ScreenMode == ModeBroken) {
+            if (SkipRequested || CloseRequested || Now() - BreakTime > DemoOverWaitSeconds) break;
+        } else if (ScreenMode == ModeDemo && (SkipRequested || CloseRequested)) {
+            SkipRequested = false;
+            CloseRequested = false;
+            break;
+        }
+        ShowRestoreHint();
+        RtPumpEvents();
+        if (!RtWindowExists()) break;
+    }
+    ScreenMode = savedMode;
+}

@@ -1,0 +1,105 @@
+#include "screen/score_panels.h"
+
+#include "app/assets.h"
+#include "app/text_panels.h"
+#include "platform/runtime.h"
+#include "platform/text.h"
+#include "rules/blocks.h"
+#include "screen/game_loop.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+namespace {
+
+constexpr double ScoreFontUnits = 30;     // the score's font size, in board units
+constexpr double ScoreBandCentre = 26;    // the score's centre below the board's top, in board units
+constexpr double PopupFontSize = 40;
+constexpr double PopupRise = 50;          // pixels over the label's life
+constexpr int TextNormal = 400;
+constexpr int TextStretch = 5;
+constexpr double GameOverSwingSeconds = 2;
+constexpr double GameOverSwings = 8;      // half swings: the picture goes up and down four times
+constexpr double BannerCycle = 4;         // seconds: hidden two, fading in one, shown one
+constexpr double BannerMargin = 5;        // pixels above the window's bottom edge
+constexpr double Pi = 3.141592653589793;
+const std::string BannerText = "DEMONSTRATION\r\nPress [Escape] for main menu";
+
+double Frac(double v) { return v - std::trunc(v); }
+
+}  // namespace
+
+PopupLook ScorePopupLook(const ScorePopup& popup, double now, double w, double h) {
+    PopupLook look{};
+    const double t = (now - popup.time) / ScorePopupSeconds;
+    if (!(t < 1)) return look;
+    look.alive = true;
+    look.x = popup.x - w / 2;
+    look.y = popup.y - h / 2 - PopupRise * t;
+    // Both alphas stay at 1 or more: an alpha of 0 would draw opaque.
+    look.shadowAlpha = int(std::lround(101 - 100 * t));
+    look.labelAlpha = int(std::lround(255 - 254 * t));
+    return look;
+}
+
+void DrawScorePanel() {
+    D2SetFont(D2Font("arial", ScoreFontUnits * Layout.Scale, TextNormal, true, TextStretch));
+    const std::string text = "SCORE " + std::to_string(GameScore);
+    double w = 0, h = 0;
+    MeasureText(text, w, h);
+    const double centre = RtClientWidth() / 2.0;
+    const double y0 = Layout.BoardTop + ScoreBandCentre * Layout.Scale - h / 2;
+    const int flags = TextCentre | TextMiddle;
+    // Two soft shadows, then the gradient text over them.
+    PutTextBox(centre - w / 2 - 1, y0 + 1, centre + w / 2 + 1, y0 + 2 + h, text, flags, D2Brush(D2Argb(120, 0, 0, 0)));
+    PutTextBox(centre - w / 2 - 2, y0 + 2, centre + w / 2 + 1, y0 + 3 + h, text, flags, D2Brush(D2Argb(50, 0, 0, 0)));
+    const D2Paint gradient = D2GradientBrush(ScoreGradient.data(), int(ScoreGradient.size()), centre,
+                                             Layout.BoardTop + 5, centre, Layout.BoardTop + 5 + h, 1);
+    PutTextBox(centre - w / 2, y0, centre + w / 2 + 1, y0 + 1 + h, text, flags, gradient);
+}
+
+void DrawScorePopups() {
+    if (ScorePopupList.empty()) return;
+    D2SetFont(D2Font("arial", PopupFontSize, TextNormal, false, TextStretch));
+    const double now = RtClock();
+    std::size_t i = 0;
+    while (i < ScorePopupList.size()) {
+        const std::string text = std::to_string(ScorePopupList[i].points);
+        double w = 0, h = 0;
+        MeasureText(text, w, h);
+        const PopupLook look = ScorePopupLook(ScorePopupList[i], now, w, h);
+        if (!look.alive) {
+            // The last entry takes this place and is looked at next, so none is skipped.
+            ScorePopupList[i] = ScorePopupList.back();
+            ScorePopupList.pop_back();
+            continue;
+        }
+        PutText(look.x - 2, look.y + 2, text, D2Brush(D2Argb(look.shadowAlpha, 0, 0, 0)));
+        PutText(look.x, look.y, text, D2Brush(D2Argb(look.labelAlpha, 255, 255, 0)));
+        ++i;
+    }
+}
+
+void DrawGameOverPicture() {
+    const double g = std::min(1.0, (RtClock() - BreakTime) / GameOverSwingSeconds);
+    const double x = RtClientWidth() / 2.0 - GameOverWidth / 2;
+    const double y = RtClientHeight() / 2.0 - GameOverHeight / 2 +
+                     std::sin(GameOverSwings * Pi * g) * GameOverHeight * (1 - g);
+    D2Put(x, y, Bitmaps.gameOver, GameOverWidth, GameOverHeight);
+}
+
+void DrawDemoBanner() {
+    D2SetFont(D2Font("arial", 20, TextNormal, false, TextStretch));
+    double w = 0, h = 0;
+    MeasureText(BannerText, w, h);
+    const double x = RtClientWidth() / 2.0 - w / 2;
+    const double y = (RtClientHeight() - BannerMargin) - h;
+    const double a = std::min(1.0, std::max(0.0, (Frac(RtClock() / BannerCycle) - 0.5) * 4));
+    const int alpha = int(std::lround(255 * a));
+    // An alpha of 0 would draw opaque: the hidden half of the cycle draws nothing at all.
+    if (alpha == 0) return;
+    const int flags = TextCentre | TextMiddle;
+    PutTextBox(x, y, x + w, y + h, BannerText, flags, D2Brush(D2Argb(alpha, 0, 0, 0)));
+    PutTextBox(x, y, x + w, y + h, BannerText, flags, D2Brush(D2Argb(alpha, 255, 255, 255)));
+}

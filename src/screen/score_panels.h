@@ -1,0 +1,29 @@
+// The overlays of the game screen: the running score in the board's top band, the rising points labels of
+// scored blocks, the game-over picture and the demonstration's banner. Reads the Layout of this frame.
+#pragma once
+
+#include "platform/draw.h"
+#include "rules/records.h"
+
+#include <array>
+
+// Red at the top to yellow at the bottom; both colours have alpha byte 0 and so are opaque. Kept for the run.
+inline std::array<D2GradientStop, 2> ScoreGradient = {{{0.0, 0xFF0000}, {1.0, 0xFFFF00}}};
+
+constexpr double ScorePopupSeconds = 2;  // a points label rises and fades out in this long
+
+// Where and how a points label of size w x h shows at a given time; alive is false once it has expired.
+struct PopupLook {
+    bool alive = false;
+    double x = 0, y = 0;        // top-left corner of the bright label
+    int shadowAlpha = 0, labelAlpha = 0;
+};
+PopupLook ScorePopupLook(const ScorePopup& popup, double now, double w, double h);
+
+void DrawScorePanel();
+// Draws the live labels and drops the expired ones.
+void DrawScorePopups();
+// The game-over picture swinging into rest in the window's middle during the two seconds after the break.
+void DrawGameOverPicture();
+// "DEMONSTRATION" and how to leave it, blinking at the bottom of the window.
+void DrawDemoBanner();

@@ -1,0 +1,78 @@
+#include "screen/game_loop.h"
+
+#include <gtest/gtest.h>
+
+TEST(LayoutFor, PlacesBoardVialAndDrawer) {
+    // Inputs: client size, drawer picture 300 x 600. Expected: the fields that the others derive from.
+    const struct {
+        const char* name;
+        int w, h;
+        double scale, boardLeft, boardTop, vialWidth, vialTop, drawerWidth, drawerHeight;
+    } cases[] = {
+        {"1280 x 720", 1280, 720, 700.0 / 374, 290, 10, 270, 350, 280, 560},
+        {"portrait: the width sets the scale, the sides stay 3 wide", 400, 800, 380.0 / 374, 10, 210, 3, 586, 3, 6},
+        {"tiny: the scale stays at 0.5", 200, 150, 0.5, 6.5, -18.5, 3, 164.5, 3, 6},
+        {"square", 500, 500, 480.0 / 374, 10, 10, 3, 486, 3, 6},
+        {"wide", 1920, 600, 580.0 / 374, 670, 10, 650, 10 + 580 - 650 * 4.0 / 3, 660, 1320},
+    };
+    for (const auto& c : cases) {
+        const GameLayout l = LayoutFor(c.w, c.h, 300, 600);
+        EXPECT_NEAR(l.Scale, c.scale, 1e-9) << c.name;
+        EXPECT_NEAR(l.BoardLeft, c.boardLeft, 1e-9) << c.name;
+        EXPECT_NEAR(l.BoardTop, c.boardTop, 1e-9) << c.name;
+        EXPECT_NEAR(l.VialWidth, c.vialWidth, 1e-9) << c.name;
+        EXPECT_NEAR(l.VialTop, c.vialTop, 1e-9) << c.name;
+        EXPECT_NEAR(l.DrawerWidth, c.drawerWidth, 1e-9) << c.name;
+        EXPECT_NEAR(l.DrawerHeight, c.drawerHeight, 1e-9) << c.name;
+    }
+}
+
+TEST(LayoutFor, DerivedFieldsAt1280x720) {
+    const GameLayout l = LayoutFor(1280, 720, 300, 600);
+    const double s = 700.0 / 374;
+    EXPECT_NEAR(l.CellSize, 74.866310160427808, 1e-9);
+    EXPECT_NEAR(l.BoardSize, 700, 1e-9);
+    EXPECT_NEAR(l.CellsLeft, 290 + 47 * s, 1e-9);
+    EXPECT_NEAR(l.CellsTop, 10 + 47 * s, 1e-9);
+    EXPECT_NEAR(l.VialLeft, 1000, 1e-9);
+    EXPECT_NEAR(l.VialHeight, 360, 1e-9);
+    EXPECT_NEAR(l.VialTokenSize, 29.7, 1e-9);
+    EXPECT_NEAR(l.VialEntryX, 1135 - 40 * s / 2, 1e-9);
+    EXPECT_NEAR(l.VialEntryY, 350 - 40 * s, 1e-9);
+    EXPECT_NEAR(l.DrawerLeft, 5, 1e-9);
+    EXPECT_NEAR(l.DrawerTop, 80, 1e-9);
+    EXPECT_NEAR(l.ComingLeft, 290 + 108 * s, 1e-9);
+    EXPECT_NEAR(l.ComingTop, 10 + 330 * s, 1e-9);
+}
+
+TEST(LayoutFor, MissingDrawerPictureGivesNoHeight) {
+    const GameLayout l = LayoutFor(1280, 720, 0, 0);
+    EXPECT_EQ(l.DrawerHeight, 0);
+    EXPECT_NEAR(l.DrawerTop, 360, 1e-9);
+}
+
+TEST(CellAt, RoundsTowardsMinusInfinity) {
+    // Cells of 40 pixels from (100, 50). Inputs: a point. Expected: column and row.
+    GameLayout l{};
+    l.CellsLeft = 100;
+    l.CellsTop = 50;
+    l.CellSize = 40;
+    const struct {
+        const char* name;
+        double x, y;
+        int column, row;
+    } cases[] = {
+        {"top-left cell's corner", 100, 50, 1, 1},
+        {"inside cell (3, 2)", 190, 95, 3, 2},
+        {"bottom-right cell", 379.9, 329.9, 7, 7},
+        {"right of the cells", 380, 100, 8, 2},
+        {"less than a cell left of the cells", 99, 60, 0, 1},
+        {"less than a cell above the cells", 120, 30, 1, 0},
+        {"far away", -1e9, 1e9, -999, 1001},
+    };
+    for (const auto& c : cases) {
+        const CellPos cell = CellAt(l, c.x, c.y);
+        EXPECT_EQ(cell.column, c.column) << c.name;
+        EXPECT_EQ(cell.row, c.row) << c.name;
+    }
+}
