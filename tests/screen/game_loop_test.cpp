@@ -1,0 +1,326 @@
+// Whole games through the headless harness and its virtual clock (1/60 s per pump step): moves, blocks, flights
+// into the vial, refills, the break, the question on leaving, the demonstration. Each test runs in a process of
+// its own and starts the program's state anew.
+#include "app/assets.h"
+#include "app/events.h"
+#include "app/program.h"
+#include "platform/runtime.h"
+#include "rules/blocks.h"
+#include "rules/board.h"
+#include "rules/demo_player.h"
+#include "rules/records.h"
+#include "rules/vial.h"
+#include "screen/game_loop.h"
+#include "support/harness.h"
+#include "support/scenario.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+constexpr double Frame = 1.0 / 60;
+const std::vector<std::string> LeaveButtons = {"Yes", "no"};
+const std::string LeaveQuestion = "Leave the game ?";
+
+// A board written as seven rows of seven characters: '.' empty, '1'..'9' and 'A' (10) tokens.
+void SetBoard(const char* const rows[7]) {
+    for (int row = 1; row <= 7; ++row) {
+        for (int column = 1; column <= 7; ++column) {
+            const char c = rows[row - 1][column - 1];
+            Board[column][row] = (c == '.') ? 0 : (c == 'A') ? 10 : c - '0';
+            if (c == '.') EmptyCell = {column, row};
+        }
+    }
+}
+
+// No block anywhere (equal tokens only side by side in pairs); one click on (5, 4) slides the 1 into the empty cell (4, 4) under the two 1s above it.
+// After that move, (6, 4) is a legal one-token move that makes no block.
+const char* const OneMoveBlock[7] = {
+    "6789A23",
+    "9A21456",
+    "3451789",
+    "678.123",
+    "9A23456",
+    "3456789",
+    "6789A23",
+};
+
+double CellCentreX(int column) { return Layout.CellsLeft + (column - 0.5) * Layout.CellSize; }
+double CellCentreY(int row) { return Layout.CellsTop + (row - 0.5) * Layout.CellSize; }
+
+// Moves the mouse over a cell; the click goes in a later step, once a frame has seen the mouse there.
+ScriptStep PointAt(int column, int row) {
+    return Do([=] { HarnessMouseMove(CellCentreX(column), CellCentreY(row)); });
+}
+ScriptStep ClickAt(int column, int row) {
+    return Do([=] { HarnessClick(CellCentreX(column), CellCentreY(row)); });
+}
+
+// Fills the vial with count resting tokens of one type.
+void FillVial(int count, int type) {
+    VialCount = count;
+    for (int i = 1; i <= count; ++i) {
+        Vial[i] = {};
+        Vial[i].x = Layout.VialLeft + Layout.VialWidth / 2;
+        Vial[i].y = Layout.VialTop + Layout.VialHeight * 0.7;
+        Vial[i].type = type;
+        Vial[i].time = RtClock();
+    }
+}
+
+std::string FramePath(const std::string& name) {
+    const char* gameDir = std::getenv("GLIMMER_GAME_DIR");
+    const std::filesystem::path folder = std::filesystem::path(gameDir ? gameDir : ".") / ".." / "screen-frames";
+    std::filesystem::create_directories(folder);
+    return (folder / name).string();
+}
+
+// Pixels of a saved frame inside a rectangle that are (nearly) white.
+int WhitePixels(const std::string& path, int x1, int y1, int x2, int y2) {
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    if (!loaded) return -1;
+    SDL_Surface* picture = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(loaded);
+    int count = 0;
+    for (int y = std::max(0, y1); y < std::min(picture->h, y2); ++y) {
+        const auto* line = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(picture->pixels) + y * picture->pitch);
+        for (int x = std::max(0, x1); x < std::min(picture->w, x2); ++x) {
+            const Uint32 p = line[x];
+            if (((p >> 16) & 255) > 240 && ((p >> 8) & 255) > 240 && (p & 255) > 240) ++count;
+        }
+    }
+    SDL_FreeSurface(picture);
+    return count;
+}
+
+class GameScreen : public ::testing::Test {
+  protected:
+    void Start(int width, int height) {
+        EnterScratchGameFolder();
+        HarnessBegin(width, height);
+        HarnessReset();
+        ASSERT_TRUE(StartUp());
+    }
+    void SetUp() override { Start(1280, 720); }
+};
+
+TEST_F(GameScreen, BlockLeavesAfterTheSlideFliesFourSecondsAndIsRefilledEveryQuarterSecond) {
+    double clickTime = -1, removalTime = -1, arrivalTime = -1;
+    std::vector<std::pair<CellPos, double>> landings;
+    int flightsAtRemoval = 0, scoreAtRemoval = 0;
+    bool blockedClickMoved = false;
+    auto watch = [&] {
+        if (clickTime >= 0 && removalTime < 0 && Board[4][2] == 0) {
+            removalTime = RtClock() - Frame;  // the frame before this pump step removed it
+            flightsAtRemoval = int(VialFlights.size());
+            scoreAtRemoval = GameScore;
+        }
+        if (removalTime >= 0 && arrivalTime < 0 && VialCount == 3) arrivalTime = RtClock() - Frame;
+        for (int row : {2, 3, 4}) {
+            const bool landed = Board[4][row] != 0;
+            bool seen = false;
+            for (const auto& landing : landings) seen |= landing.first.row == row;
+            if (removalTime >= 0 && landed && !seen) landings.push_back({{4, row}, RtClock() - Frame});
+        }
+    };
+    RunScript({WaitSteps(2), Do([] { SetBoard(OneMoveBlock); }), PointAt(5, 4), WaitSteps(2), ClickAt(5, 4),
+               Do([&] { clickTime = RtClock() - Frame; }),
+               // While the cells wait for their refills a click on a legal cell does nothing.
+               [&] { return removalTime >= 0; }, PointAt(6, 4), WaitSteps(2), ClickAt(6, 4), WaitSteps(2),
+               Do([&] { blockedClickMoved = Board[6][4] == 0; }),
+               [&] { return landings.size() == 3 && arrivalTime >= 0 && RefillFlights.empty(); }, ClickAt(6, 4),
+               WaitSteps(2), Do([] { HarnessKey(KeyEscape); }), WaitForMode(ModeConfirm),
+               Do([] { GameScore = 0; }), ClickConfirmButton(LeaveButtons, LeaveQuestion, 1)},
+              watch);
+    PlayGame();
+    ASSERT_TRUE(ScriptFinished());
+    EXPECT_EQ(ScreenMode, ModeGame);
+
+    // The block goes in the first frame after its quarter-second slide, with one flight per token.
+    EXPECT_GT(removalTime - clickTime, 0.25);
+    EXPECT_LE(removalTime - clickTime, 0.25 + 2 * Frame);
+    EXPECT_EQ(flightsAtRemoval, 3);
+    EXPECT_EQ(scoreAtRemoval, 1);
+    // The flights land in the vial together four seconds later.
+    EXPECT_GT(arrivalTime - removalTime, 4);
+    EXPECT_LE(arrivalTime - removalTime, 4 + 2 * Frame);
+    // Refills take the last emptied cell first, start a quarter second apart and fly for one second.
+    ASSERT_EQ(landings.size(), 3u);
+    EXPECT_EQ(landings[0].first.row, 4);
+    EXPECT_EQ(landings[1].first.row, 3);
+    EXPECT_EQ(landings[2].first.row, 2);
+    EXPECT_GT(landings[0].second - removalTime, 1);
+    EXPECT_LE(landings[0].second - removalTime, 1 + 2 * Frame);
+    for (int k = 1; k < 3; ++k) {
+        EXPECT_GT(landings[k].second - landings[k - 1].second, 0.25) << k;
+        EXPECT_LE(landings[k].second - landings[k - 1].second, 0.25 + 3 * Frame) << k;
+    }
+    EXPECT_FALSE(blockedClickMoved);
+    // Once everything has landed the same click is a move.
+    EXPECT_EQ(Board[6][4], 0);
+    EXPECT_EQ(EmptyCell.column, 6);
+}
+
+TEST_F(GameScreen, EscapeAsksAndNoGoesOnWhereTheGameWas) {
+    int questions = 0, framesAfterNo = 0;
+    bool boardKept = false;
+    CellGrid<int> before{};
+    RunScript({WaitSteps(2), Do([] { HarnessKey(KeyEscape); }), WaitForMode(ModeConfirm),
+               Do([&] {
+                   ++questions;
+                   before = Board;
+               }),
+               ClickConfirmButton(LeaveButtons, LeaveQuestion, 2), WaitForMode(ModeGame), WaitSteps(30),
+               Do([&] {
+                   framesAfterNo = 30;
+                   boardKept = Board == before;
+               }),
+               Do(HarnessCloseBox), WaitForMode(ModeConfirm), Do([&] { ++questions; }),
+               ClickConfirmButton(LeaveButtons, LeaveQuestion, 1)});
+    PlayGame();
+    EXPECT_TRUE(ScriptFinished());
+    EXPECT_EQ(questions, 2);
+    EXPECT_EQ(framesAfterNo, 30);
+    EXPECT_TRUE(boardKept);
+    EXPECT_FALSE(CloseRequested);
+    EXPECT_FALSE(SkipRequested);
+}
+
+class BrokenGame : public GameScreen {
+  protected:
+    // A smaller window keeps the 30 virtual seconds after the break quick to draw.
+    void SetUp() override { Start(640, 360); }
+};
+
+TEST_F(BrokenGame, TwentyFirstArrivalBreaksTheVialAndEveryLaterOneRestartsTheWait) {
+    double firstBreak = -1, lastBreak = -1;
+    int breaks = 0, countAtBreak = -1;
+    double seenBreakTime = -1;
+    auto watch = [&] {
+        if (ScreenMode == ModeBroken && BreakTime != seenBreakTime) {
+            seenBreakTime = BreakTime;
+            ++breaks;
+            if (firstBreak < 0) {
+                firstBreak = BreakTime;
+                countAtBreak = VialCount;
+            }
+            lastBreak = BreakTime;
+        }
+    };
+    RunScript({WaitSteps(2), Do([] {
+                   SetBoard(OneMoveBlock);
+                   FillVial(19, 5);  // 5 merges with neither 1 nor another 5
+               }),
+               PointAt(5, 4), WaitSteps(2), ClickAt(5, 4),
+               // The block's three tokens reach the vial together: the 20th fills it, the 21st breaks it.
+               WaitForMode(ModeBroken), Do([] { GameScore = 0; }), WaitSteps(60),
+               // A token still in the air two seconds later breaks it again.
+               Do([] { VialFlights.push_back({1, 1, 1, RtClock() - 3}); })},
+              watch);
+    PlayGame();
+    EXPECT_TRUE(ScriptFinished());
+    EXPECT_EQ(countAtBreak, 20);
+    EXPECT_EQ(VialCount, 20);
+    EXPECT_EQ(breaks, 2);  // the third token of the block broke it again in the same frame, at the same time
+    EXPECT_GT(lastBreak - firstBreak, 2);
+    // The game ended 30 seconds after the last break, not the first.
+    EXPECT_GT(RtClock() - lastBreak, 30);
+    EXPECT_LE(RtClock() - lastBreak, 30 + 3 * Frame);
+    EXPECT_EQ(ScreenMode, ModeGame);
+}
+
+TEST_F(BrokenGame, AKeyEndsTheBrokenGameButTheCloseBoxDoesNot) {
+    long stepsAfterClose = 0, closeStep = 0;
+    RunScript({WaitSteps(2), Do([] {
+                   FillVial(20, 5);
+                   GameScore = 0;
+                   VialFlights.push_back({1, 1, 1, RtClock() - 4});
+               }),
+               WaitForMode(ModeBroken), Do(HarnessCloseBox), Do([&] { closeStep = HarnessStep(); }), WaitSteps(60),
+               Do([&] { stepsAfterClose = HarnessStep() - closeStep; }), Do([] { HarnessKey('A'); })});
+    PlayGame();
+    EXPECT_TRUE(ScriptFinished());
+    EXPECT_EQ(stepsAfterClose, 61);
+    EXPECT_LT(RtClock() - BreakTime, 2);
+}
+
+TEST_F(GameScreen, DemonstrationPlaysAndEndsOnEscape) {
+    int moves = 0;
+    int lastEmptyColumn = 0, lastEmptyRow = 0;
+    bool offered = false;
+    auto watch = [&] {
+        if (EmptyCell.column != lastEmptyColumn || EmptyCell.row != lastEmptyRow) ++moves;
+        lastEmptyColumn = EmptyCell.column;
+        lastEmptyRow = EmptyCell.row;
+        offered |= ScreenMode == ModeNameEntry || ScreenMode == ModeScoreTable;
+    };
+    const int savedMode = ScreenMode;
+    RunScript({WaitSteps(600), Do([] { HarnessKey(KeyEscape); })}, watch);
+    RunDemonstration();
+    EXPECT_TRUE(ScriptFinished());
+    EXPECT_EQ(ScreenMode, savedMode);
+    EXPECT_GT(moves, 3);  // the computer player moved on its own
+    EXPECT_LT(HarnessStep(), 605);
+    EXPECT_FALSE(offered);
+}
+
+TEST_F(GameScreen, DemonstrationEndsFifteenSecondsAfterTheBreak) {
+    bool offered = false;
+    RunScript({WaitSteps(2), Do([] {
+                   FillVial(20, 5);
+                   VialFlights.push_back({1, 1, 1, RtClock() - 3.9});
+               })},
+              [&] { offered |= ScreenMode == ModeNameEntry || ScreenMode == ModeScoreTable; });
+    RunDemonstration();
+    EXPECT_GT(RtClock() - BreakTime, 15);
+    EXPECT_LE(RtClock() - BreakTime, 15 + 3 * Frame);
+    EXPECT_FALSE(offered);
+}
+
+TEST_F(GameScreen, DemonstrationBannerIsHiddenHalfTheTime) {
+    // Frames at clock phases 1 s (hidden) and 3.5 s (fully shown) of the banner's 4-second cycle.
+    const std::string hidden = FramePath("demo-banner-hidden.png"), shown = FramePath("demo-banner-shown.png");
+    auto phase = [] { return RtClock() - 4 * std::floor(RtClock() / 4); };
+    bool savedHidden = false, savedShown = false;
+    RunScript({[&] { return std::abs(phase() - 1) < Frame; }, Do([&] { savedHidden = HarnessSaveFrame(hidden); }),
+               [&] { return std::abs(phase() - 3.5) < Frame; }, Do([&] { savedShown = HarnessSaveFrame(shown); }),
+               Do([] { HarnessKey(KeyEscape); })});
+    RunDemonstration();
+    ASSERT_TRUE(savedHidden && savedShown);
+    // The banner's two lines sit centred just above the window's bottom edge.
+    const int whiteHidden = WhitePixels(hidden, 440, 640, 840, 715);
+    const int whiteShown = WhitePixels(shown, 440, 640, 840, 715);
+    EXPECT_GT(whiteShown, 200);
+    EXPECT_LT(whiteHidden, whiteShown / 10);
+}
+
+TEST_F(GameScreen, SavesFramesOfAGameAMergeAndTheBreak) {
+    bool saved[3] = {};
+    RunScript({WaitSteps(2), Do([] {
+                   SetBoard(OneMoveBlock);
+                   FillVial(12, 5);
+                   Vial[3].type = 4;  // 4 and 5 merge into 6
+               }),
+               PointAt(5, 4), WaitSteps(2), ClickAt(5, 4), WaitSteps(40),
+               Do([&] { saved[0] = HarnessSaveFrame(FramePath("mid-game.png")); }),
+               [] { return Vial[3].merging == 1 || Vial[1].merging == 1; }, WaitSteps(50),
+               Do([&] { saved[1] = HarnessSaveFrame(FramePath("merge.png")); }), Do([] {
+                   FillVial(20, 5);
+                   VialFlights.push_back({2, 2, 1, RtClock() - 4});
+                   GameScore = 0;
+               }),
+               WaitForMode(ModeBroken), WaitSteps(45),
+               Do([&] { saved[2] = HarnessSaveFrame(FramePath("break.png")); }),
+               Do([] { HarnessKey(KeyEscape); })});
+    PlayGame();
+    EXPECT_TRUE(ScriptFinished());
+    EXPECT_TRUE(saved[0] && saved[1] && saved[2]);
+}
+
+}  // namespace
