@@ -75,11 +75,6 @@ double Number(const RecipeLine& line, const std::string& key, double fallback) {
     return ParseNumber(line, found->second);
 }
 
-double RequiredNumber(const RecipeLine& line, const std::string& key) {
-    if (!line.settings.count(key)) FailAt(line, "'" + line.command + "' needs " + key + "=");
-    return Number(line, key, 0);
-}
-
 std::vector<double> Numbers(const RecipeLine& line, const std::string& key, std::vector<double> fallback) {
     const auto found = line.settings.find(key);
     if (found == line.settings.end()) return fallback;

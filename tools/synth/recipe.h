@@ -28,7 +28,6 @@ std::vector<RecipeLine> ReadRecipe(const std::string& path);
 [[noreturn]] void FailAt(const RecipeLine& line, const std::string& message);
 
 double Number(const RecipeLine& line, const std::string& key, double fallback);
-double RequiredNumber(const RecipeLine& line, const std::string& key);
 std::vector<double> Numbers(const RecipeLine& line, const std::string& key, std::vector<double> fallback);
 std::string Text(const RecipeLine& line, const std::string& key, const std::string& fallback);
 double WordNumber(const RecipeLine& line, size_t index);
