@@ -50,11 +50,21 @@ TEST(Generators, BrokenSoundRecipesFailNamingTheFileAndWriteNothing) {
 TEST(Generators, GoodRecipeMakesTheSoundItDescribes) {
     const std::string folder = MakeScratchFolder();
     const std::string recipe = folder + "/beep.txt";
-    WriteText(recipe, "length 0.25 # a quarter second\ntone freq=440 decay=0.2\n");
+    WriteText(recipe, "length 0.25 # a quarter second\ntone freq=440 decay=1\n");
     const ToolRun run = RunTool(std::string(SFX_TOOL) + " " + recipe + " " + folder + "/beep.wav");
     ASSERT_EQ(run.exitCode, 0) << run.output;
-    // 44-byte header, then a quarter second of 16-bit mono samples.
-    EXPECT_EQ(ReadWholeFile(folder + "/beep.wav").size(), 44u + 2u * 11025u);
+    // 44-byte header, then a quarter second of 16-bit mono samples...
+    const std::string bytes = ReadWholeFile(folder + "/beep.wav");
+    ASSERT_EQ(bytes.size(), 44u + 2u * 11025u);
+    // ...that swing at 440 Hz: about 110 upward zero crossings in a quarter second.
+    int crossings = 0;
+    int16_t previous = 0;
+    for (size_t at = 44; at + 1 < bytes.size(); at += 2) {
+        const auto sample = static_cast<int16_t>(static_cast<uint8_t>(bytes[at]) | static_cast<uint8_t>(bytes[at + 1]) << 8);
+        crossings += previous < 0 && sample >= 0;
+        previous = sample;
+    }
+    EXPECT_NEAR(crossings, 110, 3);
 }
 
 TEST(Generators, BrokenMusicRecipeFailsNamingTheLine) {
