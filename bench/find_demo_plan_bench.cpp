@@ -62,11 +62,15 @@ void SearchBoards(benchmark::State& state) {
     }
 }
 
-void BM_FindDemoPlan(benchmark::State& state) { SearchBoards<FindDemoPlan, BoardsWithoutPlan>(state); }
+void BM_FindDemoPlan(benchmark::State& state) {
+    SearchBoards<FindDemoPlan, BoardsWithoutPlan>(state);
+}
 void BM_FindDemoPlanStraightforward(benchmark::State& state) {
     SearchBoards<ReferenceFindDemoPlan, BoardsWithoutPlan>(state);
 }
-void BM_FindDemoPlanDealtBoards(benchmark::State& state) { SearchBoards<FindDemoPlan, DealtBoards>(state); }
+void BM_FindDemoPlanDealtBoards(benchmark::State& state) {
+    SearchBoards<FindDemoPlan, DealtBoards>(state);
+}
 void BM_FindDemoPlanStraightforwardDealtBoards(benchmark::State& state) {
     SearchBoards<ReferenceFindDemoPlan, DealtBoards>(state);
 }

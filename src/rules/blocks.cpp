@@ -67,10 +67,13 @@ int MeasureBlock(int column, int row, bool remove) {
     constexpr int smallestBlock = 3;
     if (remove && count >= smallestBlock) {
         AddToScore(PointsTable[count]);
-        AddScorePopup(sumX / count + Layout.CellSize / 2, sumY / count + Layout.CellSize / 2, PointsTable[count]);
+        AddScorePopup(sumX / count + Layout.CellSize / 2, sumY / count + Layout.CellSize / 2,
+                      PointsTable[count]);
         RulesPlaySound(RuleSound::Harp);
     }
     return count;
 }
 
-void AddScorePopup(double x, double y, int points) { ScorePopupList.push_back({points, x, y, RulesClock()}); }
+void AddScorePopup(double x, double y, int points) {
+    ScorePopupList.push_back({points, x, y, RulesClock()});
+}

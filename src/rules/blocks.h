@@ -14,7 +14,8 @@ constexpr int LargestPossibleBlock = 49;
 constexpr std::array<std::int32_t, LargestPossibleBlock + 1> PointsTable = [] {
     std::array<std::int32_t, LargestPossibleBlock + 1> table = {0, 0, 0, 1, 4, 25, 200, 1000};
     constexpr std::int32_t pointsPerExtraToken = 10000;
-    for (int size = 8; size <= LargestPossibleBlock; ++size) table[size] = table[size - 1] + pointsPerExtraToken;
+    for (int size = 8; size <= LargestPossibleBlock; ++size)
+        table[size] = table[size - 1] + pointsPerExtraToken;
     return table;
 }();
 

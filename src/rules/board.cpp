@@ -19,9 +19,13 @@ struct RandomSource {
 };
 
 // Every value it is applied to is 0 or positive.
-double Frac(double v) { return v - std::trunc(v); }
+double Frac(double v) {
+    return v - std::trunc(v);
+}
 
-double Multiplier(double v) { return (v - 0.5) / 4 + 0.5; }
+double Multiplier(double v) {
+    return (v - 0.5) / 4 + 0.5;
+}
 
 RandomSource SeededSource(double x) {
     RandomSource r = {};
@@ -60,7 +64,9 @@ void SlideInto(int column, int row, int direction, double now) {
 
 } // namespace
 
-void SeedRandom(double x) { Random = SeededSource(x); }
+void SeedRandom(double x) {
+    Random = SeededSource(x);
+}
 
 double NextRandom() {
     RandomSource& r = Random;
@@ -71,7 +77,9 @@ double NextRandom() {
     return r.s0;
 }
 
-int RandomToken() { return static_cast<int>(std::floor(NextRandom() * TokenSpread)) + 1; }
+int RandomToken() {
+    return static_cast<int>(std::floor(NextRandom() * TokenSpread)) + 1;
+}
 
 void NewBoard() {
     // Right and down still hold the previous board here: that only adds exclusions.
@@ -129,7 +137,8 @@ void ApplyMove(int column, int row) {
     EmptyCell = {column, row};
 
     RulesPlaySound(RuleSound::Slide);
-    constexpr RuleSound moveSounds[] = {RuleSound::Move3, RuleSound::Move4, RuleSound::Move5, RuleSound::Move6};
+    constexpr RuleSound moveSounds[] = {RuleSound::Move3, RuleSound::Move4, RuleSound::Move5,
+                                        RuleSound::Move6};
     const int moved = SlidingCount - before;
     if (moved >= 3 && moved <= 6) RulesPlaySound(moveSounds[moved - 3]);
 }

@@ -18,11 +18,11 @@ constexpr int Dy[5] = {0, 0, 0, -1, 1};
 template <typename T> using CellGrid = std::array<std::array<T, BoardCells + 1>, BoardCells + 1>;
 
 // Kept for the whole run; NewBoard deals the board again and clears the slides.
-inline CellGrid<int> Board{};             // Board[column][row]: token type, 0 for an empty cell
+inline CellGrid<int> Board{}; // Board[column][row]: token type, 0 for an empty cell
 inline CellPos EmptyCell{};
-inline CellGrid<int> SlideDirection{};    // direction the cell's token moved in by, 0 when at rest
-inline CellGrid<double> SlideStart{};     // clock value at which that slide began
-inline int SlidingCount = 0;              // cells whose SlideDirection is not 0; the board drawing lowers it
+inline CellGrid<int> SlideDirection{}; // direction the cell's token moved in by, 0 when at rest
+inline CellGrid<double> SlideStart{};  // clock value at which that slide began
+inline int SlidingCount = 0;           // cells whose SlideDirection is not 0; the board drawing lowers it
 
 void SeedRandom(double x);
 double NextRandom(); // in [0, 1)

@@ -7,6 +7,7 @@
 #include "rules/records.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 
@@ -30,8 +31,8 @@ struct PackedBoard {
 };
 
 struct Position {
-    PackedBoard rows = {};    // line = row, byte = column
-    PackedBoard columns = {}; // line = column, byte = row
+    PackedBoard rows = {};             // line = row, byte = column
+    PackedBoard columns = {};          // line = column, byte = row
     int emptyColumn = 0, emptyRow = 0; // 0-based
 };
 
@@ -49,14 +50,19 @@ constexpr int SearchDepth = 3;
 constexpr std::uint64_t HighBits = 0x8080808080808080;
 constexpr std::uint64_t LowSevenBits = 0x7F7F7F7F7F7F7F7F;
 constexpr int ByteBits = 8;
-constexpr int HighBitOfByte = 7;
 
 // High bit of every byte that is not 0; exact because no byte exceeds 15, so no carry crosses a byte.
-std::uint64_t NonZeroBytes(std::uint64_t x) { return (x + LowSevenBits) & HighBits; }
-std::uint64_t EqualBytes(std::uint64_t a, std::uint64_t b) { return ~NonZeroBytes(a ^ b) & HighBits; }
+std::uint64_t NonZeroBytes(std::uint64_t x) {
+    return (x + LowSevenBits) & HighBits;
+}
+std::uint64_t EqualBytes(std::uint64_t a, std::uint64_t b) {
+    return ~NonZeroBytes(a ^ b) & HighBits;
+}
 
 // Cells of a line whose next cell along the line holds the same token.
-std::uint64_t EqualAlong(std::uint64_t line) { return EqualBytes(line, line >> ByteBits) & NonZeroBytes(line); }
+std::uint64_t EqualAlong(std::uint64_t line) {
+    return EqualBytes(line, line >> ByteBits) & NonZeroBytes(line);
+}
 // Cells of a line whose cell in the next line holds the same token.
 std::uint64_t EqualAcross(std::uint64_t line, std::uint64_t nextLine) {
     return EqualBytes(line, nextLine) & NonZeroBytes(line);
@@ -75,7 +81,9 @@ std::uint64_t ByteSpan(int first, int last) {
     return ((std::uint64_t{1} << (ByteBits * bytes)) - 1) << (ByteBits * first);
 }
 
-int ByteAt(std::uint64_t line, int index) { return static_cast<int>((line >> (ByteBits * index)) & 0xFF); }
+int ByteAt(std::uint64_t line, int index) {
+    return static_cast<int>((line >> (ByteBits * index)) & 0xFF);
+}
 
 // A line's seeds depend on the lines before and after it, so only the changed lines and their neighbours
 // need a new look.
@@ -154,36 +162,45 @@ Position Played(const Position& p, Move move) {
     return next;
 }
 
-// Size of the largest block grown from the seed cells.
+// The high bits of a line's eight bytes gathered into its lowest byte, bit i from byte i.
+std::uint64_t GatherHighBits(std::uint64_t line) {
+    constexpr std::uint64_t gatherMultiplier = 0x0002040810204081;
+    constexpr int topByteShift = 56;
+    return ((line & HighBits) * gatherMultiplier) >> topByteShift;
+}
+
+// Cells of the row copy as one 64-bit mask, bit row * 8 + column, from a high bit per byte and line.
+std::uint64_t CellMask(const PackedLines& highBitsPerLine) {
+    std::uint64_t mask = 0;
+    for (int row = 0; row < BoardCells; ++row)
+        mask |= GatherHighBits(highBitsPerLine[row]) << (ByteBits * row);
+    return mask;
+}
+
+// Size of the largest block grown from the seed cells: each one's block is flooded within the mask of its
+// token, eight cells a row (the eighth always empty, so nothing wraps round to the next row).
 int LargestSeededBlock(const PackedBoard& rows) {
-    constexpr int cellCount = BoardCells * BoardCells;
-    std::uint64_t visited = 0; // bit row * 7 + column
-    std::array<int, cellCount> stack = {};
+    constexpr std::uint64_t repeatEveryByte = 0x0101010101010101;
+    PackedLines seeds = {};
+    std::copy(rows.seeds.begin(), rows.seeds.end(), seeds.begin());
+    std::uint64_t unvisitedSeeds = CellMask(seeds);
     int largest = 0;
-    for (int seedRow = 0; seedRow < BoardCells; ++seedRow) {
-        for (int seedColumn = 0; seedColumn < BoardCells; ++seedColumn) {
-            const int seedBit = seedRow * BoardCells + seedColumn;
-            const bool seed = (rows.seeds[seedRow] >> (ByteBits * seedColumn + HighBitOfByte)) & 1;
-            if (!seed || ((visited >> seedBit) & 1)) continue;
-            const int token = ByteAt(rows.lines[seedRow], seedColumn);
-            int top = 0, size = 0;
-            stack[top++] = seedBit;
-            visited |= std::uint64_t{1} << seedBit;
-            while (top > 0) {
-                const int bit = stack[--top];
-                ++size;
-                const int column = bit % BoardCells, row = bit / BoardCells;
-                for (int k = 1; k <= 4; ++k) {
-                    const int nc = column + Dx[k], nr = row + Dy[k];
-                    if (nc < 0 || nc >= BoardCells || nr < 0 || nr >= BoardCells) continue;
-                    const int neighbourBit = nr * BoardCells + nc;
-                    if (((visited >> neighbourBit) & 1) || ByteAt(rows.lines[nr], nc) != token) continue;
-                    visited |= std::uint64_t{1} << neighbourBit;
-                    stack[top++] = neighbourBit;
-                }
-            }
-            largest = std::max(largest, size);
+    while (unvisitedSeeds != 0) {
+        const int bit = std::countr_zero(unvisitedSeeds);
+        const std::uint64_t token = ByteAt(rows.lines[bit / ByteBits], bit % ByteBits);
+        PackedLines sameToken = {};
+        for (int row = 0; row < BoardCells; ++row)
+            sameToken[row] = EqualBytes(rows.lines[row], token * repeatEveryByte);
+        const std::uint64_t allowed = CellMask(sameToken);
+        std::uint64_t block = std::uint64_t{1} << bit;
+        for (;;) {
+            const std::uint64_t grown =
+                (block | (block << 1) | (block >> 1) | (block << ByteBits) | (block >> ByteBits)) & allowed;
+            if (grown == block) break;
+            block = grown;
         }
+        largest = std::max(largest, std::popcount(block));
+        unvisitedSeeds &= ~block;
     }
     return largest;
 }
@@ -197,11 +214,11 @@ int LargestBlockOfThree(const Position& p) {
 
 // Most positions are the last move of a sequence, and most of those have no block at all. A last move changes
 // one line of one copy, so whether it leaves a seed on or beside that line is settled by the line and its
-// neighbours, read here once per position. Only such moves are judged: a block lying wholly away from the moved
-// line stood already before the move, where the shorter sequence of at least the same value wins, so leaving
-// those positions out never changes the plan.
+// neighbours, read here once per position. Only such moves are judged: a block lying wholly away from the
+// moved line stood already before the move, where the shorter sequence of at least the same value wins, so
+// leaving those positions out never changes the plan.
 struct LastMoveContext {
-    std::uint64_t previousLine = 0, nextLine = 0;  // 0 beyond the edge
+    std::uint64_t previousLine = 0, nextLine = 0;   // 0 beyond the edge
     std::uint64_t previousAlong = 0, nextAlong = 0; // their equalities along themselves
     std::uint64_t intoPrevious = 0;                 // line - 2 to line - 1
     std::uint64_t outOfNext = 0;                    // line + 1 to line + 2
@@ -246,7 +263,8 @@ void JudgeLastMoves(const Position& p, DepthBest& best, std::array<Move, SearchD
         const bool seeded =
             move.row == p.emptyRow
                 ? LeavesASeedNearby(alongRow, SlideAlong(p.rows.lines[move.row], p.emptyColumn, move.column))
-                : LeavesASeedNearby(alongColumn, SlideAlong(p.columns.lines[move.column], p.emptyRow, move.row));
+                : LeavesASeedNearby(alongColumn,
+                                    SlideAlong(p.columns.lines[move.column], p.emptyRow, move.row));
         if (!seeded) continue;
         moves[SearchDepth - 1] = move;
         Judge(LargestBlockOfThree(Played(p, move)), best, moves);

@@ -1,5 +1,6 @@
 // Records that the game rules fill and the game screen draws: the layout the rules read positions from, the
-// flights of tokens, the score labels and the queue of coming tokens. Plain data only: no drawing, no library.
+// flights of tokens, the score labels and the queue of coming tokens. Plain data only: no drawing, no
+// library.
 #pragma once
 
 #include <array>
@@ -53,5 +54,6 @@ inline std::vector<VialFlight> VialFlights;
 inline std::vector<RefillFlight> RefillFlights;
 inline std::vector<ScorePopup> ScorePopupList;
 
-// Slots 1..4 are used (slot 0 stays empty); filled by the screen's DrawComingTokens, carried over between games.
+// Slots 1..4 are used (slot 0 stays empty); filled by the screen's DrawComingTokens, carried over between
+// games.
 inline std::array<ComingSlot, 5> ComingTokens{};

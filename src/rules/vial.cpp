@@ -5,11 +5,12 @@
 
 namespace {
 
-constexpr double MergeWait = 1.0;  // seconds a token rests before it can merge (again)
+constexpr double MergeWait = 1.0;     // seconds a token rests before it can merge (again)
 constexpr double VelocitySpread = 10; // entry velocities lie within +-0.05 pixels per frame
-constexpr double MergeHop = -2;    // upward speed of a merged token, pixels per frame
+constexpr double MergeHop = -2;       // upward speed of a merged token, pixels per frame
 
-// One step along (1,2), (1,3) .. (1,n), (2,3) .. (n-1,n), then round again; it follows VialCount as it changes.
+// One step along (1,2), (1,3) .. (1,n), (2,3) .. (n-1,n), then round again; it follows VialCount as it
+// changes.
 void AdvancePairScan() {
     if (PairScan.second < VialCount) {
         ++PairScan.second;

@@ -10,8 +10,8 @@ struct VialToken {
     double x = 0, y = 0;   // top-left corner, window pixels
     double vx = 0, vy = 0; // pixels per frame, positive y is down
     int type = 0;
-    int merging = 0;       // 1 while merging with partner
-    double time = 0;       // clock value of its arrival or of its latest merge's start
+    int merging = 0; // 1 while merging with partner
+    double time = 0; // clock value of its arrival or of its latest merge's start
     int partner = 0;
 };
 
@@ -39,6 +39,6 @@ inline int VialCount = 0;
 inline PairCursor PairScan{};
 inline double MergeSpeed = 1.0;
 
-void FusionPairSearch();                   // examines one pair per call and may start its merge
+void FusionPairSearch();                         // examines one pair per call and may start its merge
 void AddVialToken(double x, double y, int type); // a flight's arrival; does nothing at a full vial
-bool CompleteMerge(int i);                 // true when index i now lies beyond VialCount
+bool CompleteMerge(int i);                       // true when index i now lies beyond VialCount

@@ -76,7 +76,8 @@ TEST_F(BlocksTest, BlocksAreMeasuredRemovedAndScored) {
         for (int column = 1; column <= BoardCells; ++column)
             for (int row = 1; row <= BoardCells; ++row) tokensLeft += Board[column][row] != 0;
         int tokensBefore = 0;
-        for (const std::string& line : c.board) tokensBefore += static_cast<int>(line.size()) - static_cast<int>(std::count(line.begin(), line.end(), '.'));
+        for (const std::string& line : c.board)
+            for (char ch : line) tokensBefore += ch != '.';
         EXPECT_EQ(tokensLeft, tokensBefore - c.size);
 
         ASSERT_EQ(ScorePopupList.size(), 1u);

@@ -157,7 +157,8 @@ TEST_F(BoardTest, MovesSlideTheTokensTowardsTheEmptyCell) {
         const int moved = std::abs(c.click.column - empty.column) + std::abs(c.click.row - empty.row);
         EXPECT_EQ(SlidingCount, moved);
         for (int step = 0; step < moved; ++step) {
-            const int column = empty.column - step * Dx[c.direction], row = empty.row - step * Dy[c.direction];
+            const int column = empty.column - step * Dx[c.direction];
+            const int row = empty.row - step * Dy[c.direction];
             EXPECT_EQ(SlideDirection[column][row], c.direction) << column << "," << row;
             EXPECT_EQ(SlideStart[column][row], 7.5);
         }
@@ -209,19 +210,23 @@ TEST_F(BoardTest, RandomLegalMovesKeepOneEmptyCellAndTheTokens) {
     auto tokenCounts = [] {
         std::array<int, TokenKinds + 1> counts = {};
         for (int column = 1; column <= BoardCells; ++column)
-            for (int row = 1; row <= BoardCells; ++row) ++counts[std::clamp(Board[column][row], 0, TokenKinds)];
+            for (int row = 1; row <= BoardCells; ++row)
+                ++counts[std::clamp(Board[column][row], 0, TokenKinds)];
         return counts;
     };
     const auto startCounts = tokenCounts();
     std::mt19937 rng(3);
     for (int move = 0; move < 2000; ++move) {
-        const int column = static_cast<int>(rng() % BoardCells) + 1, row = static_cast<int>(rng() % BoardCells) + 1;
+        const int column = static_cast<int>(rng() % BoardCells) + 1;
+        const int row = static_cast<int>(rng() % BoardCells) + 1;
         if (MoveDirection(column, row) == 0) continue;
         ApplyMove(column, row);
         ASSERT_EQ(tokenCounts(), startCounts) << "move " << move;
         ASSERT_EQ(Board[EmptyCell.column][EmptyCell.row], 0);
         for (int c = 1; c <= BoardCells; ++c)
-            for (int r = 1; r <= BoardCells; ++r) ASSERT_TRUE(Board[c][r] >= 1 || (c == EmptyCell.column && r == EmptyCell.row));
+            for (int r = 1; r <= BoardCells; ++r)
+                ASSERT_TRUE(Board[c][r] >= 1 || (c == EmptyCell.column && r == EmptyCell.row))
+                    << c << "," << r;
         // The board drawing ends the slides before the next move is legal.
         SlideDirection = {};
         SlidingCount = 0;

@@ -76,7 +76,8 @@ TEST_F(DemoPlayerTest, PlanIsTheShortestSequenceToTheLargestBlock) {
         const std::string plan = FindDemoPlan();
         EXPECT_EQ(plan, c.plan);
         EXPECT_EQ(BoardAsText(), c.board);
-        for (std::size_t i = 0; i + 1 < plan.size(); i += 2) ASSERT_NE(SimulateMove(plan[i] - '0', plan[i + 1] - '0'), 0);
+        for (std::size_t i = 0; i + 1 < plan.size(); i += 2)
+            ASSERT_NE(SimulateMove(plan[i] - '0', plan[i + 1] - '0'), 0);
         if (!plan.empty()) {
             EXPECT_EQ(LargestBlock(), c.block);
         }
@@ -119,8 +120,12 @@ TEST_F(DemoPlayerTest, StepWaitsUntilTheBoardHasSettled) {
         int sliding;
         bool removalPending, refillFlying;
     };
-    for (Unsettled u : {Unsettled{"a token slides", 1, false, false}, Unsettled{"a block awaits refill", 0, true, false},
-                        Unsettled{"a refill flies", 0, false, true}}) {
+    const std::vector<Unsettled> cases = {
+        {"a token slides", 1, false, false},
+        {"a block awaits refill", 0, true, false},
+        {"a refill flies", 0, false, true},
+    };
+    for (const Unsettled& u : cases) {
         SCOPED_TRACE(u.name);
         SetBoard(NoBlockBoard);
         SlidingCount = u.sliding;

@@ -15,7 +15,9 @@ struct Candidate {
     std::string plan;
 };
 
-bool OnGrid(int column, int row) { return column >= 1 && column <= BoardCells && row >= 1 && row <= BoardCells; }
+bool OnGrid(int column, int row) {
+    return column >= 1 && column <= BoardCells && row >= 1 && row <= BoardCells;
+}
 
 // The player's move on the grid: the first empty cell found left, right, above or below the clicked cell
 // takes the tokens one step towards it.
@@ -76,7 +78,8 @@ int BlockSize(const CellGrid<int>& grid, int column, int row) {
 int Largest(const CellGrid<int>& grid) {
     int largest = 0;
     for (int row = 1; row <= BoardCells; ++row)
-        for (int column = 1; column <= BoardCells; ++column) largest = std::max(largest, BlockSize(grid, column, row));
+        for (int column = 1; column <= BoardCells; ++column)
+            largest = std::max(largest, BlockSize(grid, column, row));
     return largest;
 }
 

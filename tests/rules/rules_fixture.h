@@ -50,7 +50,8 @@ inline void SetBoard(const BoardText& text) {
 inline BoardText BoardAsText() {
     BoardText text = {};
     for (int row = 1; row <= BoardCells; ++row)
-        for (int column = 1; column <= BoardCells; ++column) text[row - 1] += CharFromToken(Board[column][row]);
+        for (int column = 1; column <= BoardCells; ++column)
+            text[row - 1] += CharFromToken(Board[column][row]);
     return text;
 }
 

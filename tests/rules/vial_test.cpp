@@ -5,7 +5,7 @@ namespace {
 using VialTest = RulesTest;
 
 TEST(FusionTable, MergesExactlyTheCyclicNeighbours) {
-    const std::vector<std::array<int, 3>> pairs = {{1, 2, 3}, {2, 3, 4}, {3, 4, 5}, {4, 5, 6}, {5, 6, 7},
+    const std::vector<std::array<int, 3>> pairs = {{1, 2, 3}, {2, 3, 4}, {3, 4, 5},  {4, 5, 6},  {5, 6, 7},
                                                    {6, 7, 8}, {7, 8, 9}, {8, 9, 10}, {9, 10, 1}, {10, 1, 2}};
     int merging = 0;
     for (int a = 0; a <= TokenKinds; ++a)
@@ -41,7 +41,8 @@ std::vector<std::pair<int, int>> ScanSteps(int steps) {
 
 TEST_F(VialTest, PairScanWalksEveryPairAndFollowsTheCount) {
     FillVial({5, 5, 5}, 0); // equal types never merge
-    const std::vector<std::pair<int, int>> fromStartUp = {{0, 1}, {0, 2}, {0, 3}, {1, 2}, {1, 3}, {2, 3}, {1, 2}};
+    const std::vector<std::pair<int, int>> fromStartUp = {{0, 1}, {0, 2}, {0, 3}, {1, 2},
+                                                          {1, 3}, {2, 3}, {1, 2}};
     EXPECT_EQ(ScanSteps(7), fromStartUp);
 
     PairScan = {1, 9}; // the vial has shrunk under the scan
@@ -94,8 +95,10 @@ TEST_F(VialTest, TokensMergeOnlyAfterRestingMoreThanASecond) {
         bool merges;
     };
     const std::vector<RestCase> cases = {
-        {"both rested", 1.01, 5, 0, true},     {"first arrived 0.9 s ago", 0.9, 5, 0, false},
-        {"second arrived 0.9 s ago", 5, 0.9, 0, false}, {"exactly one second", 1.0, 1.0, 0, false},
+        {"both rested", 1.01, 5, 0, true},
+        {"first arrived 0.9 s ago", 0.9, 5, 0, false},
+        {"second arrived 0.9 s ago", 5, 0.9, 0, false},
+        {"exactly one second", 1.0, 1.0, 0, false},
         {"first already merging", 5, 5, 1, false},
     };
     for (const RestCase& c : cases) {
