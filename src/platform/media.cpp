@@ -12,6 +12,7 @@
 #include <charconv>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <vector>
 
 namespace {
@@ -158,7 +159,9 @@ void CloseAllAtExit() {
 }
 
 std::string Open(const MediaCommand& command) {
-    if (!AudioOpenOutput()) return "";
+    // Only a regular file: opening a pipe or a device under that name could wait forever.
+    std::error_code ignored;
+    if (!std::filesystem::is_regular_file(command.target, ignored) || !AudioOpenOutput()) return "";
     AudioSetStreamRefill(RefillAll);
     auto hold = AudioLock();
     if (FindDevice(command.alias)) return "";

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 #include <lame/lame.h>
 
+#include <functional>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -128,10 +130,18 @@ TEST_F(MusicTest, SwitchingOffStopsItWithinASecondAndOnStartsItFromTheBeginning)
     EXPECT_NEAR(StepsWhilePlaying(4 * StepsPerSecond), 2.5 * StepsPerSecond, 8); // all of it, once more
 }
 
-TEST_F(MusicTest, MissingOrUndecodableMusicIsSilentWithoutAMessage) {
-    for (const bool present : {false, true}) {
-        SCOPED_TRACE(present ? "a file of zeros" : "no file");
-        if (present) folder.Write("glimmerflusk.mp3", Bytes(8192, 0));
+TEST_F(MusicTest, MissingUndecodableOrUnreadableMusicIsSilentWithoutAMessage) {
+    const std::string music = (folder.path / "glimmerflusk.mp3").string();
+    const std::pair<const char*, std::function<void()>> cases[] = {
+        {"no file", [] {}},
+        {"a file of zeros", [&] { folder.Write("glimmerflusk.mp3", Bytes(8192, 0)); }},
+        // Nobody writes into this pipe: opening it for reading would wait for ever.
+        {"a pipe", [&] { ASSERT_EQ(mkfifo(music.c_str(), 0600), 0); }},
+    };
+    for (const auto& [name, make] : cases) {
+        SCOPED_TRACE(name);
+        std::filesystem::remove(music);
+        make();
         StartMusic();
         for (int i = 0; i < 3 * StepsPerSecond; ++i) Step();
         EXPECT_EQ(RtMediaCommand("status music mode"), "");
