@@ -166,6 +166,42 @@ TEST_F(BoardTest, MovesSlideTheTokensTowardsTheEmptyCell) {
     }
 }
 
+// Every length in every direction: the empty cell sits at one end of a line, the click n cells away.
+TEST_F(BoardTest, EveryLengthInEveryDirectionShiftsTheLineByOne) {
+    for (int direction = MoveLeft; direction <= MoveDown; ++direction) {
+        for (int n = 1; n <= 6; ++n) {
+            SCOPED_TRACE(testing::Message() << "direction " << direction << ", " << n << " tokens");
+            // Tokens move by (Dx, Dy), so the empty cell lies that way from the clicked cell.
+            const CellPos empty = {Dx[direction] < 0 ? 1 : Dx[direction] > 0 ? 7 : 3,
+                                   Dy[direction] < 0 ? 1 : Dy[direction] > 0 ? 7 : 5};
+            const CellPos click = {empty.column - n * Dx[direction], empty.row - n * Dy[direction]};
+            SetBoard(MoveBoard);
+            Board[4][4] = 7;
+            Board[empty.column][empty.row] = 0;
+            EmptyCell = empty;
+            SlidingCount = 0;
+            SlideDirection = {};
+            SoundsPlayed.clear();
+            const CellGrid<int> before = Board;
+
+            ASSERT_EQ(MoveDirection(click.column, click.row), direction);
+            ApplyMove(click.column, click.row);
+
+            for (int k = 0; k < n; ++k) {
+                const int column = empty.column - k * Dx[direction], row = empty.row - k * Dy[direction];
+                EXPECT_EQ(Board[column][row], before[column - Dx[direction]][row - Dy[direction]]);
+            }
+            EXPECT_EQ(Board[click.column][click.row], 0);
+            EXPECT_EQ(SlidingCount, n);
+            std::vector<RuleSound> expected = {RuleSound::Slide};
+            constexpr RuleSound lengthSounds[] = {RuleSound::Move3, RuleSound::Move4, RuleSound::Move5,
+                                                  RuleSound::Move6};
+            if (n >= 3) expected.push_back(lengthSounds[n - 3]);
+            EXPECT_EQ(SoundsPlayed, expected);
+        }
+    }
+}
+
 TEST_F(BoardTest, IllegalClicksChangeNothing) {
     struct IllegalCase {
         const char* name;
