@@ -92,6 +92,7 @@ TEST_F(BoardTest, NewBoardDealsWithoutBlocksAndClearsTheGame) {
 }
 
 // A board whose every token is different within its row and column, so each move is easy to read.
+// clang-format off
 const BoardText MoveBoard = {
     "1234567",
     "2345678",
@@ -101,6 +102,7 @@ const BoardText MoveBoard = {
     "6789A12",
     "789A123",
 };
+// clang-format on
 
 struct MoveCase {
     const char* name;

@@ -10,6 +10,7 @@ namespace {
 using DemoPlayerTest = RulesTest;
 
 // No two equal tokens within three moves of any empty cell: token (column + 3 row) mod 10 + 1.
+// clang-format off
 const BoardText NoBlockBoard = {
     "56789A1",
     "89A1234",
@@ -19,6 +20,7 @@ const BoardText NoBlockBoard = {
     "A123456",
     "3456789",
 };
+// clang-format on
 
 TEST_F(DemoPlayerTest, SimulatedMovesMatchThePlayersMoves) {
     const std::vector<CellPos> clicks = {{4, 1}, {4, 3}, {1, 4}, {3, 4}, {5, 4}, {7, 4}, {4, 5}, {4, 7}};
