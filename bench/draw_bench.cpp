@@ -86,18 +86,21 @@ BENCHMARK(BM_ScoreTableText)->Unit(benchmark::kMillisecond);
 
 void BM_ShatteredVial(benchmark::State& state) {
     OpenWindow();
-    const D2BitmapId glass = Picture(300, 400, "glimmer_bench_glass.png");
+    constexpr int GlassWidth = 300, GlassHeight = 400, Columns = 4, Rows = 8;  // 4 x 8 cells, two pieces each
+    const D2BitmapId glass = Picture(GlassWidth, GlassHeight, "glimmer_bench_glass.png");
+    constexpr double CellWidth = double(GlassWidth) / Columns, CellHeight = double(GlassHeight) / Rows;
     for (auto _ : state) {
         D2BeginFrame(D2WindowTarget, 0);
         for (int layer = 0; layer < 2; ++layer) {
-            for (int i = 1; i <= 64; ++i) {
-                // A fan of thin triangles over the picture, each turned about its own centroid.
-                const double x1 = 150, y1 = 200, x2 = 150 + 150 * std::cos(i * M_PI / 32),
-                             y2 = 200 + 200 * std::sin(i * M_PI / 32), x3 = 150 + 150 * std::cos((i + 1) * M_PI / 32),
-                             y3 = 200 + 200 * std::sin((i + 1) * M_PI / 32);
-                const double qx = 500 + i, qy = 200 + layer;
-                D2SetTransform(1, 10.0 * ((i % 10) - 5), qx + (x1 + x2 + x3) / 3, qy + (y1 + y2 + y3) / 3);
-                const double xs[3] = {x1, x2, x3}, ys[3] = {y1, y2, y3};
+            for (int i = 0; i < Columns * Rows * 2; ++i) {
+                const int cell = i / 2, column = cell % Columns, row = cell / Columns;
+                const double left = column * CellWidth, top = row * CellHeight;
+                const double xs[3] = {left, left + CellWidth, i % 2 ? left + CellWidth : left};
+                const double ys[3] = {top, i % 2 ? top + CellHeight : top, top + CellHeight};
+                // Each piece flies out from the picture's centre and turns about its own centroid.
+                const double qx = 400 + 0.5 * (left - GlassWidth / 2.0), qy = 150 + 0.5 * (top - GlassHeight / 2.0);
+                D2SetTransform(1, 10.0 * ((i % 10) - 5), qx + (xs[0] + xs[1] + xs[2]) / 3,
+                               qy + (ys[0] + ys[1] + ys[2]) / 3);
                 D2FillGeometry(D2Polygon(3, xs, ys, qx, qy), D2Brush(glass, qx, qy, 1));
             }
         }

@@ -23,7 +23,7 @@ constexpr int FastestVsyncRate = 61;         // a display refreshing faster than
 constexpr std::uint32_t OutlineColour = 0xFF000000;
 constexpr int MaxTilesPerSide = 64;          // a bitmap brush tiled more often than this is clamped instead
 constexpr double OpaqueAlpha = 255;
-constexpr int LargestScratchFactor = 2;      // a scaled copy needing more than twice the frame goes by geometry
+constexpr int LargestScratchFactor = 2;      // a copy needing a scratch texture over twice the frame goes by geometry
 
 struct BitmapEntry {
     bool used = false;
@@ -152,12 +152,14 @@ void StartPieces(const Point* points, int count) {
     AddPiece(Pieces, points, count);
 }
 
-// Cuts every piece along the line nx * x + ny * y = c into the part below and the part above it.
-void SplitPiecesAlong(double nx, double ny, double c) {
+// Cuts every piece along the line nx * x + ny * y = c into the part below and the part above it; without
+// keepAbove only the part below is kept.
+void SplitPiecesAlong(double nx, double ny, double c, bool keepAbove = true) {
     SplitPieces.clear();
     for (int k = 0; k < int(Pieces.ends.size()); ++k) {
         const int first = Pieces.start(k), last = Pieces.ends[k];
         for (int side : {-1, 1}) {
+            if (side == -1 && !keepAbove) continue;  // side -1 keeps what lies above the line
             const int before = int(SplitPieces.points.size());
             for (int i = first; i < last; ++i) {
                 const Point a = Pieces.points[i], b = Pieces.points[i + 1 < last ? i + 1 : first];
@@ -244,8 +246,29 @@ SDL_Color FillColour(const FillStyle& style, const GradientLine& line, Point p) 
     return {255, 255, 255, ToByte(OpaqueAlpha * std::clamp(style.paint->opacity, 0.0, 1.0))};
 }
 
+// Keeps only what falls inside the frame, so that the rasteriser never meets a huge triangle (SDL's software
+// rasteriser loses precision on those) nor spends time outside the frame. The frame's edges are taken back
+// through the rotation into the pieces' own coordinates.
+void ClipPiecesToFrame() {
+    struct Edge {
+        double nx, ny, c;  // inside: nx * x + ny * y <= c, in frame coordinates
+    };
+    const Edge edges[4] = {{-1, 0, 0}, {1, 0, double(FrameWidth)}, {0, -1, 0}, {0, 1, double(FrameHeight)}};
+    for (const Edge& edge : edges) {
+        if (!Rotated) {
+            SplitPiecesAlong(edge.nx, edge.ny, edge.c, false);
+            continue;
+        }
+        const double nx = RotationCos * edge.nx + RotationSin * edge.ny;
+        const double ny = -RotationSin * edge.nx + RotationCos * edge.ny;
+        const double c = edge.c - (edge.nx * RotationX + edge.ny * RotationY) + (nx * RotationX + ny * RotationY);
+        SplitPiecesAlong(nx, ny, c, false);
+    }
+}
+
 // Fans every piece into triangles and draws them in one call.
 void EmitPieces(const FillStyle& style) {
+    ClipPiecesToFrame();
     if (style.paint && style.paint->kind == D2Paint::Kind::Gradient && !style.useTint)
         SplitAtGradientStops(*style.paint);
     if (style.texture && style.tiled) SplitAtTileEdges(style);
@@ -504,6 +527,7 @@ void PlatformWindowGone() {
     for (BitmapEntry& entry : Bitmaps) {
         if (entry.texture) SDL_DestroyTexture(entry.texture);
         entry.texture = nullptr;
+        entry.lockable = false;
         if (entry.file.empty()) entry.used = false;  // a snapshot cannot be made again
     }
     if (FrameTexture) SDL_DestroyTexture(FrameTexture);
@@ -665,14 +689,16 @@ void D2Put(double x, double y, D2BitmapId bitmap, double w, double h, double opa
     if (!Rotated && w > 0 && h > 0 && source.w > 0 && source.h > 0) {
         SDL_SetTextureColorMod(entry->texture, 255, 255, 255);
         const bool scaled = std::lround(w) != source.w || std::lround(h) != source.h;
-        if (entry->lockable && (scaled || alpha < 255) && PutThroughScratch(*entry, source, x, y, w, h, alpha))
+        if (!entry->lockable || (!scaled && alpha == 255)) {
+            SDL_SetTextureAlphaMod(entry->texture, alpha);
+            const SDL_FRect target = {float(x), float(y), float(w), float(h)};
+            SDL_RenderCopyF(Renderer, entry->texture, &source, &target);
             return;
-        SDL_SetTextureAlphaMod(entry->texture, alpha);
-        const SDL_FRect target = {float(x), float(y), float(w), float(h)};
-        SDL_RenderCopyF(Renderer, entry->texture, &source, &target);
-        return;
+        }
+        if (PutThroughScratch(*entry, source, x, y, w, h, alpha)) return;
     }
-    // Rotated, or mirrored by a negative size: the source rectangle mapped onto a quad.
+    // Rotated, mirrored by a negative size, or zoomed too far for the scratch texture: the source rectangle
+    // mapped onto a quad.
     const Point corners[4] = {{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}};
     StartPieces(corners, 4);
     FillStyle style = {};

@@ -70,6 +70,10 @@ TEST_F(Draw, PutCopiesTheSourceRectangleAtTheGivenOpacity) {
          {{48, 10, {255, 0, 0}}, {52, 10, {0, 0, 255}}, {199, 99, {0, 0, 255}}, {0, 0, {255, 0, 0}}}},
         {"zoomed, smoothed, half opaque", -150, -50, 400, 200, 0.5, 0, 0, 0, 0, Default,
          {{0, 10, {128, 0, 0}}, {100, 90, {0, 0, 128}}}},
+        // 1000 frame pixels per bitmap pixel, too many for the scratch copy: drawn as clipped triangles, whose
+        // texture mapping on the software rasteriser is only as fine as whole texels at the corners.
+        {"zoomed beyond any scratch copy", -1950, -950, 4000, 2000, 1, 0, 0, 0, 0, Nearest,
+         {{5, 10, {255, 0, 0}}, {5, 90, {255, 0, 0}}}},
     };
     for (const Case& c : cases) {
         D2BeginFrame(D2WindowTarget, 0);
@@ -234,6 +238,25 @@ TEST_F(Draw, BitmapSizeIsKnownAtOnce) {
         EXPECT_EQ(w, 37);
         EXPECT_EQ(h, 23);
     }
+}
+
+TEST_F(Draw, ManyBitmapsDecodeInParallelAndEachKeepsItsOwnPicture) {
+    constexpr int Count = 24, Side = 8;
+    auto colourOf = [](int i) { return 0xFF000000u | std::uint32_t(i * 10) << 16 | std::uint32_t(255 - i * 10); };
+    D2BitmapId bitmaps[Count] = {};
+    for (int i = 0; i < Count; ++i)
+        bitmaps[i] = D2Bitmap(WritePng("solid" + std::to_string(i) + ".png", Side, Side, [&](int, int) {
+            return colourOf(i);
+        }));
+    // Freed while its decode may still run: its number is given out again to the next picture.
+    D2FreeBitmap(bitmaps[3]);
+    bitmaps[3] = D2Bitmap(WritePng("solid3again.png", Side, Side, [&](int, int) { return colourOf(3); }));
+    for (int i = Count - 1; i >= 0; --i) D2Put(i * Side, 0, bitmaps[i], 0, 0);
+    D2EndFrame();
+    const FramePixels frame = ReadFrame();
+    for (int i = 0; i < Count; ++i)
+        EXPECT_TRUE(Near(frame.at(i * Side + Side / 2, Side / 2), FromArgb(colourOf(i)), 0))
+            << "bitmap " << i << ": " << Describe(frame.at(i * Side + Side / 2, Side / 2));
 }
 
 TEST_F(Draw, SnapshotKeepsTheFrameItWasTakenFrom) {
