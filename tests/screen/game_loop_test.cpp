@@ -5,6 +5,7 @@
 #include "app/events.h"
 #include "app/program.h"
 #include "platform/runtime.h"
+#include "platform/runtime_headless.h"
 #include "rules/blocks.h"
 #include "rules/board.h"
 #include "rules/demo_player.h"
@@ -25,6 +26,7 @@
 namespace {
 
 constexpr double Frame = 1.0 / 60;
+constexpr long StepCap = 60 * 45;  // no test here needs more than 45 virtual seconds; a stuck one ends there
 const std::vector<std::string> LeaveButtons = {"Yes", "no"};
 const std::string LeaveQuestion = "Leave the game ?";
 
@@ -105,6 +107,7 @@ class GameScreen : public ::testing::Test {
         EnterScratchGameFolder();
         HarnessBegin(width, height);
         HarnessReset();
+        RtSetStepLimit(StepCap);
         ASSERT_TRUE(StartUp());
     }
     void SetUp() override { Start(1280, 720); }
@@ -117,20 +120,20 @@ TEST_F(GameScreen, BlockLeavesAfterTheSlideFliesFourSecondsAndIsRefilledEveryQua
     bool blockedClickMoved = false;
     auto watch = [&] {
         if (clickTime >= 0 && removalTime < 0 && Board[4][2] == 0) {
-            removalTime = RtClock() - Frame;  // the frame before this pump step removed it
+            removalTime = RtClock();  // the clock of the frame just drawn
             flightsAtRemoval = int(VialFlights.size());
             scoreAtRemoval = GameScore;
         }
-        if (removalTime >= 0 && arrivalTime < 0 && VialCount == 3) arrivalTime = RtClock() - Frame;
+        if (removalTime >= 0 && arrivalTime < 0 && VialCount == 3) arrivalTime = RtClock();
         for (int row : {2, 3, 4}) {
             const bool landed = Board[4][row] != 0;
             bool seen = false;
             for (const auto& landing : landings) seen |= landing.first.row == row;
-            if (removalTime >= 0 && landed && !seen) landings.push_back({{4, row}, RtClock() - Frame});
+            if (removalTime >= 0 && landed && !seen) landings.push_back({{4, row}, RtClock()});
         }
     };
     RunScript({WaitSteps(2), Do([] { SetBoard(OneMoveBlock); }), PointAt(5, 4), WaitSteps(2), ClickAt(5, 4),
-               Do([&] { clickTime = RtClock() - Frame; }),
+               Do([&] { clickTime = RtClock() - Frame; }),  // the click came one step earlier
                // While the cells wait for their refills a click on a legal cell does nothing.
                [&] { return removalTime >= 0; }, PointAt(6, 4), WaitSteps(2), ClickAt(6, 4), WaitSteps(2),
                Do([&] { blockedClickMoved = Board[6][4] == 0; }),
@@ -283,20 +286,27 @@ TEST_F(GameScreen, DemonstrationEndsFifteenSecondsAfterTheBreak) {
     EXPECT_FALSE(offered);
 }
 
-TEST_F(GameScreen, DemonstrationBannerIsHiddenHalfTheTime) {
-    // Frames at clock phases 1 s (hidden) and 3.5 s (fully shown) of the banner's 4-second cycle.
+class TallWindow : public GameScreen {
+  protected:
+    // The banner lies below the board here, over the backdrop alone.
+    void SetUp() override { Start(640, 900); }
+};
+
+TEST_F(TallWindow, DemonstrationBannerIsHiddenHalfTheTime) {
+    // Frames at clock phases 1 s (hidden: alpha 0, which must not draw opaque) and 3.5 s (fully shown) of the
+    // banner's 4-second cycle.
     const std::string hidden = FramePath("demo-banner-hidden.png"), shown = FramePath("demo-banner-shown.png");
     auto phase = [] { return RtClock() - 4 * std::floor(RtClock() / 4); };
     bool savedHidden = false, savedShown = false;
-    RunScript({[&] { return std::abs(phase() - 1) < Frame; }, Do([&] { savedHidden = HarnessSaveFrame(hidden); }),
-               [&] { return std::abs(phase() - 3.5) < Frame; }, Do([&] { savedShown = HarnessSaveFrame(shown); }),
+    RunScript({[&] { return std::abs(phase() - 1) < Frame / 2; }, Do([&] { savedHidden = HarnessSaveFrame(hidden); }),
+               [&] { return std::abs(phase() - 3.5) < Frame / 2; }, Do([&] { savedShown = HarnessSaveFrame(shown); }),
                Do([] { HarnessKey(KeyEscape); })});
     RunDemonstration();
     ASSERT_TRUE(savedHidden && savedShown);
-    // The banner's two lines sit centred just above the window's bottom edge.
-    const int whiteHidden = WhitePixels(hidden, 440, 640, 840, 715);
-    const int whiteShown = WhitePixels(shown, 440, 640, 840, 715);
-    EXPECT_GT(whiteShown, 200);
+    // The banner's two lines sit centred just above the window's bottom edge, below the board.
+    const int whiteHidden = WhitePixels(hidden, 120, 840, 520, 895);
+    const int whiteShown = WhitePixels(shown, 120, 840, 520, 895);
+    EXPECT_GT(whiteShown, 40);
     EXPECT_LT(whiteHidden, whiteShown / 10);
 }
 
