@@ -34,6 +34,15 @@ struct BitmapEntry {
     int width = 0, height = 0;
     SDL_ScaleMode scaleMode = SDL_ScaleModeLinear;
     bool lockable = false;   // a streaming texture of the software renderer: its pixels can be read
+    bool opaque = false;     // lockable and without any transparent pixel
+    SDL_Surface* view = nullptr;  // over the lockable texture's pixels
+};
+
+// A streaming texture that scaled copies pass through before they are blended into the frame.
+struct Scratch {
+    SDL_Texture* texture = nullptr;
+    SDL_Surface* view = nullptr;  // over its pixels while locked
+    int width = 0, height = 0;
 };
 
 struct Point {
@@ -65,8 +74,8 @@ SDL_Texture* FrameTexture = nullptr;
 int FrameWidth = 0, FrameHeight = 0;
 bool PacedByVsync = false;
 bool SoftwareRenderer = false;
-SDL_Texture* ScaleScratch = nullptr;  // software renderer: scaled copies land here before they are blended
-int ScratchWidth = 0, ScratchHeight = 0;
+Scratch BlendScratch;   // software renderer: copies of pictures with transparency, opacity folded in
+Scratch OpaqueScratch;  // software renderer: copies of opaque pictures, blended with one alpha
 double NextFrameDue = 0;
 
 // Kept for the whole run: index 0 stands for "no bitmap" and is never used.
@@ -95,6 +104,8 @@ SDL_Color ColourOf(std::uint32_t argb, double opacity) {
     return {Uint8(argb >> 16), Uint8(argb >> 8), Uint8(argb), ToByte(alpha * std::clamp(opacity, 0.0, 1.0))};
 }
 
+bool HasNoTransparency(const SDL_Surface* surface);
+
 BitmapEntry* EntryOf(D2BitmapId bitmap) {
     if (bitmap <= 0 || bitmap >= int(Bitmaps.size()) || !Bitmaps[bitmap].used) return nullptr;
     return &Bitmaps[bitmap];
@@ -111,6 +122,7 @@ SDL_Texture* TextureOf(BitmapEntry& entry) {
         entry.texture = SDL_CreateTexture(Renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
                                           surface->w, surface->h);
         entry.lockable = entry.texture && SDL_UpdateTexture(entry.texture, nullptr, surface->pixels, surface->pitch) == 0;
+        entry.opaque = entry.lockable && HasNoTransparency(surface);
     } else if (surface) {
         entry.texture = SDL_CreateTextureFromSurface(Renderer, surface);
     }
@@ -391,15 +403,36 @@ void FillRectangle(double left, double top, double right, double bottom, const D
     EmitPieces(StyleOf(brush));
 }
 
-bool EnsureScratch(int width, int height) {
-    if (ScaleScratch && width <= ScratchWidth && height <= ScratchHeight) return true;
-    if (ScaleScratch) SDL_DestroyTexture(ScaleScratch);
-    ScratchWidth = std::max(width, ScratchWidth);
-    ScratchHeight = std::max(height, ScratchHeight);
-    ScaleScratch = SDL_CreateTexture(Renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, ScratchWidth,
-                                     ScratchHeight);
-    if (!ScaleScratch) return false;
-    SDL_SetTextureBlendMode(ScaleScratch, SDL_BLENDMODE_BLEND);
+// An ARGB8888 surface over a streaming texture's pixels, locked, so that SDL's surface functions can read and
+// write them; made again only when the pixels move. Null (and nothing locked) on failure.
+SDL_Surface* LockView(SDL_Texture* texture, SDL_Surface*& view) {
+    void* pixels = nullptr;
+    int pitch = 0, width = 0, height = 0;
+    if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) return nullptr;
+    SDL_QueryTexture(texture, nullptr, nullptr, &width, &height);
+    if (!view || view->pixels != pixels || view->pitch != pitch || view->w != width || view->h != height) {
+        SDL_FreeSurface(view);
+        view = SDL_CreateRGBSurfaceWithFormatFrom(pixels, width, height, 32, pitch, SDL_PIXELFORMAT_ARGB8888);
+        if (view) SDL_SetSurfaceBlendMode(view, SDL_BLENDMODE_NONE);  // plain copies: the blend comes later
+    }
+    if (!view) SDL_UnlockTexture(texture);
+    return view;
+}
+
+void DropScratch(Scratch& scratch) {
+    if (scratch.texture) SDL_DestroyTexture(scratch.texture);
+    SDL_FreeSurface(scratch.view);
+    scratch = {};
+}
+
+bool EnsureScratch(Scratch& scratch, Uint32 format, int width, int height) {
+    if (scratch.texture && width <= scratch.width && height <= scratch.height) return true;
+    const int newWidth = std::max(width, scratch.width), newHeight = std::max(height, scratch.height);
+    DropScratch(scratch);
+    scratch.texture = SDL_CreateTexture(Renderer, format, SDL_TEXTUREACCESS_STREAMING, newWidth, newHeight);
+    if (!scratch.texture) return false;
+    scratch.width = newWidth;
+    scratch.height = newHeight;
     return true;
 }
 
@@ -421,22 +454,33 @@ VisibleSpan VisiblePart(int sourceStart, int sourceSize, double start, double si
     return span;
 }
 
-void MultiplyAlpha(SDL_Surface* surface, Uint8 alpha) {
+void MultiplyAlpha(SDL_Surface* surface, int width, int height, Uint8 alpha) {
     if (alpha == 255) return;
-    for (int y = 0; y < surface->h; ++y) {
+    for (int y = 0; y < height; ++y) {
         auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + std::ptrdiff_t(y) * surface->pitch);
-        for (int x = 0; x < surface->w; ++x) {
+        for (int x = 0; x < width; ++x) {
             const Uint32 scaled = ((row[x] >> 24) * alpha + 128) * 257 >> 16;  // a * alpha / 255, rounded
             row[x] = (row[x] & 0x00FFFFFF) | scaled << 24;
         }
     }
 }
 
+bool HasNoTransparency(const SDL_Surface* surface) {
+    for (int y = 0; y < surface->h; ++y) {
+        const auto* row =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) + std::ptrdiff_t(y) * surface->pitch);
+        for (int x = 0; x < surface->w; ++x)
+            if (row[x] >> 24 != 255) return false;
+    }
+    return true;
+}
+
 // SDL's software renderer blends a scaled or faded copy through slow paths: a temporary surface of the
 // whole destination made for every call (as large as the zoomed picture when it reaches past the frame),
-// and a general per-pixel blitter for any opacity below 1. Scaling only the visible part into the kept
-// scratch texture and folding the opacity into its alpha leaves SDL a plain 1:1 alpha blend, its fast path.
-// False when the copy cannot go this way.
+// and a general per-pixel blitter for any opacity below 1. Scaling only the visible part into a kept
+// scratch texture leaves SDL a plain 1:1 blend, one of its fast paths: for a picture with transparency the
+// opacity is folded into the scratch's alpha; an opaque picture goes to an RGB scratch that SDL blends with
+// one alpha for the whole copy. False when the copy cannot go this way.
 bool PutThroughScratch(BitmapEntry& entry, const SDL_Rect& source, double x, double y, double w, double h,
                        Uint8 alpha) {
     const VisibleSpan across = VisiblePart(source.x, source.w, x, w, FrameWidth);
@@ -444,28 +488,31 @@ bool PutThroughScratch(BitmapEntry& entry, const SDL_Rect& source, double x, dou
     const int width = across.to - across.from, height = down.to - down.from;
     if (width <= 0 || height <= 0 || across.last <= across.first || down.last <= down.first) return true;
     if (width > LargestScratchFactor * FrameWidth || height > LargestScratchFactor * FrameHeight) return false;
-    if (!EnsureScratch(width, height)) return false;
-    const SDL_Rect part = {across.first, down.first, across.last - across.first, down.last - down.first};
-    const SDL_Rect scratchArea = {0, 0, width, height};
-    SDL_Surface *picture = nullptr, *scratch = nullptr;
-    if (SDL_LockTextureToSurface(entry.texture, nullptr, &picture) != 0) return false;
-    if (SDL_LockTextureToSurface(ScaleScratch, &scratchArea, &scratch) != 0) {
+    Scratch& scratch = entry.opaque ? OpaqueScratch : BlendScratch;
+    if (!EnsureScratch(scratch, entry.opaque ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888, width, height))
+        return false;
+    SDL_Surface* picture = LockView(entry.texture, entry.view);
+    if (!picture) return false;
+    SDL_Surface* into = LockView(scratch.texture, scratch.view);
+    if (!into) {
         SDL_UnlockTexture(entry.texture);
         return false;
     }
-    SDL_Rect from = part, into = scratchArea;
-    SDL_SetSurfaceBlendMode(picture, SDL_BLENDMODE_NONE);  // a plain copy: the blend comes afterwards
-    if (part.w == width && part.h == height)
-        SDL_LowerBlit(picture, &from, scratch, &into);
+    const SDL_Rect area = {0, 0, width, height};
+    SDL_Rect from = {across.first, down.first, across.last - across.first, down.last - down.first}, to = area;
+    if (from.w == width && from.h == height)
+        SDL_LowerBlit(picture, &from, into, &to);
     else if (entry.scaleMode == SDL_ScaleModeNearest)
-        SDL_SoftStretch(picture, &part, scratch, &into);
+        SDL_SoftStretch(picture, &from, into, &to);
     else
-        SDL_SoftStretchLinear(picture, &part, scratch, &into);
-    MultiplyAlpha(scratch, alpha);
-    SDL_UnlockTexture(ScaleScratch);
+        SDL_SoftStretchLinear(picture, &from, into, &to);
+    if (!entry.opaque) MultiplyAlpha(into, width, height, alpha);
+    SDL_UnlockTexture(scratch.texture);
     SDL_UnlockTexture(entry.texture);
+    SDL_SetTextureAlphaMod(scratch.texture, entry.opaque ? alpha : 255);
+    SDL_SetTextureBlendMode(scratch.texture, entry.opaque && alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     const SDL_Rect target = {across.from, down.from, width, height};
-    SDL_RenderCopy(Renderer, ScaleScratch, &scratchArea, &target);
+    SDL_RenderCopy(Renderer, scratch.texture, &area, &target);
     return true;
 }
 
@@ -527,14 +574,15 @@ void PlatformWindowGone() {
     for (BitmapEntry& entry : Bitmaps) {
         if (entry.texture) SDL_DestroyTexture(entry.texture);
         entry.texture = nullptr;
-        entry.lockable = false;
+        SDL_FreeSurface(entry.view);
+        entry.view = nullptr;
+        entry.lockable = entry.opaque = false;
         if (entry.file.empty()) entry.used = false;  // a snapshot cannot be made again
     }
     if (FrameTexture) SDL_DestroyTexture(FrameTexture);
     FrameTexture = nullptr;
-    if (ScaleScratch) SDL_DestroyTexture(ScaleScratch);
-    ScaleScratch = nullptr;
-    ScratchWidth = ScratchHeight = 0;
+    DropScratch(BlendScratch);
+    DropScratch(OpaqueScratch);
     if (Renderer) SDL_DestroyRenderer(Renderer);
     Renderer = nullptr;
 }
@@ -664,6 +712,7 @@ void D2FreeBitmap(D2BitmapId bitmap) {
     if (!entry) return;
     if (entry->decodeJob >= 0) SDL_FreeSurface(PngTakeSurface(entry->decodeJob));
     if (entry->texture) SDL_DestroyTexture(entry->texture);
+    SDL_FreeSurface(entry->view);
     *entry = {};
 }
 

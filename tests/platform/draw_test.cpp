@@ -29,6 +29,13 @@ D2BitmapId RedBlue() {
     return bitmap;
 }
 
+// 4 x 2 pixels: the left 2 x 2 opaque red, the right 2 x 2 half-transparent blue.
+D2BitmapId RedGlass() {
+    static D2BitmapId bitmap =
+        D2Bitmap(WritePng("redglass.png", 4, 2, [](int x, int) { return x < 2 ? Red : 0x800000FFu; }));
+    return bitmap;
+}
+
 // 16 x 16 pixels in four quadrants, so that a texel's colour says where it came from.
 constexpr int QuadrantsSide = 16, Half = QuadrantsSide / 2;
 std::uint32_t QuadrantColour(int x, int y) {
@@ -53,6 +60,7 @@ TEST_F(Draw, PutCopiesTheSourceRectangleAtTheGivenOpacity) {
         double x, y, w, h, opacity, sx, sy, sw, sh;
         int interpolation;
         std::vector<Probe> probes;
+        D2BitmapId (*bitmap)() = RedBlue;
     };
     constexpr int Nearest = 0, Default = -1;
     const Case cases[] = {
@@ -70,6 +78,10 @@ TEST_F(Draw, PutCopiesTheSourceRectangleAtTheGivenOpacity) {
          {{48, 10, {255, 0, 0}}, {52, 10, {0, 0, 255}}, {199, 99, {0, 0, 255}}, {0, 0, {255, 0, 0}}}},
         {"zoomed, smoothed, half opaque", -150, -50, 400, 200, 0.5, 0, 0, 0, 0, Default,
          {{0, 10, {128, 0, 0}}, {100, 90, {0, 0, 128}}}},
+        {"with its own transparency, stretched, half opaque", 100, 20, 40, 20, 0.5, 0, 0, 0, 0, Nearest,
+         {{101, 25, {128, 0, 0}}, {138, 35, {0, 0, 64}}}, RedGlass},
+        {"with its own transparency, own size", 150, 20, 0, 0, 1, 0, 0, 0, 0, Nearest,
+         {{150, 20, {255, 0, 0}}, {153, 21, {0, 0, 128}}}, RedGlass},
         // 1000 frame pixels per bitmap pixel, too many for the scratch copy: drawn as clipped triangles, whose
         // texture mapping on the software rasteriser is only as fine as whole texels at the corners.
         {"zoomed beyond any scratch copy", -1950, -950, 4000, 2000, 1, 0, 0, 0, 0, Nearest,
@@ -77,7 +89,7 @@ TEST_F(Draw, PutCopiesTheSourceRectangleAtTheGivenOpacity) {
     };
     for (const Case& c : cases) {
         D2BeginFrame(D2WindowTarget, 0);
-        D2Put(c.x, c.y, RedBlue(), c.w, c.h, c.opacity, c.sx, c.sy, c.sw, c.sh, c.interpolation);
+        D2Put(c.x, c.y, c.bitmap(), c.w, c.h, c.opacity, c.sx, c.sy, c.sw, c.sh, c.interpolation);
         D2EndFrame();
         const FramePixels frame = ReadFrame();
         ASSERT_EQ(frame.width, Width) << c.name;
