@@ -3,6 +3,7 @@
 #include "app/events.h"
 #include "app/program.h"
 #include "platform/runtime.h"
+#include "platform/runtime_headless.h"
 #include "rules/board.h"
 #include "rules/blocks.h"
 #include "scores/help.h"
@@ -23,6 +24,7 @@ namespace {
 constexpr int Width = 1280, Height = 720;
 constexpr long FullTurn = 180;       // pump steps in one 3-second turn of the table's animation
 constexpr long SettleSteps = 150;    // the list's easing has converged far below a pixel by then
+constexpr long StepBudget = 4000;    // a screen that fails to end stops the test here, not after ten minutes
 
 // How a screen is ended and after how many pump steps, counted from the step that delivers the input.
 struct Ending {
@@ -46,6 +48,7 @@ class Screens : public ::testing::Test {
         EnterScratchGameFolder();
         HarnessBegin(Width, Height);
         HarnessReset();
+        RtSetStepLimit(StepBudget);
     }
 };
 
@@ -88,7 +91,7 @@ void MakeABlock() {
 
 // The steps of a game that scores and is then left through "Leave the game ?".
 std::vector<ScriptStep> PlayAScoringGame() {
-    return {WaitForMode(ModeMenu), ClickMenuItem(1), WaitForMode(ModeGame), WaitSteps(10), Do(MakeABlock),
+    return {Do([] { HarnessKey(KeyEscape); }), WaitForMode(ModeMenu), ClickMenuItem(1), WaitForMode(ModeGame), WaitSteps(10), Do(MakeABlock),
             [] { return GameScore > 0; }, WaitSteps(10), Do([] { HarnessKey(KeyEscape); }),
             WaitForMode(ModeConfirm), ClickConfirmButton({"Yes", "no"}, "Leave the game ?", 1),
             WaitForMode(ModeNameEntry)};
@@ -146,8 +149,10 @@ TEST_F(Screens, ScoreTableOkButtonKeepsItsSmallestSideInAShortWindow) {
                Do([&] { hoverAbove = ScoreOkHover; }),
                Do([] { HarnessMouseMove(Width / 2.0, ShortHeight - 3); }), WaitSteps(2),
                Do([&] { hoverBelow = ScoreOkHover; }),
+               Do([] { HarnessMouseMove(Width / 2.0, ShortHeight - 5 - 16); }), WaitSteps(2),
                Do([] { HarnessClick(Width / 2.0, ShortHeight - 5 - 16); })});
     ShowScoreTable(0);
+    EXPECT_TRUE(RtWindowExists()) << "the click on OK ended the table";
     EXPECT_TRUE(ScriptFinished());
     EXPECT_TRUE(hoverOnButton);
     EXPECT_FALSE(hoverAbove);
