@@ -14,7 +14,8 @@ void Require(bool condition) {
 }
 
 bool IsTrimmedField(const std::string& text) {
-    return text.size() <= std::size_t(HighScoreTextBytes) && (text.empty() || (text.front() != ' ' && text.back() != ' '));
+    return text.size() <= std::size_t(HighScoreTextBytes) &&
+           (text.empty() || (text.front() != ' ' && text.back() != ' '));
 }
 
 } // namespace

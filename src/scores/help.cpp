@@ -18,8 +18,8 @@ namespace {
 
 constexpr double Pi = std::numbers::pi;
 constexpr int TokenTypes = 10;
-constexpr double TokenPixels = 64;     // one token's tile in "jetons.png" and "jetonslight.png"
-constexpr double PairCycle = 50;       // seconds for the ten pairs, 5 seconds each
+constexpr double TokenPixels = 64; // one token's tile in "jetons.png" and "jetonslight.png"
+constexpr double PairCycle = 50;   // seconds for the ten pairs, 5 seconds each
 constexpr std::uint32_t Black = 0, AliceBlue = 0xF0F8FF;
 
 const char* const RuleLines[] = {
@@ -62,11 +62,13 @@ void DrawTokenRow(double W, double H, double now) {
         const double tileX = TokenPixels * (k - 1);
         D2Put(x, y, Bitmaps.tokens, s, s, 1, tileX, 0, TokenPixels, TokenPixels);
         if (k - 1 == n || k - 1 == (n + 1) % TokenTypes) {
-            D2Put(x, y, Bitmaps.tokensLit, s, s, 1 - std::fabs(2 * f - 1), tileX, 0, TokenPixels, TokenPixels);
+            D2Put(x, y, Bitmaps.tokensLit, s, s, 1 - std::fabs(2 * f - 1), tileX, 0, TokenPixels,
+                  TokenPixels);
         }
         if (k - 1 == (n + 2) % TokenTypes) {
             const double d = std::sin(Pi * f) * s / 4;
-            D2Put(x - d, y - 2 * d, Bitmaps.tokens, s + 2 * d, s + 2 * d, 1, tileX, 0, TokenPixels, TokenPixels);
+            D2Put(x - d, y - 2 * d, Bitmaps.tokens, s + 2 * d, s + 2 * d, 1, tileX, 0, TokenPixels,
+                  TokenPixels);
             DrawStar(x, y, s, f);
         }
     }
@@ -82,7 +84,8 @@ std::string BuildHelpText() {
         if (n > SmallestBlock) text += n < LargestShown ? ", " : " and ";
         text += std::to_string(n) + " give " + std::to_string(PointsTable[n]);
     }
-    return text + "...\r\nLogicaly it's not possible to reach more than 8 in a block. But may luck be with you.";
+    return text +
+           "...\r\nLogicaly it's not possible to reach more than 8 in a block. But may luck be with you.";
 }
 
 void ShowHelp() {

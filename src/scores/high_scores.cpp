@@ -10,9 +10,9 @@
 
 namespace {
 
-constexpr int ScoreOffset = HighScoreTextBytes;          // the score follows the name
-constexpr int DateOffset = HighScoreTextBytes + 4;       // the date follows the 4 score bytes
-constexpr int LastTablePlace = 21;                       // an insertion pushes place 20 to here
+constexpr int ScoreOffset = HighScoreTextBytes;    // the score follows the name
+constexpr int DateOffset = HighScoreTextBytes + 4; // the date follows the 4 score bytes
+constexpr int LastTablePlace = 21;                 // an insertion pushes place 20 to here
 const std::string DefaultName(HighScoreTextBytes, '-');
 const std::string DefaultDate = "BIG BANG TIME";
 
@@ -89,7 +89,8 @@ std::vector<std::uint8_t> EncodeHighScores() {
 }
 
 int DecodeHighScores(const std::vector<std::uint8_t>& bytes) {
-    const int whole = static_cast<int>(std::min<std::size_t>(bytes.size() / HighScoreRecordBytes, HighScorePlaces));
+    const int whole =
+        static_cast<int>(std::min<std::size_t>(bytes.size() / HighScoreRecordBytes, HighScorePlaces));
     for (int place = 1; place <= whole; ++place) {
         const std::size_t record = std::size_t(place - 1) * HighScoreRecordBytes;
         HighScoreTable.name[place] = GetText20(bytes, record);
@@ -163,7 +164,8 @@ void LoadHighScores() {
         const bool kept = RtCopyFile(HighScoreFile, HighScoreDamagedCopy);
         RtMessageBox(BoxExclamation, "High scores",
                      "\"" + HighScoreFile + "\" is damaged: " + std::to_string(whole) + " of its " +
-                         std::to_string(HighScorePlaces) + " records could be read, the others start afresh.\n" +
+                         std::to_string(HighScorePlaces) +
+                         " records could be read, the others start afresh.\n" +
                          (kept ? "The damaged file was kept as \"" + HighScoreDamagedCopy + "\"."
                                : "A copy of the damaged file could not be made."));
     }
@@ -174,6 +176,7 @@ void SaveHighScores() {
     SortHighScores();
     if (!RtWriteFileAtomic(HighScoreFile, EncodeHighScores())) {
         RtMessageBox(BoxExclamation, "High scores",
-                     "The high scores could not be saved in \"" + HighScoreFile + "\"; this run's new scores are lost.");
+                     "The high scores could not be saved in \"" + HighScoreFile +
+                         "\"; this run's new scores are lost.");
     }
 }

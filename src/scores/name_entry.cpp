@@ -15,8 +15,8 @@
 
 namespace {
 
-constexpr int FirstTypedCode = 32;     // codes below are control characters
-constexpr int DeleteCode = 127;        // not a character that a name can show
+constexpr int FirstTypedCode = 32; // codes below are control characters
+constexpr int DeleteCode = 127;    // not a character that a name can show
 constexpr int FirstLatin1Control = 128, LastLatin1Control = 159;
 constexpr double OkMaxSide = 128;
 constexpr std::uint32_t Black = 0, White = 0xFFFFFF, Red = 0xFF0000, Yellow = 0xFFFF00;
@@ -50,7 +50,8 @@ void DrawCaret(double x, double y, double nameWidth, double h, int caret) {
     const double f = now - std::floor(now);
     const int alpha = int(std::lround(std::fabs(255 - f * 511))) & 255;
     const bool full = int(name.size()) >= NameMaxLength;
-    D2PBox(left, y, left + width, y + h, D2Brush(full ? D2Argb(alpha, 255, 0, 0) : D2Argb(alpha, 100, 255, 0)));
+    D2PBox(left, y, left + width, y + h,
+           D2Brush(full ? D2Argb(alpha, 255, 0, 0) : D2Argb(alpha, 100, 255, 0)));
 }
 
 // The score in three layers: a black and a faint shadow, then red at the top of the letters to yellow at
@@ -63,7 +64,8 @@ double DrawScore(double W, double y) {
     const double x = W / 2 - w / 2 - 1;
     PutTextBox(x - 1, y + 1, x + w + 2, y + h + 2, text, TextCentre, D2Brush(Black));
     PutTextBox(x - 2, y + 2, x + w + 2, y + h + 2, text, TextCentre, D2Brush(D2Argb(50, 0, 0, 0)));
-    PutTextBox(x, y, x + w + 2, y + h + 2, text, TextCentre, D2GradientBrush(ScoreStops, 2, 0, y, 0, y + h, 1));
+    PutTextBox(x, y, x + w + 2, y + h + 2, text, TextCentre,
+               D2GradientBrush(ScoreStops, 2, 0, y, 0, y + h, 1));
     return h;
 }
 
@@ -84,11 +86,16 @@ void DrawOkButton(double okX, double y, double s) {
 
 D2BitmapId CupFor(int place) {
     switch (place) {
-    case 1: return Bitmaps.goldCup;
-    case 2: return Bitmaps.silverCup;
-    case 3: return Bitmaps.bronzeCup;
-    case 4: return Bitmaps.goblet;
-    default: return 0;
+    case 1:
+        return Bitmaps.goldCup;
+    case 2:
+        return Bitmaps.silverCup;
+    case 3:
+        return Bitmaps.bronzeCup;
+    case 4:
+        return Bitmaps.goblet;
+    default:
+        return 0;
     }
 }
 
@@ -151,8 +158,10 @@ bool ApplyNameKey(std::string& name, int& caret, int keyCode) {
     case KeyBackspace:
         if (caret > 0) name.erase(std::size_t(--caret), 1);
         break;
-    case KeyEnter: return true;
-    default: break;
+    case KeyEnter:
+        return true;
+    default:
+        break;
     }
     return false;
 }
@@ -165,11 +174,16 @@ void ApplyNameChar(std::string& name, int& caret, int ch) {
 
 std::string PlaceMessage(int place) {
     switch (place) {
-    case 1: return "You win 1ST PLACE !!!";
-    case 2: return "You win 2ND PLACE !!";
-    case 3: return "You win 3TH PLACE !";
-    case 4: return "4Th ! You win 1 coffee.";
-    default: return "You reached the " + std::to_string(place) + "th place.";
+    case 1:
+        return "You win 1ST PLACE !!!";
+    case 2:
+        return "You win 2ND PLACE !!";
+    case 3:
+        return "You win 3TH PLACE !";
+    case 4:
+        return "4Th ! You win 1 coffee.";
+    default:
+        return "You reached the " + std::to_string(place) + "th place.";
     }
 }
 

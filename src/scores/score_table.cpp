@@ -17,9 +17,9 @@
 namespace {
 
 constexpr double Pi = std::numbers::pi;
-constexpr double CupPeriod = 3;      // seconds for one swell of the cups and one ripple of the bands
-constexpr double StartTop = 10;      // the list starts here and never rises above it
-constexpr int SmallFontPlace = 4;    // from this place on the lines use the smaller font
+constexpr double CupPeriod = 3;   // seconds for one swell of the cups and one ripple of the bands
+constexpr double StartTop = 10;   // the list starts here and never rises above it
+constexpr int SmallFontPlace = 4; // from this place on the lines use the smaller font
 constexpr double OkMinSide = 32, OkMaxSide = 128, OkMargin = 5;
 constexpr std::uint32_t Black = 0;
 
@@ -48,7 +48,8 @@ D2BitmapId PodiumCup(int place) {
 // Places 4 to 20: the opacity ripples down the list a twentieth of a turn per place, the red part pulses
 // twice as fast.
 std::uint32_t RippleBand(int place, double angle) {
-    const int alpha = int(std::lround((std::sin(angle + 2 * Pi * (place % HighScorePlaces) / 20) / 2.5 + 0.5) * 200));
+    const int alpha =
+        int(std::lround((std::sin(angle + 2 * Pi * (place % HighScorePlaces) / 20) / 2.5 + 0.5) * 200));
     const int red = int(std::lround(std::sin(2 * angle + 1) * 49 + 50));
     return D2Argb(alpha, red, 100, 100);
 }
@@ -71,7 +72,8 @@ double DrawLines(double W, double top, double angle, int flashPlace) {
             D2Put(x - c - 2, y + h / 2 - c / 2, PodiumCup(place), c, c, 1);
         }
         std::uint32_t colour = podium ? PodiumPlaces[place - 1].text : RippleText;
-        if (place == flashPlace) colour = D2Argb(255, 255, 255, int(std::lround(std::fabs(std::sin(4 * angle)) * 255)));
+        if (place == flashPlace)
+            colour = D2Argb(255, 255, 255, int(std::lround(std::fabs(std::sin(4 * angle)) * 255)));
         PutTextBox(x, y, x + w, y + h, line, TextJustify, D2Brush(colour));
         y += h + 1;
     }

@@ -14,7 +14,9 @@
 
 namespace {
 
-std::string DateOf(int place) { return "2026-01-" + std::to_string(10 + place) + " 10:00:00"; }
+std::string DateOf(int place) {
+    return "2026-01-" + std::to_string(10 + place) + " 10:00:00";
+}
 
 // Places 1..20 with the scores 2000, 1900, ... 100 and dates that say the place.
 void FillDescending() {
@@ -106,10 +108,12 @@ TEST(HighScoreFile, DamagedBytesKeepTheWholeRecords) {
     for (const Row row : {Row{0, 0}, Row{43, 0}, Row{44, 1}, Row{100, 2}, Row{879, 19}, Row{880, 20}}) {
         SCOPED_TRACE(row.size);
         SetDefaultHighScores();
-        EXPECT_EQ(DecodeHighScores(std::vector<std::uint8_t>(good.begin(), good.begin() + row.size)), row.whole);
+        EXPECT_EQ(DecodeHighScores(std::vector<std::uint8_t>(good.begin(), good.begin() + row.size)),
+                  row.whole);
         for (int place = 1; place <= HighScorePlaces; ++place) {
             const bool kept = place <= row.whole;
-            EXPECT_EQ(HighScoreTable.name[place], kept ? "name" + std::to_string(place) : std::string(20, '-'));
+            EXPECT_EQ(HighScoreTable.name[place],
+                      kept ? "name" + std::to_string(place) : std::string(20, '-'));
             EXPECT_EQ(HighScoreTable.score[place], kept ? 2100 - 100 * place : 0);
             EXPECT_EQ(HighScoreTable.date[place], kept ? DateOf(place) : "BIG BANG TIME");
         }
@@ -149,20 +153,21 @@ TEST(HighScoreTable, EntriesEqualInScoreAndDateKeepTheirOrder) {
     HighScoreTable.score[20] = 11;
     SortHighScores();
     EXPECT_EQ(HighScoreTable.name[1], "20");
-    for (int place = 2; place <= HighScorePlaces; ++place) EXPECT_EQ(HighScoreTable.name[place], std::to_string(place - 1));
+    for (int place = 2; place <= HighScorePlaces; ++place)
+        EXPECT_EQ(HighScoreTable.name[place], std::to_string(place - 1));
 }
 
 TEST(HighScoreTable, PlaceForAScore) {
-    FillDescending();  // 2000, 1900, ... 100
+    FillDescending(); // 2000, 1900, ... 100
     struct Row {
         const char* what;
         std::int32_t score;
         int place;
     };
-    for (const Row& row : {Row{"above all", 5000, 1}, Row{"equal to the first", 2000, 1},
-                           Row{"equal to the third", 1800, 3}, Row{"between", 1750, 4},
-                           Row{"equal to the last", 100, 20}, Row{"above the last only", 101, 20},
-                           Row{"below all", 99, 0}, Row{"zero", 0, 0}, Row{"negative", -7, 0}}) {
+    for (const Row& row :
+         {Row{"above all", 5000, 1}, Row{"equal to the first", 2000, 1}, Row{"equal to the third", 1800, 3},
+          Row{"between", 1750, 4}, Row{"equal to the last", 100, 20}, Row{"above the last only", 101, 20},
+          Row{"below all", 99, 0}, Row{"zero", 0, 0}, Row{"negative", -7, 0}}) {
         SCOPED_TRACE(row.what);
         EXPECT_EQ(HighScorePlaceFor(row.score), row.place);
     }
@@ -195,8 +200,7 @@ TEST(HighScoreTable, LinesAre67CharactersWithTheirColumns) {
     HighScoreTable.name[1] = "Ann";
     HighScoreTable.score[1] = 1234;
     HighScoreTable.date[1] = "2026-12-15 17:08:59";
-    EXPECT_EQ(HighScoreLine(1),
-              " 1 - Ann                                  1234 2026-12-15 17:08:59 ");
+    EXPECT_EQ(HighScoreLine(1), " 1 - Ann                                  1234 2026-12-15 17:08:59 ");
     struct Row {
         const char* what;
         std::string name, date;
@@ -204,9 +208,11 @@ TEST(HighScoreTable, LinesAre67CharactersWithTheirColumns) {
     };
     const std::vector<Row> rows = {
         {"empty name", "", "d", std::string(20, ' '), "d" + std::string(19, ' ')},
-        {"20 characters", std::string(20, 'n'), std::string(20, 'd'), std::string(20, 'n'), std::string(20, 'd')},
+        {"20 characters", std::string(20, 'n'), std::string(20, 'd'), std::string(20, 'n'),
+         std::string(20, 'd')},
         {"cut at 20", std::string(25, 'n'), std::string(30, 'd'), std::string(20, 'n'), std::string(20, 'd')},
-        {"control bytes", "a\tb\nc\r\x7f", "\x1b[2J", "a?b?c??" + std::string(13, ' '), "?[2J" + std::string(16, ' ')},
+        {"control bytes", "a\tb\nc\r\x7f", "\x1b[2J", "a?b?c??" + std::string(13, ' '),
+         "?[2J" + std::string(16, ' ')},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
@@ -224,12 +230,13 @@ TEST(HighScoreTable, LinesAre67CharactersWithTheirColumns) {
 
 // Each test reads and writes in a folder of its own, never the game folder's "scores.dat".
 class HighScoreDisk : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         HarnessBegin();
         HarnessReset();
         folder = std::filesystem::temp_directory_path() /
-                 ("glimmer_scores_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+                 ("glimmer_scores_" +
+                  std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
         HighScoreFile = (folder / "scores.dat").string();
@@ -245,7 +252,8 @@ protected:
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
     static void WriteAll(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
-        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     }
     std::filesystem::path folder;
 };
@@ -283,7 +291,7 @@ TEST_F(HighScoreDisk, SavedTableLoadsSorted) {
 TEST_F(HighScoreDisk, ShortFileKeepsItsWholeRecordsAndACopy) {
     FillDescending();
     std::vector<std::uint8_t> damaged = EncodeHighScores();
-    damaged.resize(100);  // two whole records and a part of the third
+    damaged.resize(100); // two whole records and a part of the third
     WriteAll(HighScoreFile, damaged);
     LoadHighScores();
     EXPECT_EQ(HighScoreTable.name[1], "name1");
@@ -301,14 +309,15 @@ TEST_F(HighScoreDisk, ShortFileKeepsItsWholeRecordsAndACopy) {
 }
 
 TEST_F(HighScoreDisk, FailedSaveIsReportedAndLeavesNoTemporaryFile) {
-    std::filesystem::create_directory(HighScoreFile);  // a folder where the file should go cannot be replaced
+    std::filesystem::create_directory(HighScoreFile); // a folder where the file should go cannot be replaced
     LoadHighScores();
     EXPECT_TRUE(HarnessBoxes().empty());
     SaveHighScores();
     ASSERT_EQ(HarnessBoxes().size(), 1u);
     EXPECT_NE(HarnessBoxes()[0].text.find("could not be saved"), std::string::npos);
     EXPECT_TRUE(std::filesystem::is_directory(HighScoreFile));
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 1);
+    EXPECT_EQ(
+        std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 1);
 }
 
 } // namespace

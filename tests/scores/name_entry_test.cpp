@@ -15,8 +15,12 @@ struct Input {
     int key = 0;
     int ch = 0;
 };
-constexpr Input Key(int code) { return {code, 0}; }
-constexpr Input Char(int ch) { return {0, ch}; }
+constexpr Input Key(int code) {
+    return {code, 0};
+}
+constexpr Input Char(int ch) {
+    return {0, ch};
+}
 
 TEST(NameField, EditingKeysAndTypedCharacters) {
     struct Row {
@@ -31,18 +35,43 @@ TEST(NameField, EditingKeysAndTypedCharacters) {
     const std::vector<Row> rows = {
         {"typing appends at the end", "Player", 6, {Char('!'), Char(' ')}, "Player! ", 8},
         {"typing inserts at the caret", "Pyer", 1, {Char('l'), Char('a')}, "Player", 3},
-        {"Left and Right move the caret", "abc", 3, {Key(KeyLeft), Key(KeyLeft), Key(KeyRight), Char('X')}, "abXc", 3},
-        {"Left at 0 and Right at the end stay", "ab", 0, {Key(KeyLeft), Key(KeyRight), Key(KeyRight), Key(KeyRight)}, "ab", 2},
+        {"Left and Right move the caret",
+         "abc",
+         3,
+         {Key(KeyLeft), Key(KeyLeft), Key(KeyRight), Char('X')},
+         "abXc",
+         3},
+        {"Left at 0 and Right at the end stay",
+         "ab",
+         0,
+         {Key(KeyLeft), Key(KeyRight), Key(KeyRight), Key(KeyRight)},
+         "ab",
+         2},
         {"Backspace removes before the caret", "abc", 2, {Key(KeyBackspace)}, "ac", 1},
         {"Backspace at 0 does nothing", "abc", 0, {Key(KeyBackspace)}, "abc", 0},
         {"Delete removes after the caret", "abc", 1, {Key(KeyDelete)}, "ac", 1},
         {"Delete at the end does nothing", "abc", 3, {Key(KeyDelete)}, "abc", 3},
-        {"everything can be erased", "ab", 2, {Key(KeyBackspace), Key(KeyBackspace), Key(KeyBackspace)}, "", 0},
+        {"everything can be erased",
+         "ab",
+         2,
+         {Key(KeyBackspace), Key(KeyBackspace), Key(KeyBackspace)},
+         "",
+         0},
         {"percent, quote and dot are characters", "a", 1, {Char('%'), Char('\''), Char('.')}, "a%'.", 4},
-        {"control codes and DEL are ignored", "a", 1, {Char(0), Char(9), Char(31), Char(127), Char(0x85)}, "a", 1},
+        {"control codes and DEL are ignored",
+         "a",
+         1,
+         {Char(0), Char(9), Char(31), Char(127), Char(0x85)},
+         "a",
+         1},
         {"Latin-1 letters are kept", "Ren", 3, {Char(0xE9)}, "Ren\xE9", 4},
         {"a full name takes no more", full, 5, {Char('a')}, full, 5},
-        {"Backspace makes room again", full, 20, {Key(KeyBackspace), Char('a'), Char('b')}, std::string(19, 'z') + "a", 20},
+        {"Backspace makes room again",
+         full,
+         20,
+         {Key(KeyBackspace), Char('a'), Char('b')},
+         std::string(19, 'z') + "a",
+         20},
         {"unknown key codes do nothing", "ab", 1, {Key(65), Key(27), Key(0)}, "ab", 1},
     };
     for (const Row& row : rows) {
@@ -71,9 +100,9 @@ TEST(NameField, EnterConfirmsWithoutChangingTheName) {
 
 TEST(NameField, PlaceMessages) {
     const std::vector<std::pair<int, std::string>> rows = {
-        {1, "You win 1ST PLACE !!!"},       {2, "You win 2ND PLACE !!"},
-        {3, "You win 3TH PLACE !"},         {4, "4Th ! You win 1 coffee."},
-        {5, "You reached the 5th place."},  {12, "You reached the 12th place."},
+        {1, "You win 1ST PLACE !!!"},        {2, "You win 2ND PLACE !!"},
+        {3, "You win 3TH PLACE !"},          {4, "4Th ! You win 1 coffee."},
+        {5, "You reached the 5th place."},   {12, "You reached the 12th place."},
         {20, "You reached the 20th place."},
     };
     for (const auto& [place, message] : rows) EXPECT_EQ(PlaceMessage(place), message) << place;

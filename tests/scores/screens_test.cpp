@@ -4,8 +4,8 @@
 #include "app/program.h"
 #include "platform/runtime.h"
 #include "platform/runtime_headless.h"
-#include "rules/board.h"
 #include "rules/blocks.h"
+#include "rules/board.h"
 #include "scores/help.h"
 #include "scores/high_scores.h"
 #include "scores/name_entry.h"
@@ -22,15 +22,15 @@
 namespace {
 
 constexpr int Width = 1280, Height = 720;
-constexpr long FullTurn = 180;       // pump steps in one 3-second turn of the table's animation
-constexpr long SettleSteps = 150;    // the list's easing has converged far below a pixel by then
-constexpr long StepBudget = 4000;    // a screen that fails to end stops the test here, not after ten minutes
+constexpr long FullTurn = 180;    // pump steps in one 3-second turn of the table's animation
+constexpr long SettleSteps = 150; // the list's easing has converged far below a pixel by then
+constexpr long StepBudget = 4000; // a screen that fails to end stops the test here, not after ten minutes
 
 // How a screen is ended and after how many pump steps, counted from the step that delivers the input.
 struct Ending {
     const char* what;
     std::function<void()> input;
-    long stepsAfter;  // 0: right after that step; 1: after one more frame
+    long stepsAfter; // 0: right after that step; 1: after one more frame
 };
 
 std::vector<Ending> KeyAndCloseEndings() {
@@ -54,7 +54,8 @@ class Screens : public ::testing::Test {
 
 // One screen visit driven by the step hook: input at the given step of the visit; returns the number of
 // pump steps the visit took.
-long VisitWithInputAt(const std::function<void()>& visit, long inputStep, const std::function<void()>& input) {
+long VisitWithInputAt(const std::function<void()>& visit, long inputStep,
+                      const std::function<void()>& input) {
     const long start = HarnessStep();
     HarnessOnStep([=] {
         if (HarnessStep() - start == inputStep) input();
@@ -91,9 +92,17 @@ void MakeABlock() {
 
 // The steps of a game that scores and is then left through "Leave the game ?".
 std::vector<ScriptStep> PlayAScoringGame() {
-    return {Do([] { HarnessKey(KeyEscape); }), WaitForMode(ModeMenu), ClickMenuItem(1), WaitForMode(ModeGame), WaitSteps(10), Do(MakeABlock),
-            [] { return GameScore > 0; }, WaitSteps(10), Do([] { HarnessKey(KeyEscape); }),
-            WaitForMode(ModeConfirm), ClickConfirmButton({"Yes", "no"}, "Leave the game ?", 1),
+    return {Do([] { HarnessKey(KeyEscape); }),
+            WaitForMode(ModeMenu),
+            ClickMenuItem(1),
+            WaitForMode(ModeGame),
+            WaitSteps(10),
+            Do(MakeABlock),
+            [] { return GameScore > 0; },
+            WaitSteps(10),
+            Do([] { HarnessKey(KeyEscape); }),
+            WaitForMode(ModeConfirm),
+            ClickConfirmButton({"Yes", "no"}, "Leave the game ?", 1),
             WaitForMode(ModeNameEntry)};
 }
 
@@ -118,7 +127,8 @@ TEST_F(Screens, ScoreTableEndsOnItsKeysAndTheCloseBoxOnly) {
     constexpr long InputStep = 20;
     for (const Ending& ending : KeyAndCloseEndings()) {
         SCOPED_TRACE(ending.what);
-        EXPECT_EQ(VisitWithInputAt([] { ShowScoreTable(0); }, InputStep, ending.input), InputStep + ending.stepsAfter);
+        EXPECT_EQ(VisitWithInputAt([] { ShowScoreTable(0); }, InputStep, ending.input),
+                  InputStep + ending.stepsAfter);
         EXPECT_FALSE(CloseRequested);
         EXPECT_EQ(ScreenMode, ModeGame);
     }
@@ -140,7 +150,7 @@ TEST_F(Screens, ScoreTableEndsOnItsKeysAndTheCloseBoxOnly) {
 
 TEST_F(Screens, ScoreTableOkButtonKeepsItsSmallestSideInAShortWindow) {
     ASSERT_TRUE(StartUp());
-    constexpr int ShortHeight = 300;  // far too short for the 20 lines
+    constexpr int ShortHeight = 300; // far too short for the 20 lines
     bool hoverOnButton = true, hoverAbove = true, hoverBelow = true;
     RunScript({WaitForMode(ModeScoreTable), Do([] { HarnessResize(Width, ShortHeight); }), WaitSteps(5),
                Do([] { HarnessMouseMove(Width / 2.0, ShortHeight - 5 - 16); }), WaitSteps(2),
@@ -203,7 +213,7 @@ TEST_F(Screens, ScoringGameEntersTheNameAndTheTableFlashesTheNewLine) {
     steps.push_back(WaitForMode(ModeScoreTable));
     steps.push_back(Do([&] {
         tableStart = HarnessStep();
-        HarnessMouseMove(5, 5);  // away from the OK button in both visits
+        HarnessMouseMove(5, 5); // away from the OK button in both visits
     }));
     // A frame well after the easing, where the flash is near white: |sin(4 angle)| close to 1.
     steps.push_back([&] {
@@ -219,7 +229,8 @@ TEST_F(Screens, ScoringGameEntersTheNameAndTheTableFlashesTheNewLine) {
     steps.push_back(Do([] { HarnessMouseMove(5, 5); }));
     // The same moment of the animation, a whole number of turns later, with no line singled out.
     steps.push_back(WaitSteps(int(SettleSteps)));
-    steps.push_back([&] { return (HarnessStep() - flashingStep) % FullTurn == 0 && HarnessSaveFrame(plain); });
+    steps.push_back(
+        [&] { return (HarnessStep() - flashingStep) % FullTurn == 0 && HarnessSaveFrame(plain); });
     steps.push_back(Do([] { HarnessKey(KeyEnter); }));
     steps.push_back(WaitForMode(ModeMenu));
     steps.push_back(ClickMenuItem(5));
