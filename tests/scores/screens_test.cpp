@@ -193,6 +193,29 @@ TEST_F(Screens, HelpEndsOnItsKeysAClickAndTheCloseBox) {
     ShutDown();
 }
 
+TEST_F(Screens, NameEntryEndsOnEnterAfterOneFrameAndHasNoButtonInAShortWindow) {
+    ASSERT_TRUE(StartUp());
+    constexpr long InputStep = 20;
+    EXPECT_EQ(VisitWithInputAt([] { RunNameEntry(5); }, InputStep, [] { HarnessKey(KeyEnter); }),
+              InputStep + 1);
+    EXPECT_EQ(ScreenMode, ModeGame);
+
+    constexpr int ShortHeight = 200; // too short for the button under the label, the name and the score
+    bool everHovered = false;
+    const long start = HarnessStep();
+    HarnessOnStep([&everHovered, start] {
+        const long step = HarnessStep() - start;
+        if (step == 1) HarnessResize(Width, ShortHeight);
+        if (step > 1 && step < 2 + ShortHeight) HarnessClick(Width / 2.0, double(step - 2));
+        everHovered |= NameOkHover;
+        if (step == 2 + ShortHeight) HarnessKey(KeyEnter);
+    });
+    RunNameEntry(5);
+    EXPECT_EQ(HarnessStep() - start, 2 + ShortHeight + 1) << "only Enter ended it";
+    EXPECT_FALSE(everHovered);
+    ShutDown();
+}
+
 TEST_F(Screens, ScoringGameEntersTheNameAndTheTableFlashesTheNewLine) {
     const std::string flashing = ::testing::TempDir() + "table-flashing.png";
     const std::string plain = ::testing::TempDir() + "table-plain.png";
