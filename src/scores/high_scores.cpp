@@ -6,7 +6,7 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <numeric>
+#include <utility>
 
 namespace {
 
@@ -104,19 +104,25 @@ int DecodeHighScores(const std::vector<std::uint8_t>& bytes) {
 // Highest score first; of two equal scores the greater date text first, so that with the runtime's
 // year-first dates the newer entry stays above the older one. Entries equal in both keep their order.
 void SortHighScores() {
-    std::array<int, HighScorePlaces> order{};
-    std::iota(order.begin(), order.end(), 1);
-    std::stable_sort(order.begin(), order.end(), [](int a, int b) {
-        const HighScoreLists& t = HighScoreTable;
-        if (t.score[a] != t.score[b]) return t.score[a] > t.score[b];
-        return t.date[a] > t.date[b];
-    });
-    const HighScoreLists before = HighScoreTable;
+    struct Entry {
+        std::string name;
+        std::int32_t score = 0;
+        std::string date;
+    };
+    std::array<Entry, HighScorePlaces> entries{};
     for (int place = 1; place <= HighScorePlaces; ++place) {
-        const int from = order[place - 1];
-        HighScoreTable.name[place] = before.name[from];
-        HighScoreTable.score[place] = before.score[from];
-        HighScoreTable.date[place] = before.date[from];
+        entries[place - 1] = {std::move(HighScoreTable.name[place]), HighScoreTable.score[place],
+                              std::move(HighScoreTable.date[place])};
+    }
+    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+        if (a.score != b.score) return a.score > b.score;
+        return a.date > b.date;
+    });
+    for (int place = 1; place <= HighScorePlaces; ++place) {
+        Entry& entry = entries[place - 1];
+        HighScoreTable.name[place] = std::move(entry.name);
+        HighScoreTable.score[place] = entry.score;
+        HighScoreTable.date[place] = std::move(entry.date);
     }
 }
 
