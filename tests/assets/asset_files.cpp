@@ -45,7 +45,9 @@ std::string ReadWholeFile(const std::string& path) {
     return bytes.str();
 }
 
-bool FileExists(const std::string& path) { return std::filesystem::exists(path); }
+bool FileExists(const std::string& path) {
+    return std::filesystem::exists(path);
+}
 
 ToolRun RunTool(const std::string& commandLine) {
     ToolRun run = {};

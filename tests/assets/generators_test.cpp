@@ -1,6 +1,6 @@
-// The generators behind the assets refuse bad sources: the build stops with a message naming the file (and the
-// line, for recipes), and no output is written or overwritten, so a broken source never leaves a truncated or
-// stale-looking asset in the game folder.
+// The generators behind the assets refuse bad sources: the build stops with a message naming the file (and
+// the line, for recipes), and no output is written or overwritten, so a broken source never leaves a
+// truncated or stale-looking asset in the game folder.
 #include "asset_files.h"
 
 #include <gtest/gtest.h>
@@ -9,12 +9,14 @@
 
 namespace {
 
-void WriteText(const std::string& path, const std::string& text) { std::ofstream(path) << text; }
+void WriteText(const std::string& path, const std::string& text) {
+    std::ofstream(path) << text;
+}
 
 struct BadSource {
     const char* name;
-    const char* text;       // nullptr: the file does not exist
-    const char* complaint;  // part of the message, after the file's name
+    const char* text;      // nullptr: the file does not exist
+    const char* complaint; // part of the message, after the file's name
 };
 
 } // namespace
@@ -60,7 +62,8 @@ TEST(Generators, GoodRecipeMakesTheSoundItDescribes) {
     int crossings = 0;
     int16_t previous = 0;
     for (size_t at = 44; at + 1 < bytes.size(); at += 2) {
-        const auto sample = static_cast<int16_t>(static_cast<uint8_t>(bytes[at]) | static_cast<uint8_t>(bytes[at + 1]) << 8);
+        const auto sample =
+            static_cast<int16_t>(static_cast<uint8_t>(bytes[at]) | static_cast<uint8_t>(bytes[at + 1]) << 8);
         crossings += previous < 0 && sample >= 0;
         previous = sample;
     }
@@ -96,8 +99,8 @@ TEST(Generators, BrokenPictureSourceFailsNamingTheFileAndWritesNothing) {
         const std::string svg = folder + "/" + c.name + ".svg";
         const std::string output = folder + "/" + c.name + ".png";
         if (c.text) WriteText(svg, c.text);
-        const ToolRun run = RunTool(std::string(CMAKE_TOOL) + " -DRSVG=" + RSVG_TOOL + " -DSVG=" + svg + " -DOUT=" + output +
-                                    " -DWIDTH=8 -DHEIGHT=8 -P " + RENDER_SCRIPT);
+        const ToolRun run = RunTool(std::string(CMAKE_TOOL) + " -DRSVG=" + RSVG_TOOL + " -DSVG=" + svg +
+                                    " -DOUT=" + output + " -DWIDTH=8 -DHEIGHT=8 -P " + RENDER_SCRIPT);
         EXPECT_NE(run.exitCode, 0) << c.name;
         EXPECT_NE(run.output.find(svg), std::string::npos) << c.name << ": " << run.output;
         EXPECT_NE(run.output.find(c.complaint), std::string::npos) << c.name << ": " << run.output;

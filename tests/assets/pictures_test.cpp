@@ -21,8 +21,10 @@ struct PictureCase {
 // Corners of every 64 x 64 cell of a sheet (or of the whole picture when it is one cell).
 void ExpectCellCorners(const Picture& picture, int cellWidth, Edges edges, const char* name) {
     for (int left = 0; left < picture.width; left += cellWidth)
-        for (const auto& [x, y] : {std::pair{left, 0}, {left + cellWidth - 1, 0}, {left, picture.height - 1},
-                                  {left + cellWidth - 1, picture.height - 1}}) {
+        for (const auto& [x, y] : {std::pair{left, 0},
+                                   {left + cellWidth - 1, 0},
+                                   {left, picture.height - 1},
+                                   {left + cellWidth - 1, picture.height - 1}}) {
             const int alpha = AlphaAt(picture, x, y);
             if (edges == Edges::Transparent) {
                 EXPECT_LE(alpha, NearlyClear) << name << " at " << x << "," << y;
@@ -32,23 +34,25 @@ void ExpectCellCorners(const Picture& picture, int cellWidth, Edges edges, const
         }
 }
 
-double Luminance(const uint8_t* pixel) { return 0.2126 * pixel[0] + 0.7152 * pixel[1] + 0.0722 * pixel[2]; }
+double Luminance(const uint8_t* pixel) {
+    return 0.2126 * pixel[0] + 0.7152 * pixel[1] + 0.0722 * pixel[2];
+}
 
 } // namespace
 
 TEST(Pictures, SizesAndTransparencyMatchWhatTheGameDraws) {
     const PictureCase cases[] = {
-        {"jetons.png", 640, 64, Edges::Transparent},      {"jetonslight.png", 640, 64, Edges::Transparent},
-        {"shadow.png", 64, 64, Edges::Transparent},       {"plateau.png", 748, 748, Edges::Transparent},
-        {"star.png", 128, 128, Edges::Transparent},       {"highlight.png", 96, 96, Edges::Transparent},
-        {"highlightX.png", 96, 96, Edges::Transparent},   {"music.png", 128, 64, Edges::Transparent},
-        {"sound.png", 128, 64, Edges::Transparent},       {"parchemin.png", 300, 480, Edges::Transparent},
-        {"fiole.png", 300, 400, Edges::Transparent},      {"fioleback.png", 300, 400, Edges::Transparent},
-        {"metal.png", 512, 512, Edges::Opaque},           {"cadre.png", 96, 96, Edges::Any},
-        {"gameover.png", 600, 200, Edges::Transparent},   {"orion.png", 1600, 900, Edges::Opaque},
-        {"ok.png", 128, 128, Edges::Transparent},         {"goldcup.png", 256, 256, Edges::Transparent},
-        {"silvercup.png", 256, 256, Edges::Transparent},  {"bronzecup.png", 256, 256, Edges::Transparent},
-        {"gobelet.png", 256, 256, Edges::Transparent},    {"glimmerflask.png", 1600, 400, Edges::Transparent},
+        {"jetons.png", 640, 64, Edges::Transparent},     {"jetonslight.png", 640, 64, Edges::Transparent},
+        {"shadow.png", 64, 64, Edges::Transparent},      {"plateau.png", 748, 748, Edges::Transparent},
+        {"star.png", 128, 128, Edges::Transparent},      {"highlight.png", 96, 96, Edges::Transparent},
+        {"highlightX.png", 96, 96, Edges::Transparent},  {"music.png", 128, 64, Edges::Transparent},
+        {"sound.png", 128, 64, Edges::Transparent},      {"parchemin.png", 300, 480, Edges::Transparent},
+        {"fiole.png", 300, 400, Edges::Transparent},     {"fioleback.png", 300, 400, Edges::Transparent},
+        {"metal.png", 512, 512, Edges::Opaque},          {"cadre.png", 96, 96, Edges::Any},
+        {"gameover.png", 600, 200, Edges::Transparent},  {"orion.png", 1600, 900, Edges::Opaque},
+        {"ok.png", 128, 128, Edges::Transparent},        {"goldcup.png", 256, 256, Edges::Transparent},
+        {"silvercup.png", 256, 256, Edges::Transparent}, {"bronzecup.png", 256, 256, Edges::Transparent},
+        {"gobelet.png", 256, 256, Edges::Transparent},   {"glimmerflask.png", 1600, 400, Edges::Transparent},
     };
     for (const PictureCase& c : cases) {
         const Picture picture = LoadPicture(c.name);
@@ -64,12 +68,13 @@ TEST(Pictures, PanelTextureAndBackdropAreOpaqueThroughout) {
         const Picture picture = LoadPicture(name);
         ASSERT_GT(picture.width, 0) << name;
         for (int y = 0; y < picture.height; y += 7)
-            for (int x = 0; x < picture.width; x += 7) ASSERT_EQ(AlphaAt(picture, x, y), 255) << name << " " << x << "," << y;
+            for (int x = 0; x < picture.width; x += 7)
+                ASSERT_EQ(AlphaAt(picture, x, y), 255) << name << " " << x << "," << y;
     }
 }
 
-// A nine-slice is stretched piece by piece: the edges may only change across their width and the centre not at
-// all, or the frame shows seams and smears at sizes other than 96 x 96.
+// A nine-slice is stretched piece by piece: the edges may only change across their width and the centre not
+// at all, or the frame shows seams and smears at sizes other than 96 x 96.
 TEST(Pictures, NineSlicesStretchWithoutSeams) {
     constexpr int Cell = 32;
     constexpr int Tolerance = 2;
@@ -85,9 +90,12 @@ TEST(Pictures, NineSlicesStretchWithoutSeams) {
         };
         for (int across = 0; across < 3 * Cell; ++across)
             for (int along = Cell; along < 2 * Cell; ++along) {
-                // Top, middle and bottom bands vary only with y between x 32 and 63; left, middle, right only with x.
-                ASSERT_TRUE(same(along, across, Cell, across)) << name << " row " << across << " at x " << along;
-                ASSERT_TRUE(same(across, along, across, Cell)) << name << " column " << across << " at y " << along;
+                // Top, middle and bottom bands vary only with y between x 32 and 63; left, middle, right only
+                // with x.
+                ASSERT_TRUE(same(along, across, Cell, across))
+                    << name << " row " << across << " at x " << along;
+                ASSERT_TRUE(same(across, along, across, Cell))
+                    << name << " column " << across << " at y " << along;
             }
     }
     // The highlights frame the cells: their centre is clear, so the lit tokens show through.
@@ -95,8 +103,8 @@ TEST(Pictures, NineSlicesStretchWithoutSeams) {
         EXPECT_EQ(AlphaAt(LoadPicture(name), 48, 48), 0) << name;
 }
 
-// The board is drawn over the coming tokens and the retracted drawer: it must hide them everywhere except in the
-// window of the coming row, at (108, 330), 160 x 40 units of 1/374 of the side.
+// The board is drawn over the coming tokens and the retracted drawer: it must hide them everywhere except in
+// the window of the coming row, at (108, 330), 160 x 40 units of 1/374 of the side.
 TEST(Pictures, BoardLeavesOnlyTheComingRowWindowOpen) {
     const Picture board = LoadPicture("plateau.png");
     ASSERT_EQ(board.width, board.height);
@@ -118,11 +126,12 @@ TEST(Pictures, BoardLeavesOnlyTheComingRowWindowOpen) {
         }
     // The score text (red to yellow) is drawn centred 26 units down: it needs a dark ground there.
     for (double ux = 100; ux <= 274; ux += 8)
-        EXPECT_LT(Luminance(PixelAt(board, static_cast<int>(ux * unit), static_cast<int>(26 * unit))), 40) << ux;
+        EXPECT_LT(Luminance(PixelAt(board, static_cast<int>(ux * unit), static_cast<int>(26 * unit))), 40)
+            << ux;
 }
 
-// Colour-blind players tell the tokens apart by their outline: no two silhouettes may nearly coincide, and the
-// lit versions are brighter and glow beyond the plain ones.
+// Colour-blind players tell the tokens apart by their outline: no two silhouettes may nearly coincide, and
+// the lit versions are brighter and glow beyond the plain ones.
 TEST(Pictures, TokensDifferInShapeAndLitOnesShine) {
     const Picture plain = LoadPicture("jetons.png");
     const Picture lit = LoadPicture("jetonslight.png");
@@ -130,7 +139,9 @@ TEST(Pictures, TokensDifferInShapeAndLitOnesShine) {
     ASSERT_EQ(lit.width, 640);
     constexpr int Tile = 64;
     constexpr double MostOverlap = 0.85;
-    auto solid = [&](const Picture& sheet, int type, int x, int y) { return AlphaAt(sheet, type * Tile + x, y) > 160; };
+    auto solid = [&](const Picture& sheet, int type, int x, int y) {
+        return AlphaAt(sheet, type * Tile + x, y) > 160;
+    };
     for (int a = 0; a < 10; ++a)
         for (int b = a + 1; b < 10; ++b) {
             int both = 0, either = 0;
@@ -139,7 +150,8 @@ TEST(Pictures, TokensDifferInShapeAndLitOnesShine) {
                     both += solid(plain, a, x, y) && solid(plain, b, x, y);
                     either += solid(plain, a, x, y) || solid(plain, b, x, y);
                 }
-            EXPECT_LT(static_cast<double>(both) / either, MostOverlap) << "tokens " << a + 1 << " and " << b + 1;
+            EXPECT_LT(static_cast<double>(both) / either, MostOverlap)
+                << "tokens " << a + 1 << " and " << b + 1;
         }
     for (int type = 0; type < 10; ++type) {
         double plainLight = 0, litLight = 0;
@@ -165,17 +177,18 @@ TEST(Pictures, AudioIconsShowTwoDifferentStates) {
         double difference = 0;
         for (int y = 0; y < 64; ++y)
             for (int x = 0; x < 64; ++x)
-                for (int k = 0; k < 4; ++k) difference += std::abs(PixelAt(icon, x, y)[k] - PixelAt(icon, x + 64, y)[k]);
+                for (int k = 0; k < 4; ++k)
+                    difference += std::abs(PixelAt(icon, x, y)[k] - PixelAt(icon, x + 64, y)[k]);
         EXPECT_GT(difference / (64 * 64 * 4), 15) << name;
         EXPECT_GT(AlphaAt(icon, 32, 32), 200) << name << " on";
         EXPECT_GT(AlphaAt(icon, 96, 32), 200) << name << " off";
     }
 }
 
-// The physics keeps a token's top-left corner inside the union of a circle of radius 100u centred (133.5u, 240u)
-// and the rectangle (116u, 11u)-(154u, 192u), u = width / 300, tokens 33u square. Along that outline every
-// token square must lie on the vial's inside (fioleback.png), the glass wall (fiole.png) must close round it
-// within a few units, and the glass in front of the tokens must let them show.
+// The physics keeps a token's top-left corner inside the union of a circle of radius 100u centred (133.5u,
+// 240u) and the rectangle (116u, 11u)-(154u, 192u), u = width / 300, tokens 33u square. Along that outline
+// every token square must lie on the vial's inside (fioleback.png), the glass wall (fiole.png) must close
+// round it within a few units, and the glass in front of the tokens must let them show.
 TEST(Pictures, VialGlassHoldsTheTokensWhereThePhysicsKeepsThem) {
     const Picture glass = LoadPicture("fiole.png");
     const Picture inside = LoadPicture("fioleback.png");
@@ -185,25 +198,32 @@ TEST(Pictures, VialGlassHoldsTheTokensWhereThePhysicsKeepsThem) {
     const double u = glass.width / 300.0;
     constexpr double Token = 33, NeckLeft = 116, NeckRight = 154, NeckTop = 11, NeckBottom = 192;
     constexpr double BulbX = 133.5, BulbY = 240, BulbRadius = 100;
-    constexpr double WallReach = 6;       // units from a token's edge within which the wall must show
+    constexpr double WallReach = 6; // units from a token's edge within which the wall must show
     constexpr int InsideAlpha = 128, WallAlpha = 90;
     auto alpha = [&](const Picture& p, double ux, double uy) {
         return AlphaAt(p, static_cast<int>(std::floor(ux * u)), static_cast<int>(std::floor(uy * u)));
     };
-    auto insideNeck = [&](double x, double y) { return x > NeckLeft && x < NeckRight && y > NeckTop && y < NeckBottom; };
+    auto insideNeck = [&](double x, double y) {
+        return x > NeckLeft && x < NeckRight && y > NeckTop && y < NeckBottom;
+    };
     // Checks one token resting with its corner at (cx, cy), pressed outwards along (dx, dy).
     auto checkToken = [&](double cx, double cy, double dx, double dy) {
         for (double s = 0.5; s < Token; s += 2)
-            for (const auto& [px, py] : {std::pair{cx + s, cy + 0.5}, {cx + s, cy + Token - 0.5},
-                                        {cx + 0.5, cy + s}, {cx + Token - 0.5, cy + s}})
-                ASSERT_GE(alpha(inside, px, py), InsideAlpha) << "token at " << cx << "," << cy << " pokes out at " << px << "," << py;
-        // The wall begins a short way from the square's edge: on the side it is pressed to, or, where the neck
-        // meets the bulb, just beside it.
+            for (const auto& [px, py] : {std::pair{cx + s, cy + 0.5},
+                                         {cx + s, cy + Token - 0.5},
+                                         {cx + 0.5, cy + s},
+                                         {cx + Token - 0.5, cy + s}})
+                ASSERT_GE(alpha(inside, px, py), InsideAlpha)
+                    << "token at " << cx << "," << cy << " pokes out at " << px << "," << py;
+        // The wall begins a short way from the square's edge: on the side it is pressed to, or, where the
+        // neck meets the bulb, just beside it.
         bool touches = false;
         for (double t = 0; t <= Token && !touches; t += 1)
-            for (const auto& [qx, qy] : {std::pair{cx + t, cy}, {cx + t, cy + Token}, {cx, cy + t}, {cx + Token, cy + t}})
+            for (const auto& [qx, qy] :
+                 {std::pair{cx + t, cy}, {cx + t, cy + Token}, {cx, cy + t}, {cx + Token, cy + t}})
                 for (int k = 0; k < 16 && !touches; ++k) {
-                    const double ex = std::cos(k * 3.141592653589793 / 8), ey = std::sin(k * 3.141592653589793 / 8);
+                    const double ex = std::cos(k * 3.141592653589793 / 8),
+                                 ey = std::sin(k * 3.141592653589793 / 8);
                     if (ex * dx + ey * dy < 0) continue; // only outwards
                     for (double step = 0; step <= WallReach && !touches; step += 0.5)
                         touches = alpha(glass, qx + ex * step, qy + ey * step) >= WallAlpha;

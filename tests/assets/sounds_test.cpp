@@ -17,7 +17,8 @@ constexpr int SampleRate = 44100;
 
 uint32_t U32(const std::string& bytes, size_t at) {
     return static_cast<uint8_t>(bytes[at]) | static_cast<uint8_t>(bytes[at + 1]) << 8 |
-           static_cast<uint8_t>(bytes[at + 2]) << 16 | static_cast<uint32_t>(static_cast<uint8_t>(bytes[at + 3])) << 24;
+           static_cast<uint8_t>(bytes[at + 2]) << 16 |
+           static_cast<uint32_t>(static_cast<uint8_t>(bytes[at + 3])) << 24;
 }
 uint16_t U16(const std::string& bytes, size_t at) {
     return static_cast<uint16_t>(static_cast<uint8_t>(bytes[at]) | static_cast<uint8_t>(bytes[at + 1]) << 8);
@@ -35,8 +36,9 @@ double LoudestWindowRms(const std::vector<int16_t>& samples) {
     return loudest;
 }
 
-const char* const Effects[] = {"break.wav", "dep4.wav", "ploc.wav", "fusion.wav", "move3.wav", "move4.wav", "move5.wav",
-                               "move6.wav", "ping.wav", "tiroir.wav", "harp1.wav", "tinte1.wav", "tinte2.wav", "tinte3.wav"};
+const char* const Effects[] = {"break.wav", "dep4.wav",   "ploc.wav",   "fusion.wav", "move3.wav",
+                               "move4.wav", "move5.wav",  "move6.wav",  "ping.wav",   "tiroir.wav",
+                               "harp1.wav", "tinte1.wav", "tinte2.wav", "tinte3.wav"};
 
 } // namespace
 
@@ -61,7 +63,8 @@ TEST(Sounds, EffectsArePlainPcmThatStartAndEndOnSilenceWithoutClipping) {
         ASSERT_EQ(U32(bytes, 40), bytes.size() - HeaderBytes) << name;
 
         std::vector<int16_t> samples((bytes.size() - HeaderBytes) / 2);
-        for (size_t i = 0; i < samples.size(); ++i) samples[i] = static_cast<int16_t>(U16(bytes, HeaderBytes + 2 * i));
+        for (size_t i = 0; i < samples.size(); ++i)
+            samples[i] = static_cast<int16_t>(U16(bytes, HeaderBytes + 2 * i));
         const double seconds = static_cast<double>(samples.size()) / SampleRate;
         EXPECT_GT(seconds, 0.1) << name;
         EXPECT_LT(seconds, 2.0) << name << " is not a short effect";
@@ -102,7 +105,8 @@ Decoded DecodeMp3(const std::string& path) {
         std::vector<unsigned char> buffer(1 << 16);
         size_t done = 0;
         int status = MPG123_OK;
-        while ((status = mpg123_read(handle, buffer.data(), buffer.size(), &done)) == MPG123_OK || status == MPG123_NEW_FORMAT) {
+        while ((status = mpg123_read(handle, buffer.data(), buffer.size(), &done)) == MPG123_OK ||
+               status == MPG123_NEW_FORMAT) {
             const auto* samples = reinterpret_cast<const int16_t*>(buffer.data());
             result.interleaved.insert(result.interleaved.end(), samples, samples + done / 2);
         }
@@ -126,9 +130,12 @@ long RecipeLengthInSamples(const std::string& path) {
         std::string command;
         words >> command;
         double value = 0;
-        if (command == "tempo") words >> tempo;
-        else if (command == "meter") words >> meter;
-        else if (command == "chord" && words >> value) bars += value;
+        if (command == "tempo")
+            words >> tempo;
+        else if (command == "meter")
+            words >> meter;
+        else if (command == "chord" && words >> value)
+            bars += value;
     }
     return std::lround(bars * meter * 60.0 / tempo * SampleRate);
 }
@@ -146,15 +153,19 @@ TEST(Sounds, MusicLoopsWithoutGapOrClick) {
     const long expected = RecipeLengthInSamples(std::string(ASSET_SOURCES) + "/music/glimmerflusk.txt");
     EXPECT_GE(expected, 60L * SampleRate);
     EXPECT_LE(expected, 120L * SampleRate);
-    // The encoder's delay and padding are cut by the LAME tag: the decoded loop has exactly the recipe's length.
+    // The encoder's delay and padding are cut by the LAME tag: the decoded loop has exactly the recipe's
+    // length.
     ASSERT_EQ(frames, expected);
 
     // Across the seam (last sample, then first) the wave moves no more than it does within the millisecond on
-    // either side, and the 10 ms on either side are neither silent nor of different loudness: no click, no gap.
+    // either side, and the 10 ms on either side are neither silent nor of different loudness: no click, no
+    // gap.
     constexpr long Millisecond = SampleRate / 1000;
     constexpr long LevelWindow = 10 * Millisecond;
     for (int channel = 0; channel < 2; ++channel) {
-        auto at = [&](long frame) { return static_cast<int>(music.interleaved[((frame + frames) % frames) * 2 + channel]); };
+        auto at = [&](long frame) {
+            return static_cast<int>(music.interleaved[((frame + frames) % frames) * 2 + channel]);
+        };
         int largestStep = 0;
         double energyEnd = 0, energyStart = 0;
         for (long i = -Millisecond; i < Millisecond; ++i)
@@ -164,9 +175,11 @@ TEST(Sounds, MusicLoopsWithoutGapOrClick) {
             energyEnd += at(-1 - i) * at(-1 - i);
         }
         EXPECT_LE(std::abs(at(0) - at(-1)), 2 * largestStep + 16) << "click at the seam, channel " << channel;
-        const double rmsStart = std::sqrt(energyStart / LevelWindow), rmsEnd = std::sqrt(energyEnd / LevelWindow);
+        const double rmsStart = std::sqrt(energyStart / LevelWindow),
+                     rmsEnd = std::sqrt(energyEnd / LevelWindow);
         EXPECT_GT(rmsStart, 30) << "silence at the start, channel " << channel;
         EXPECT_GT(rmsEnd, 30) << "silence at the end, channel " << channel;
-        EXPECT_LT(std::abs(20 * std::log10(rmsStart / rmsEnd)), 6.0) << "level jump at the seam, channel " << channel;
+        EXPECT_LT(std::abs(20 * std::log10(rmsStart / rmsEnd)), 6.0)
+            << "level jump at the seam, channel " << channel;
     }
 }

@@ -20,7 +20,9 @@ double RandomUnit(Random& random) {
     return static_cast<double>(mixed >> 11) / static_cast<double>(1ull << 53);
 }
 
-double RandomRange(Random& random, double low, double high) { return low + (high - low) * RandomUnit(random); }
+double RandomRange(Random& random, double low, double high) {
+    return low + (high - low) * RandomUnit(random);
+}
 
 double Envelope(double t, double attack, double hold, double decay) {
     if (t < 0) return 0;
@@ -40,7 +42,8 @@ void AddStrike(std::vector<float>& out, long start, double frequency, const std:
         if (f >= Nyquist * 0.95) continue;
         const double partialDecay = decay * partial.decayScale;
         const long length = attackSamples + static_cast<long>(partialDecay * SampleRate);
-        // A sine by rotation and an exponential fall by repeated multiplication: no sin() or exp() per sample.
+        // A sine by rotation and an exponential fall by repeated multiplication: no sin() or exp() per
+        // sample.
         const double step = 2 * Pi * f / SampleRate;
         const double cosStep = std::cos(step), sinStep = std::sin(step);
         const double fall = std::exp(-SixtyDecibelsInNepers / (partialDecay * SampleRate));
@@ -48,7 +51,8 @@ void AddStrike(std::vector<float>& out, long start, double frequency, const std:
         for (long i = 0; i < length; ++i) {
             const long at = start + i;
             const double rise = i < attackSamples ? static_cast<double>(i) / attackSamples : 1;
-            if (at >= 0 && at < static_cast<long>(out.size())) out[at] += static_cast<float>(level * rise * im);
+            if (at >= 0 && at < static_cast<long>(out.size()))
+                out[at] += static_cast<float>(level * rise * im);
             if (i >= attackSamples) level *= fall;
             const double nextRe = re * cosStep - im * sinStep;
             im = re * sinStep + im * cosStep;
@@ -70,9 +74,12 @@ double SvfStep(Svf& filter, FilterMode mode, double input, double cutoff, double
     filter.ic1 = 2 * v1 - filter.ic1;
     filter.ic2 = 2 * v2 - filter.ic2;
     switch (mode) {
-    case FilterMode::Lowpass: return v2;
-    case FilterMode::Bandpass: return v1;
-    case FilterMode::Highpass: return input - k * v1 - v2;
+    case FilterMode::Lowpass:
+        return v2;
+    case FilterMode::Bandpass:
+        return v1;
+    case FilterMode::Highpass:
+        return input - k * v1 - v2;
     }
     return v2;
 }
@@ -97,8 +104,8 @@ double SawStep(double& phase, double increment) {
     return value;
 }
 
-void AddPluck(std::vector<float>& out, long start, double frequency, double decay, double brightness, double gain,
-              Random& random) {
+void AddPluck(std::vector<float>& out, long start, double frequency, double decay, double brightness,
+              double gain, Random& random) {
     const int period = std::max(2, static_cast<int>(std::lround(SampleRate / frequency)));
     std::vector<double> line(period);
     // A noise burst, softened by a one-pole lowpass: a darker burst gives a rounder, harp-like pluck.
@@ -126,7 +133,8 @@ void AddPluck(std::vector<float>& out, long start, double frequency, double deca
     }
 }
 
-// Delay lengths in samples of the classic Schroeder-Moorer room at 44.1 kHz; the right side is a little longer.
+// Delay lengths in samples of the classic Schroeder-Moorer room at 44.1 kHz; the right side is a little
+// longer.
 constexpr int CombLengths[8] = {1116, 1188, 1277, 1356, 1422, 1491, 1557, 1617};
 constexpr int AllpassLengths[4] = {556, 441, 341, 225};
 constexpr int StereoSpread = 23;
@@ -136,7 +144,8 @@ void InitReverb(Reverb& reverb, double size, double damp) {
     reverb.damp = std::clamp(damp, 0.0, 1.0);
     for (int side = 0; side < 2; ++side) {
         for (int c = 0; c < 8; ++c) reverb.combs[side][c].assign(CombLengths[c] + side * StereoSpread, 0.0f);
-        for (int a = 0; a < 4; ++a) reverb.allpasses[side][a].assign(AllpassLengths[a] + side * StereoSpread, 0.0f);
+        for (int a = 0; a < 4; ++a)
+            reverb.allpasses[side][a].assign(AllpassLengths[a] + side * StereoSpread, 0.0f);
     }
 }
 

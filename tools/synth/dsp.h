@@ -1,5 +1,5 @@
-// Building blocks of the sound and music generators: seeded noise, envelopes, oscillators, filters and a reverb.
-// Plain functions over small state structs; depends on nothing but the standard library.
+// Building blocks of the sound and music generators: seeded noise, envelopes, oscillators, filters and a
+// reverb. Plain functions over small state structs; depends on nothing but the standard library.
 #pragma once
 
 #include <cstdint>
@@ -13,7 +13,7 @@ struct Random {
     uint64_t state = 0x9E3779B97F4A7C15ull;
 };
 void SeedRandom(Random& random, uint64_t seed);
-double RandomUnit(Random& random);                    // uniform in [0, 1)
+double RandomUnit(Random& random); // uniform in [0, 1)
 double RandomRange(Random& random, double low, double high);
 
 // Amplitude of an attack-hold-decay envelope at time t (seconds from the note's start): a linear rise over
@@ -42,10 +42,11 @@ double SvfStep(Svf& filter, FilterMode mode, double input, double cutoff, double
 double SawStep(double& phase, double increment);
 
 // Karplus-Strong plucked string, added into out from sample start.
-void AddPluck(std::vector<float>& out, long start, double frequency, double decay, double brightness, double gain,
-              Random& random);
+void AddPluck(std::vector<float>& out, long start, double frequency, double decay, double brightness,
+              double gain, Random& random);
 
-// A stereo room: eight damped comb filters and four all-pass filters per side, slightly detuned between sides.
+// A stereo room: eight damped comb filters and four all-pass filters per side, slightly detuned between
+// sides.
 struct Reverb {
     std::vector<float> combs[2][8];
     int combPos[2][8] = {};

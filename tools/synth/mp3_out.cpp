@@ -9,7 +9,9 @@
 #include <memory>
 
 // LAME's advice for its output buffer: 1.25 × samples + 7200 bytes.
-static size_t Mp3BufferSize(size_t samples) { return samples * 5 / 4 + 7200; }
+static size_t Mp3BufferSize(size_t samples) {
+    return samples * 5 / 4 + 7200;
+}
 
 struct LameCloser {
     void operator()(lame_global_flags* flags) const { lame_close(flags); }
@@ -24,13 +26,16 @@ static bool Encode(lame_global_flags* lame, std::FILE* file, const std::vector<f
     std::vector<unsigned char> buffer(Mp3BufferSize(Chunk));
     for (size_t start = 0; start < left.size(); start += Chunk) {
         const int count = static_cast<int>(std::min(Chunk, left.size() - start));
-        const int bytes = lame_encode_buffer_ieee_float(lame, left.data() + start, right.data() + start, count,
-                                                        buffer.data(), static_cast<int>(buffer.size()));
-        if (bytes < 0 || std::fwrite(buffer.data(), 1, static_cast<size_t>(bytes), file) != static_cast<size_t>(bytes))
+        const int bytes =
+            lame_encode_buffer_ieee_float(lame, left.data() + start, right.data() + start, count,
+                                          buffer.data(), static_cast<int>(buffer.size()));
+        if (bytes < 0 ||
+            std::fwrite(buffer.data(), 1, static_cast<size_t>(bytes), file) != static_cast<size_t>(bytes))
             return false;
     }
     const int bytes = lame_encode_flush(lame, buffer.data(), static_cast<int>(buffer.size()));
-    if (bytes < 0 || std::fwrite(buffer.data(), 1, static_cast<size_t>(bytes), file) != static_cast<size_t>(bytes))
+    if (bytes < 0 ||
+        std::fwrite(buffer.data(), 1, static_cast<size_t>(bytes), file) != static_cast<size_t>(bytes))
         return false;
     // The first frame was written as a placeholder; put the finished tag there.
     const size_t tagBytes = lame_get_lametag_frame(lame, buffer.data(), buffer.size());

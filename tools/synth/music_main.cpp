@@ -1,10 +1,10 @@
 // glimmer_music RECIPE OUTPUT.mp3: renders the looping background music from its text recipe
 // (assets/music/*.txt) and encodes it as MP3.
 //
-// The recipe gives the tempo, the voices (pad, bass, arp, bells, reverb) and the chord progression, one chord a
-// line: "chord BARS BASS NOTE NOTE ...". The piece is rendered as a circle: every tail that rings past the end
-// (pad releases, bells, reverb) is folded back onto the beginning, so the last sample leads into the first one
-// exactly as the music flows inside the loop.
+// The recipe gives the tempo, the voices (pad, bass, arp, bells, reverb) and the chord progression, one chord
+// a line: "chord BARS BASS NOTE NOTE ...". The piece is rendered as a circle: every tail that rings past the
+// end (pad releases, bells, reverb) is folded back onto the beginning, so the last sample leads into the
+// first one exactly as the music flows inside the loop.
 #include "dsp.h"
 #include "mp3_out.h"
 #include "output.h"
@@ -19,8 +19,8 @@ constexpr double OutputPeak = 0.7; // headroom for the MP3 codec's overshoot
 struct Chord {
     double startBeat = 0;
     double beats = 0;
-    double bass = 0;                  // Hz
-    std::vector<double> notes;        // Hz, low to high
+    double bass = 0;           // Hz
+    std::vector<double> notes; // Hz, low to high
     bool arpeggio = true;
 };
 
@@ -56,7 +56,9 @@ struct Piece {
     uint64_t seed = 1;
 };
 
-static long BeatToSample(const Piece& piece, double beat) { return std::lround(beat * 60.0 / piece.tempo * SampleRate); }
+static long BeatToSample(const Piece& piece, double beat) {
+    return std::lround(beat * 60.0 / piece.tempo * SampleRate);
+}
 
 static void RenderPad(const Piece& piece, Loop& loop, long loopSamples) {
     const RecipeLine& line = *piece.pad;
@@ -66,8 +68,8 @@ static void RenderPad(const Piece& piece, Loop& loop, long loopSamples) {
     const double attack = Number(line, "attack", 2);
     const double release = Number(line, "release", 3);
     constexpr double DetuneSteps[3] = {-1, 0, 1};
-    constexpr double PanWidth = 0.6;       // chord tones spread from 0.6 left to 0.6 right, low to high
-    constexpr double BreathDepth = 0.35;   // the cutoff swings this fraction up and down
+    constexpr double PanWidth = 0.6;     // chord tones spread from 0.6 left to 0.6 right, low to high
+    constexpr double BreathDepth = 0.35; // the cutoff swings this fraction up and down
     constexpr double Resonance = 0.8;
     constexpr double BarsPerBreath = 8;
     // A whole number of breaths round the loop, so the filter joins itself at the seam.
@@ -77,13 +79,15 @@ static void RenderPad(const Piece& piece, Loop& loop, long loopSamples) {
         const double held = chord.beats * 60.0 / piece.tempo;
         const long length = std::lround((held + release) * SampleRate);
         for (size_t k = 0; k < chord.notes.size(); ++k) {
-            const double pan =
-                chord.notes.size() > 1 ? PanWidth * (2.0 * static_cast<double>(k) / (chord.notes.size() - 1) - 1) : 0;
+            const double pan = chord.notes.size() > 1
+                                   ? PanWidth * (2.0 * static_cast<double>(k) / (chord.notes.size() - 1) - 1)
+                                   : 0;
             // The three detuned voices start out of phase, so the note swells in without a buzz.
             double phases[3] = {0.1 * static_cast<double>(k), 0.37 + 0.1 * static_cast<double>(k), 0.71};
             double increments[3] = {};
             for (int v = 0; v < 3; ++v)
-                increments[v] = chord.notes[k] * std::pow(2.0, DetuneSteps[v] * detuneCents / 1200) / SampleRate;
+                increments[v] =
+                    chord.notes[k] * std::pow(2.0, DetuneSteps[v] * detuneCents / 1200) / SampleRate;
             Svf filter = {};
             std::vector<float> note(static_cast<size_t>(length));
             for (long i = 0; i < length; ++i) {
@@ -91,9 +95,12 @@ static void RenderPad(const Piece& piece, Loop& loop, long loopSamples) {
                 double value = 0;
                 for (int v = 0; v < 3; ++v) value += SawStep(phases[v], increments[v]) / 3;
                 // The filter breathes about once every eight bars.
-                const double breath = std::sin(2 * Pi * breaths * static_cast<double>(start + i) / loopSamples);
-                value = SvfStep(filter, FilterMode::Lowpass, value, cutoff * (1 + BreathDepth * breath), Resonance);
-                // Raised-cosine swell in, and a raised-cosine fade out after the chord ends: chords cross-fade.
+                const double breath =
+                    std::sin(2 * Pi * breaths * static_cast<double>(start + i) / loopSamples);
+                value = SvfStep(filter, FilterMode::Lowpass, value, cutoff * (1 + BreathDepth * breath),
+                                Resonance);
+                // Raised-cosine swell in, and a raised-cosine fade out after the chord ends: chords
+                // cross-fade.
                 double envelope = t < attack ? 0.5 - 0.5 * std::cos(Pi * t / attack) : 1;
                 if (t > held) envelope *= 0.5 + 0.5 * std::cos(Pi * std::min(1.0, (t - held) / release));
                 note[i] = static_cast<float>(gain * envelope * value);
@@ -131,9 +138,10 @@ static void RenderArpeggio(const Piece& piece, Loop& loop, Random& random) {
     const std::vector<double> pattern = Numbers(line, "pattern", {0, 1, 2, 3});
     if (step <= 0) FailAt(line, "step must be positive");
     for (const double index : pattern)
-        if (index < 0 || index != std::floor(index)) FailAt(line, "pattern holds chord-tone numbers 0, 1, 2...");
-    constexpr double OffBeat = 0.75;   // notes between the beats, a little softer: a lilt
-    constexpr double Spread = 0.35;    // notes alternate this far left and right
+        if (index < 0 || index != std::floor(index))
+            FailAt(line, "pattern holds chord-tone numbers 0, 1, 2...");
+    constexpr double OffBeat = 0.75; // notes between the beats, a little softer: a lilt
+    constexpr double Spread = 0.35;  // notes alternate this far left and right
     constexpr double StrikeAttack = 0.003;
     size_t position = 0;
     for (const Chord& chord : piece.chords) {
@@ -168,7 +176,8 @@ static void RenderBells(const Piece& piece, Loop& loop, Random& random) {
             std::vector<float> note(static_cast<size_t>((decay + 0.01) * SampleRate));
             constexpr double BellAttack = 0.002;
             AddStrike(note, 0, f, Celesta, BellAttack, decay, gain * RandomRange(random, 0.6, 1.0));
-            AddMonoNote(loop, note, BeatToSample(piece, chord.startBeat + beat), RandomRange(random, -0.8, 0.8));
+            AddMonoNote(loop, note, BeatToSample(piece, chord.startBeat + beat),
+                        RandomRange(random, -0.8, 0.8));
         }
     CheckAllUsed(line);
 }
@@ -187,8 +196,10 @@ static void ApplyReverb(const Piece& piece, Loop& loop) {
     Svf cutLeft = {}, cutRight = {};
     for (int turn = 0; turn < 2; ++turn)
         for (size_t i = 0; i < size; ++i) {
-            const auto sendLeft = static_cast<float>(SvfStep(cutLeft, FilterMode::Highpass, loop.left[i], lowcut, 0.7));
-            const auto sendRight = static_cast<float>(SvfStep(cutRight, FilterMode::Highpass, loop.right[i], lowcut, 0.7));
+            const auto sendLeft =
+                static_cast<float>(SvfStep(cutLeft, FilterMode::Highpass, loop.left[i], lowcut, 0.7));
+            const auto sendRight =
+                static_cast<float>(SvfStep(cutRight, FilterMode::Highpass, loop.right[i], lowcut, 0.7));
             ReverbStep(room, sendLeft, sendRight, wetLeft[i], wetRight[i]);
         }
     for (size_t i = 0; i < size; ++i) {
@@ -200,27 +211,38 @@ static void ApplyReverb(const Piece& piece, Loop& loop) {
 static Piece ReadPiece(const std::vector<RecipeLine>& lines) {
     Piece piece = {};
     for (const RecipeLine& line : lines) {
-        if (line.command == "tempo") piece.tempo = WordNumber(line, 0);
-        else if (line.command == "meter") piece.beatsPerBar = WordNumber(line, 0);
-        else if (line.command == "seed") piece.seed = static_cast<uint64_t>(WordNumber(line, 0));
-        else if (line.command == "bitrate") piece.bitrate = static_cast<int>(WordNumber(line, 0));
-        else if (line.command == "pad") piece.pad = &line;
-        else if (line.command == "bass") piece.bass = &line;
-        else if (line.command == "arp") piece.arp = &line;
-        else if (line.command == "bells") piece.bells = &line;
-        else if (line.command == "reverb") piece.reverb = &line;
+        if (line.command == "tempo")
+            piece.tempo = WordNumber(line, 0);
+        else if (line.command == "meter")
+            piece.beatsPerBar = WordNumber(line, 0);
+        else if (line.command == "seed")
+            piece.seed = static_cast<uint64_t>(WordNumber(line, 0));
+        else if (line.command == "bitrate")
+            piece.bitrate = static_cast<int>(WordNumber(line, 0));
+        else if (line.command == "pad")
+            piece.pad = &line;
+        else if (line.command == "bass")
+            piece.bass = &line;
+        else if (line.command == "arp")
+            piece.arp = &line;
+        else if (line.command == "bells")
+            piece.bells = &line;
+        else if (line.command == "reverb")
+            piece.reverb = &line;
         else if (line.command == "chord") {
             Chord chord = {};
             chord.startBeat = piece.totalBeats;
             chord.beats = WordNumber(line, 0) * piece.beatsPerBar;
             if (chord.beats <= 0 || line.words.size() < 3) FailAt(line, "a chord needs BARS BASS NOTE...");
             chord.bass = NoteFrequency(line, line.words[1]);
-            for (size_t w = 2; w < line.words.size(); ++w) chord.notes.push_back(NoteFrequency(line, line.words[w]));
+            for (size_t w = 2; w < line.words.size(); ++w)
+                chord.notes.push_back(NoteFrequency(line, line.words[w]));
             chord.arpeggio = Number(line, "arp", 1) != 0;
             CheckAllUsed(line);
             piece.totalBeats += chord.beats;
             piece.chords.push_back(chord);
-        } else FailAt(line, "unknown command '" + line.command + "'");
+        } else
+            FailAt(line, "unknown command '" + line.command + "'");
     }
     if (piece.tempo < 20 || piece.tempo > 300) FailAt(lines.front(), "tempo must lie in 20..300");
     if (piece.chords.empty()) FailAt(lines.back(), "the piece has no chords");
@@ -231,7 +253,8 @@ static Piece ReadPiece(const std::vector<RecipeLine>& lines) {
 
 static Loop Render(const Piece& piece) {
     const long loopSamples = BeatToSample(piece, piece.totalBeats);
-    Loop loop = {std::vector<float>(static_cast<size_t>(loopSamples)), std::vector<float>(static_cast<size_t>(loopSamples))};
+    Loop loop = {std::vector<float>(static_cast<size_t>(loopSamples)),
+                 std::vector<float>(static_cast<size_t>(loopSamples))};
     Random random = {};
     SeedRandom(random, piece.seed);
     RenderPad(piece, loop, loopSamples);
@@ -240,7 +263,8 @@ static Loop Render(const Piece& piece) {
     RenderBells(piece, loop, random);
     ApplyReverb(piece, loop);
     float peak = 0;
-    for (size_t i = 0; i < loop.left.size(); ++i) peak = std::max({peak, std::abs(loop.left[i]), std::abs(loop.right[i])});
+    for (size_t i = 0; i < loop.left.size(); ++i)
+        peak = std::max({peak, std::abs(loop.left[i]), std::abs(loop.right[i])});
     const float scale = static_cast<float>(OutputPeak / peak);
     for (size_t i = 0; i < loop.left.size(); ++i) {
         loop.left[i] *= scale;

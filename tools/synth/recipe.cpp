@@ -114,9 +114,12 @@ double NoteFrequency(const RecipeLine& line, const std::string& name) {
     if (name.size() < 2 || !Naturals.count(name[0])) FailAt(line, "'" + name + "' is not a note");
     int semitone = Naturals.at(name[0]);
     size_t pos = 1;
-    if (name[pos] == '#') ++semitone, ++pos;
-    else if (name[pos] == 'b') --semitone, ++pos;
-    if (pos + 1 != name.size() || name[pos] < '0' || name[pos] > '8') FailAt(line, "'" + name + "' is not a note");
+    if (name[pos] == '#' || name[pos] == 'b') {
+        semitone += name[pos] == '#' ? 1 : -1;
+        ++pos;
+    }
+    if (pos + 1 != name.size() || name[pos] < '0' || name[pos] > '8')
+        FailAt(line, "'" + name + "' is not a note");
     const int midi = MidiOfC0 + 12 * (name[pos] - '0') + semitone;
     return A4Hertz * std::pow(2.0, (midi - MidiOfA4) / 12.0);
 }

@@ -1,11 +1,12 @@
 // glimmer_sfx RECIPE OUTPUT.wav: renders one sound effect from its text recipe (assets/sounds/*.txt).
 //
-// A recipe starts with "length SECONDS" and may trim its loudness with "level DB"; every other line adds a layer:
+// A recipe starts with "length SECONDS" and may trim its loudness with "level DB"; every other line adds a
+// layer:
 //   tone    a sine or triangle note, optionally gliding to another pitch
 //   strike  a struck body: a sum of decaying partials (glass, bells, wood)
 //   pluck   a plucked string
-//   noise   filtered noise, its cutoff sweeping from cutoff= to to=; order=2 filters twice for a steeper slope
-//   scatter many tiny glass strikes at random times and pitches (shards)
+//   noise   filtered noise, its cutoff sweeping from cutoff= to to=; order=2 filters twice for a steeper
+//   slope scatter many tiny glass strikes at random times and pitches (shards)
 // at=, freq= and gain= take comma lists: one note per entry, a shorter list repeats its last value.
 // The result is normalised to a common loudness, faded in and out so that it starts and ends on silence.
 #include "dsp.h"
@@ -23,7 +24,9 @@ constexpr double LoudnessWindowSeconds = 0.03;
 constexpr double FadeInSeconds = 0.002;
 constexpr double FadeOutSeconds = 0.02;
 
-static long ToSample(double seconds) { return std::lround(seconds * SampleRate); }
+static long ToSample(double seconds) {
+    return std::lround(seconds * SampleRate);
+}
 
 static double Pick(const std::vector<double>& values, size_t index) {
     return values[std::min(index, values.size() - 1)];
@@ -74,7 +77,8 @@ static void AddStrikes(std::vector<float>& out, const RecipeLine& line) {
     const double attack = Number(line, "attack", 0.001);
     const double decay = Number(line, "decay", 0.5);
     std::vector<Partial> partials;
-    for (size_t p = 0; p < ratios.size(); ++p) partials.push_back({ratios[p], Pick(amps, p), Pick(decays, p)});
+    for (size_t p = 0; p < ratios.size(); ++p)
+        partials.push_back({ratios[p], Pick(amps, p), Pick(decays, p)});
     for (size_t n = 0; n < NoteCount(at, freq, gain); ++n)
         AddStrike(out, ToSample(Pick(at, n)), Pick(freq, n), partials, attack, decay, Pick(gain, n));
 }
@@ -177,23 +181,33 @@ static void Finish(std::vector<float>& samples, double levelDb, const std::strin
 
 static std::vector<float> Render(const std::string& path) {
     const std::vector<RecipeLine> lines = ReadRecipe(path);
-    if (lines.front().command != "length") FailAt(lines.front(), "a sound recipe starts with 'length SECONDS'");
+    if (lines.front().command != "length")
+        FailAt(lines.front(), "a sound recipe starts with 'length SECONDS'");
     const double seconds = WordNumber(lines.front(), 0);
-    if (seconds <= FadeOutSeconds || seconds > 10) FailAt(lines.front(), "length must be above 0.02 and at most 10 s");
+    if (seconds <= FadeOutSeconds || seconds > 10)
+        FailAt(lines.front(), "length must be above 0.02 and at most 10 s");
     std::vector<float> samples(static_cast<size_t>(ToSample(seconds)), 0.0f);
     double levelDb = 0;
     Random random = {};
     SeedRandom(random, 1);
     for (size_t k = 1; k < lines.size(); ++k) {
         const RecipeLine& line = lines[k];
-        if (line.command == "level") levelDb = WordNumber(line, 0);
-        else if (line.command == "seed") SeedRandom(random, static_cast<uint64_t>(WordNumber(line, 0)));
-        else if (line.command == "tone") AddTone(samples, line);
-        else if (line.command == "strike") AddStrikes(samples, line);
-        else if (line.command == "pluck") AddPlucks(samples, line, random);
-        else if (line.command == "noise") AddNoise(samples, line, random);
-        else if (line.command == "scatter") AddScatter(samples, line, random);
-        else FailAt(line, "unknown command '" + line.command + "'");
+        if (line.command == "level")
+            levelDb = WordNumber(line, 0);
+        else if (line.command == "seed")
+            SeedRandom(random, static_cast<uint64_t>(WordNumber(line, 0)));
+        else if (line.command == "tone")
+            AddTone(samples, line);
+        else if (line.command == "strike")
+            AddStrikes(samples, line);
+        else if (line.command == "pluck")
+            AddPlucks(samples, line, random);
+        else if (line.command == "noise")
+            AddNoise(samples, line, random);
+        else if (line.command == "scatter")
+            AddScatter(samples, line, random);
+        else
+            FailAt(line, "unknown command '" + line.command + "'");
         CheckAllUsed(line);
     }
     Finish(samples, levelDb, path);
