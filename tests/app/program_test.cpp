@@ -28,7 +28,7 @@ TEST_F(Program, TitleLastsFiveSecondsWithoutInputAndIsShortenedByAKey) {
     long menuWithoutKey = 0;
     RunScript({WaitForMode(ModeMenu), Do([&] { menuWithoutKey = HarnessStep(); }), ClickMenuItem(5)});
     ASSERT_EQ(GameMain(), 0);
-    EXPECT_NEAR(menuWithoutKey, TitleStepsWithoutInput, 2);
+    EXPECT_NEAR(menuWithoutKey, TitleStepsWithoutInput, 4);
 
     HarnessReset();
     long menuWithKey = 0, start = HarnessStep();

@@ -1,6 +1,7 @@
 // The headless harness over the runtime's headless twin.
 #include "support/harness.h"
 
+#include "platform/audio_out.h"
 #include "platform/draw.h"
 #include "platform/runtime_headless.h"
 
@@ -8,6 +9,21 @@
 namespace {
 // No test runs longer than ten virtual minutes: past that the window reads as gone and every loop ends.
 constexpr long StepLimit = 60L * 60 * 10;
+constexpr int MixRate = 44100;
+constexpr int FramesPerStep = MixRate / 60;  // the mix advances with the virtual clock
+
+std::function<void()> UserStep;
+bool Recording = false;
+std::vector<short> Recorded;
+
+// Every pump step mixes one step's worth of sound, refills the music stream, then runs the test's script.
+void Step() {
+    short mix[FramesPerStep * 2];
+    AudioRenderLoopback(mix, FramesPerStep);
+    if (Recording) Recorded.insert(Recorded.end(), mix, mix + FramesPerStep * 2);
+    AudioPump();
+    if (UserStep) UserStep();
+}
 
 RtEvent MakeEvent(RtEvent::Kind kind, int code = 0, int shift = 0, double x = 0, double y = 0) {
     RtEvent event;
@@ -24,17 +40,28 @@ std::vector<RecordedBox> Boxes;
 
 void HarnessBegin(int clientWidth, int clientHeight) {
     RtUseHeadless(clientWidth, clientHeight);
+    AudioUseLoopback(MixRate);
+    RtSetStepHook(Step);
     RtSetStepLimit(StepLimit);
 }
 
 void HarnessReset() {
     RtClearQueue();
-    RtSetStepHook(nullptr);
+    UserStep = nullptr;
+    Recording = false;
+    Recorded.clear();
     RtRecordedBoxes().clear();
     RtSetStepLimit(StepLimit);
 }
 
-void HarnessOnStep(std::function<void()> fn) { RtSetStepHook(std::move(fn)); }
+void HarnessOnStep(std::function<void()> fn) { UserStep = std::move(fn); }
+
+void HarnessRecordSound(bool on) {
+    Recording = on;
+    if (on) Recorded.clear();
+}
+
+const std::vector<short>& HarnessSound() { return Recorded; }
 long HarnessStep() { return RtStepCount(); }
 
 void HarnessMouseMove(double x, double y) { RtQueueEvent(MakeEvent(RtEvent::Kind::MouseMove, 0, 0, x, y)); }

@@ -31,4 +31,9 @@ void HarnessResize(int width, int height);
 void HarnessMaximise();                                  // as the window manager's maximise button
 
 const std::vector<RecordedBox>& HarnessBoxes();
+
+// The sound goes through OpenAL's loopback device, mixed one pump step at a time. While recording, the mix
+// (stereo 16-bit frames at 44100 Hz) is kept for the test to listen to.
+void HarnessRecordSound(bool on);
+const std::vector<short>& HarnessSound();
 bool HarnessSaveFrame(const std::string& path);          // the last presented frame, as PNG
