@@ -39,13 +39,38 @@ std::vector<std::unique_ptr<DecodeJob>> Jobs;
 std::once_flag ImageLibraryReady;
 std::vector<std::jthread> Workers;  // stopped and joined when the program ends
 
+// SDL_ConvertSurfaceFormat takes a general path, about half as long as the decode itself, for the two
+// layouts PNG pictures come in (RGBA and RGB bytes): plain loops for those.
+SDL_Surface* ToArgb(SDL_Surface* loaded) {
+    const Uint32 format = loaded->format->format;
+    if (format != SDL_PIXELFORMAT_ABGR8888 && format != SDL_PIXELFORMAT_RGB24)
+        return SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, loaded->w, loaded->h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!out) return nullptr;
+    for (int y = 0; y < loaded->h; ++y) {
+        const Uint8* from = static_cast<const Uint8*>(loaded->pixels) + std::ptrdiff_t(y) * loaded->pitch;
+        Uint32* to = reinterpret_cast<Uint32*>(static_cast<Uint8*>(out->pixels) + std::ptrdiff_t(y) * out->pitch);
+        if (format == SDL_PIXELFORMAT_ABGR8888) {
+            const Uint32* pixels = reinterpret_cast<const Uint32*>(from);
+            for (int x = 0; x < loaded->w; ++x) {
+                const Uint32 p = pixels[x];  // red and blue change places
+                to[x] = (p & 0xFF00FF00) | (p & 0xFF) << 16 | (p >> 16 & 0xFF);
+            }
+        } else {
+            for (int x = 0; x < loaded->w; ++x, from += 3)
+                to[x] = 0xFF000000 | Uint32(from[0]) << 16 | Uint32(from[1]) << 8 | from[2];
+        }
+    }
+    return out;
+}
+
 SDL_Surface* DecodeFile(const std::string& path) {
     SDL_Surface* loaded = IMG_Load(path.c_str());
     if (!loaded) {
         std::fprintf(stderr, "D2Bitmap: cannot decode %s: %s\n", path.c_str(), IMG_GetError());
         return nullptr;
     }
-    SDL_Surface* converted = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_Surface* converted = ToArgb(loaded);
     SDL_FreeSurface(loaded);
     if (!converted) std::fprintf(stderr, "D2Bitmap: cannot convert %s: %s\n", path.c_str(), SDL_GetError());
     return converted;
@@ -111,7 +136,7 @@ int PngQueueDecode(const char* path) {
     job->path = path;
     Jobs.push_back(std::move(job));
     // One core stays free for the main thread, which decodes the first pictures it draws itself.
-    const int wanted = std::clamp(int(std::thread::hardware_concurrency()) - 1, 1, MaxWorkers);
+    static const int wanted = std::clamp(int(std::thread::hardware_concurrency()) - 1, 1, MaxWorkers);
     if (int(Workers.size()) < wanted) Workers.emplace_back(WorkerLoop);
     JobsChanged.notify_all();
     return int(Jobs.size()) - 1;

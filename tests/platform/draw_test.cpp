@@ -242,6 +242,18 @@ TEST_F(Draw, MissingAndDamagedFilesGiveNoBitmap) {
     EXPECT_EQ(h, 0);
 }
 
+TEST_F(Draw, PicturesWithAndWithoutAlphaKeepTheirColours) {
+    const std::uint32_t colour = 0xFF0A141E;  // red 10, green 20, blue 30: a swapped channel would show
+    const D2BitmapId withAlpha = D2Bitmap(WritePng("rgba.png", 4, 4, [&](int, int) { return colour; }));
+    const D2BitmapId withoutAlpha =
+        D2Bitmap(WritePng("rgb.png", 4, 4, [&](int, int) { return colour; }, SDL_PIXELFORMAT_RGB888));
+    D2Put(0, 0, withAlpha, 0, 0);
+    D2Put(10, 0, withoutAlpha, 0, 0);
+    D2EndFrame();
+    const FramePixels frame = ReadFrame();
+    for (int x : {1, 11}) EXPECT_TRUE(Near(frame.at(x, 1), {10, 20, 30}, 0)) << x << ": " << Describe(frame.at(x, 1));
+}
+
 TEST_F(Draw, BitmapSizeIsKnownAtOnce) {
     double w = 0, h = 0;
     const D2BitmapId bitmap = D2Bitmap(WritePng("size.png", 37, 23, [](int, int) { return Green; }));

@@ -31,10 +31,19 @@ struct FramePixels {
     }
 };
 
+// A file in this test program's own temporary folder, removed when the program ends.
 inline std::string ScratchPath(const std::string& name) {
-    const auto folder = std::filesystem::temp_directory_path() / ("glimmer_platform_" + std::to_string(getpid()));
-    std::filesystem::create_directories(folder);
-    return (folder / name).string();
+    struct Folder {
+        std::filesystem::path path =
+            std::filesystem::temp_directory_path() / ("glimmer_platform_" + std::to_string(getpid()));
+        ~Folder() {
+            std::error_code ignored;
+            std::filesystem::remove_all(path, ignored);
+        }
+    };
+    static Folder folder;
+    std::filesystem::create_directories(folder.path);
+    return (folder.path / name).string();
 }
 
 // Opens the headless window once per test program and makes its target current.
@@ -69,10 +78,12 @@ inline FramePixels ReadFrame() {
 }
 
 // Writes a PNG whose pixel (x, y) is colour(x, y), an ARGB value.
+// An RGB888 format writes a PNG without an alpha channel.
 inline std::string WritePng(const std::string& name, int width, int height,
-                            const std::function<std::uint32_t(int, int)>& colour) {
+                            const std::function<std::uint32_t(int, int)>& colour,
+                            Uint32 format = SDL_PIXELFORMAT_ARGB8888) {
     const std::string path = ScratchPath(name);
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, format);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
             reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface->pixels) + y * surface->pitch)[x] =
