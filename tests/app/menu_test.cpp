@@ -1,0 +1,89 @@
+// The main menu's items: strict hover edges, a click on an item, a click beside every item.
+#include "app/events.h"
+#include "app/menu.h"
+#include "app/program.h"
+#include "app/text_panels.h"
+#include "platform/runtime.h"
+#include "platform/text.h"
+#include "support/harness.h"
+#include "support/scenario.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const std::vector<std::string> Items = {"Play", "Scores", "Demonstration", "Aide", "Quit"};
+constexpr double ItemPadX = 15;
+
+class Menu : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        EnterScratchGameFolder();
+        HarnessBegin(1280, 720);
+        ASSERT_TRUE(StartUp());
+    }
+    void SetUp() override { HarnessReset(); }
+};
+
+// Horizontal extent of an item, as the menu lays it out: centred, 15 pixels beyond its label on each side.
+void ItemSides(const std::string& label, double& left, double& right) {
+    D2SetFont(D2Font("arial", 50, 400, false, 5));
+    double w = 0, h = 0;
+    MeasureText(label, w, h);
+    left = RtClientWidth() / 2.0 - w / 2 - ItemPadX;
+    right = left + w + 2 * ItemPadX;
+}
+
+// Moves the mouse down the middle of the window until the item is under it; the script then goes on.
+ScriptStep FindRowOf(int item, double& rowY) {
+    auto y = std::make_shared<double>(0);
+    return [item, y, &rowY] {
+        if (MenuHover == item) {
+            rowY = *y;
+            return true;
+        }
+        *y += 4;
+        HarnessMouseMove(RtClientWidth() / 2.0, *y);
+        return false;
+    };
+}
+
+TEST_F(Menu, EdgesAreNotOverAnItemAndOnlyAClickOnAnItemChoosesIt) {
+    double left = 0, right = 0, rowY = 0;
+    ItemSides("Demonstration", left, right);
+    int onLeft = -1, justInsideLeft = -1, onRight = -1, justInsideRight = -1;
+    std::vector<ScriptStep> script = {WaitSteps(120), FindRowOf(3, rowY)};
+    // The row is only known once found, so each probe reads it when it runs.
+    script.push_back(Do([&] { HarnessMouseMove(left, rowY); }));
+    script.push_back(WaitSteps(2));
+    script.push_back(Do([&] { onLeft = MenuHover; }));
+    script.push_back(Do([&] { HarnessMouseMove(left + 0.01, rowY); }));
+    script.push_back(WaitSteps(2));
+    script.push_back(Do([&] { justInsideLeft = MenuHover; }));
+    script.push_back(Do([&] { HarnessMouseMove(right, rowY); }));
+    script.push_back(WaitSteps(2));
+    script.push_back(Do([&] { onRight = MenuHover; }));
+    script.push_back(Do([&] { HarnessMouseMove(right - 0.01, rowY); }));
+    script.push_back(WaitSteps(2));
+    script.push_back(Do([&] { justInsideRight = MenuHover; }));
+    // A click beside every item does nothing; a click on the item ends the menu with its number.
+    bool openAfterMiss = false;
+    // A click is judged by where the last frame saw the mouse, so the mouse moves away a frame before.
+    script.push_back(Do([&] { HarnessMouseMove(left - 1, rowY); }));
+    script.push_back(WaitSteps(2));
+    script.push_back(Do([&] { HarnessClick(left - 1, rowY); }));
+    script.push_back(WaitSteps(5));
+    script.push_back(Do([&] { openAfterMiss = ScreenMode == ModeMenu && MenuChoice == 0; }));
+    script.push_back(Do([&] { HarnessMouseMove(RtClientWidth() / 2.0, rowY); }));
+    script.push_back(WaitSteps(2));
+    script.push_back(Do([&] { HarnessClick(RtClientWidth() / 2.0, rowY); }));
+    RunScript(script);
+    EXPECT_EQ(RunMainMenu(Items), 3);
+    EXPECT_TRUE(openAfterMiss);
+    EXPECT_EQ(onLeft, 0);
+    EXPECT_EQ(justInsideLeft, 3);
+    EXPECT_EQ(onRight, 0);
+    EXPECT_EQ(justInsideRight, 3);
+}
+
+} // namespace
