@@ -109,6 +109,8 @@ void BM_GameFrame(benchmark::State& state) {
         if (OnOpenGl()) std::this_thread::sleep_for(FramePeriod);
         state.ResumeTiming();
     }
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(SDL_GetRenderer(PlatformWindow()), &info) == 0) state.SetLabel(info.name);
     state.counters["vial"] = VialCount;
 }
 BENCHMARK(BM_GameFrame)->Unit(benchmark::kMillisecond)->MinTime(3);
