@@ -1,6 +1,6 @@
 // Resident memory over ten minutes of demonstration in virtual time on the software renderer at 1280 x 720,
-// sampled once a virtual minute: it must stay under 60 MB and flat. A demonstration that ends (15 seconds after
-// its vial breaks) is started again until the ten minutes are over.
+// sampled once a virtual minute: it must stay under 60 MB and flat. A demonstration that ends (15 seconds
+// after its vial breaks) is started again until the ten minutes are over.
 #include "app/program.h"
 #include "platform/runtime.h"
 #include "platform/runtime_headless.h"
@@ -25,7 +25,7 @@ long ResidentKilobytes() {
     return -1;
 }
 
-}  // namespace
+} // namespace
 
 int main() {
     RtUseHeadless(1280, 720);
@@ -43,6 +43,7 @@ int main() {
         if (samples[minute] > largest) largest = samples[minute];
     }
     const long growth = samples.empty() ? 0 : samples.back() - samples.front();
-    std::printf("largest %.1f MB, growth from minute 1 to %d: %.1f MB\n", largest / 1024.0, Minutes, growth / 1024.0);
+    std::printf("largest %.1f MB, growth from minute 1 to %d: %.1f MB\n", largest / 1024.0, Minutes,
+                growth / 1024.0);
     return 0;
 }

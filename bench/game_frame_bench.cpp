@@ -1,7 +1,7 @@
-// One game frame (ComputeLayout + GameFrame) at 1280 x 720 with a full board, 20 tokens in the vial, the hover
-// highlight and two points labels. By default on the software renderer (the headless runtime, virtual clock);
-// with GLIMMER_BENCH_OPENGL=1 and SDL_VIDEODRIVER=offscreen on SDL's OpenGL renderer (llvmpipe without a GPU),
-// finished by reading one pixel back, because llvmpipe defers its work until then.
+// One game frame (ComputeLayout + GameFrame) at 1280 x 720 with a full board, 20 tokens in the vial, the
+// hover highlight and two points labels. By default on the software renderer (the headless runtime, virtual
+// clock); with GLIMMER_BENCH_OPENGL=1 and SDL_VIDEODRIVER=offscreen on SDL's OpenGL renderer (llvmpipe
+// without a GPU), finished by reading one pixel back, because llvmpipe defers its work until then.
 #include "app/events.h"
 #include "app/program.h"
 #include "platform/internal.h"
@@ -23,7 +23,7 @@
 namespace {
 
 constexpr int Width = 1280, Height = 720;
-constexpr int SettleFrames = 600;  // the vial's tokens come to rest in about ten seconds
+constexpr int SettleFrames = 600; // the vial's tokens come to rest in about ten seconds
 constexpr long PopupEvery = 60;   // labels live two seconds: two of them are in the air
 constexpr auto FramePeriod = std::chrono::microseconds(16700);
 
@@ -56,10 +56,11 @@ void SetUpScene() {
         Vial[i] = {};
         Vial[i].x = Layout.VialLeft + Layout.VialWidth * (0.3 + 0.02 * i);
         Vial[i].y = Layout.VialTop + Layout.VialHeight * 0.5;
-        Vial[i].type = 1 + 2 * (i % 5);  // 1, 3, 5, 7, 9: no two of them are neighbours
+        Vial[i].type = 1 + 2 * (i % 5); // 1, 3, 5, 7, 9: no two of them are neighbours
     }
     VialCount = VialCapacity;
-    const double mouseX = Layout.CellsLeft + 6.5 * Layout.CellSize, mouseY = Layout.CellsTop + 3.5 * Layout.CellSize;
+    const double mouseX = Layout.CellsLeft + 6.5 * Layout.CellSize,
+                 mouseY = Layout.CellsTop + 3.5 * Layout.CellSize;
     if (OnOpenGl()) {
         SDL_WarpMouseInWindow(PlatformWindow(), int(mouseX), int(mouseY));
     } else {
@@ -101,8 +102,8 @@ void BM_GameFrame(benchmark::State& state) {
         GameFrame();
         FinishDrawing();
 
-        // Between frames, outside the measurement: the event step, and a real frame's worth of waiting so that
-        // the layer's 60-frames-a-second pacing never has to wait inside a measured frame.
+        // Between frames, outside the measurement: the event step, and a real frame's worth of waiting so
+        // that the layer's 60-frames-a-second pacing never has to wait inside a measured frame.
         state.PauseTiming();
         if (frame++ % PopupEvery == 0) AddScorePopup(Layout.CellsLeft + 100, Layout.CellsTop + 100, 25);
         RtPumpEvents();
@@ -115,6 +116,6 @@ void BM_GameFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_GameFrame)->Unit(benchmark::kMillisecond)->MinTime(3);
 
-}  // namespace
+} // namespace
 
 BENCHMARK_MAIN();

@@ -13,23 +13,29 @@
 
 namespace {
 
-constexpr int TileSize = 64;            // a token's picture in the sheets
-constexpr double DrawerOutStep = 0.05;  // per frame while hovered: out in 20 frames
-constexpr double DrawerAwayStep = 0.001;  // per frame otherwise: away in 1000 frames
-constexpr double DrawerSlideDivisor = 1.1;  // fully away, the drawer still shows a strip beside the board
+constexpr int TileSize = 64;               // a token's picture in the sheets
+constexpr double DrawerOutStep = 0.05;     // per frame while hovered: out in 20 frames
+constexpr double DrawerAwayStep = 0.001;   // per frame otherwise: away in 1000 frames
+constexpr double DrawerSlideDivisor = 1.1; // fully away, the drawer still shows a strip beside the board
 constexpr double DrawerMinOpacity = 0.2;
-constexpr int DrawerRaisedPitch = 280000;  // clamped by the engine to its highest frequency
-constexpr double SlidesPerSecond = 4;      // a slide and a coming token's move last 0.25 s
-constexpr double ShimmerPeriod = 3;        // seconds
-constexpr double FramePulsePeriod = 2;     // seconds
-constexpr double FrameMargin = 16;         // pixels around the cells at the pulse's start
+constexpr int DrawerRaisedPitch = 280000; // clamped by the engine to its highest frequency
+constexpr double SlidesPerSecond = 4;     // a slide and a coming token's move last 0.25 s
+constexpr double ShimmerPeriod = 3;       // seconds
+constexpr double FramePulsePeriod = 2;    // seconds
+constexpr double FrameMargin = 16;        // pixels around the cells at the pulse's start
 
-double Frac(double v) { return v - std::trunc(v); }
+double Frac(double v) {
+    return v - std::trunc(v);
+}
 
-double CellX(int column) { return Layout.CellsLeft + (column - 1) * Layout.CellSize; }
-double CellY(int row) { return Layout.CellsTop + (row - 1) * Layout.CellSize; }
+double CellX(int column) {
+    return Layout.CellsLeft + (column - 1) * Layout.CellSize;
+}
+double CellY(int row) {
+    return Layout.CellsTop + (row - 1) * Layout.CellSize;
+}
 
-}  // namespace
+} // namespace
 
 void DrawTokenTile(int token, double x, double y, double size, int sheet) {
     if (token < 1) return;
@@ -56,8 +62,9 @@ void DrawParchmentDrawer() {
         ParchmentDrawer.retraction = std::min(1.0, ParchmentDrawer.retraction + DrawerAwayStep);
     }
     const double r = ParchmentDrawer.retraction;
-    D2Put(Layout.DrawerLeft + r * Layout.DrawerWidth / DrawerSlideDivisor, Layout.DrawerTop, Bitmaps.parchment,
-          Layout.DrawerWidth, Layout.DrawerHeight, (1 - r) * (1 - DrawerMinOpacity) + DrawerMinOpacity);
+    D2Put(Layout.DrawerLeft + r * Layout.DrawerWidth / DrawerSlideDivisor, Layout.DrawerTop,
+          Bitmaps.parchment, Layout.DrawerWidth, Layout.DrawerHeight,
+          (1 - r) * (1 - DrawerMinOpacity) + DrawerMinOpacity);
 }
 
 void DrawComingTokens() {

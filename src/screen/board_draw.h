@@ -6,7 +6,7 @@
 // The parchment drawer left of the board, kept for the whole run (never reset).
 struct DrawerState {
     bool hovered = false;
-    double retraction = 0;  // 0: fully out, 1: slid away under the board
+    double retraction = 0; // 0: fully out, 1: slid away under the board
 };
 inline DrawerState ParchmentDrawer{};
 
@@ -19,7 +19,7 @@ inline HoverMemo LastHover{};
 // The cells a move would shift, as a rectangle in pixels; direction 0 when the hovered cell is no move.
 struct HoverSpan {
     int direction = 0;
-    int firstColumn = 0, lastColumn = 0, firstRow = 0, lastRow = 0;  // the shifted cells, inclusive
+    int firstColumn = 0, lastColumn = 0, firstRow = 0, lastRow = 0; // the shifted cells, inclusive
     double left = 0, top = 0, right = 0, bottom = 0;
 };
 // For a legal move direction d at (column, row) with the empty cell at (emptyColumn, emptyRow).
@@ -28,8 +28,8 @@ HoverSpan HoverSpanFor(int d, int column, int row, int emptyColumn, int emptyRow
 // Draws the tile of token (1..10) from a token sheet at (x, y), size x size.
 void DrawTokenTile(int token, double x, double y, double size, int sheet);
 
-void DrawParchmentDrawer();   // advances per frame: 20 frames out, 1000 frames away
-void DrawComingTokens();      // refills the queue when slot 1 was used, then draws it
+void DrawParchmentDrawer(); // advances per frame: 20 frames out, 1000 frames away
+void DrawComingTokens();    // refills the queue when slot 1 was used, then draws it
 void DrawBoardPicture();
-void DrawBoardTokens();       // also ends finished slides
-void DrawHoverHighlight();    // may play "ping.wav"
+void DrawBoardTokens();    // also ends finished slides
+void DrawHoverHighlight(); // may play "ping.wav"

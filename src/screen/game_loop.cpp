@@ -30,21 +30,25 @@ constexpr double CellUnits = 40;
 constexpr double CellsOffsetUnits = 47;
 constexpr double ComingLeftUnits = 108;
 constexpr double ComingTopUnits = 330;
-constexpr double WindowMargin = 20;  // around the board, in pixels
-constexpr double SideGap = 10;       // between the board and the vial, and left of the drawer
+constexpr double WindowMargin = 20; // around the board, in pixels
+constexpr double SideGap = 10;      // between the board and the vial, and left of the drawer
 constexpr double MinScale = 0.5;
-constexpr double MinSideWidth = 3;   // the vial and the drawer never get narrower
-constexpr double VialTokenUnits = 33.0 / 300;  // a vial token's side per unit of the vial's width
+constexpr double MinSideWidth = 3;            // the vial and the drawer never get narrower
+constexpr double VialTokenUnits = 33.0 / 300; // a vial token's side per unit of the vial's width
 
-constexpr double FlightsPerSecond = 0.25;  // a flight to the vial lasts four seconds
+constexpr double FlightsPerSecond = 0.25; // a flight to the vial lasts four seconds
 constexpr double RefillSeconds = 1;
 constexpr double ComingSlidesPerSecond = 4;
 constexpr double Pi = 3.141592653589793;
 
-double Now() { return RtClock(); }
+double Now() {
+    return RtClock();
+}
 
 // The whole-number part towards minus infinity, kept within int range whatever the mouse reports.
-int WholeCell(double v) { return int(std::floor(std::clamp(v, -1000.0, 1000.0))); }
+int WholeCell(double v) {
+    return int(std::floor(std::clamp(v, -1000.0, 1000.0)));
+}
 
 // Step 7: with the board still and nothing waiting for a refill, every block of 3 or more goes.
 void RemoveBlocks() {
@@ -135,7 +139,7 @@ void OfferScore() {
     ShowScoreTable(place);
 }
 
-}  // namespace
+} // namespace
 
 GameLayout LayoutFor(int width, int height, double parchmentWidth, double parchmentHeight) {
     const double w = width, h = height;
@@ -165,7 +169,8 @@ GameLayout LayoutFor(int width, int height, double parchmentWidth, double parchm
 }
 
 CellPos CellAt(const GameLayout& layout, double x, double y) {
-    return {WholeCell((x - layout.CellsLeft) / layout.CellSize) + 1, WholeCell((y - layout.CellsTop) / layout.CellSize) + 1};
+    return {WholeCell((x - layout.CellsLeft) / layout.CellSize) + 1,
+            WholeCell((y - layout.CellsTop) / layout.CellSize) + 1};
 }
 
 void ComputeLayout() {

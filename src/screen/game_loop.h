@@ -6,10 +6,10 @@
 
 // Set by GameFrame when a token reaches the full vial, read by the vial, the shards and the end of the game.
 // Kept for the whole run.
-inline double BreakTime = 0;  // clock value of the vial's latest break
+inline double BreakTime = 0; // clock value of the vial's latest break
 
-constexpr double GameOverWaitSeconds = 30;  // a broken game ends by itself this long after the break
-constexpr double DemoOverWaitSeconds = 15;  // the same for the demonstration
+constexpr double GameOverWaitSeconds = 30; // a broken game ends by itself this long after the break
+constexpr double DemoOverWaitSeconds = 15; // the same for the demonstration
 
 // The layout for a client of width x height pixels and a drawer picture of its natural size.
 GameLayout LayoutFor(int width, int height, double parchmentWidth, double parchmentHeight);

@@ -13,22 +13,24 @@
 
 namespace {
 
-constexpr double ScoreFontUnits = 30;     // the score's font size, in board units
-constexpr double ScoreBandCentre = 26;    // the score's centre below the board's top, in board units
+constexpr double ScoreFontUnits = 30;  // the score's font size, in board units
+constexpr double ScoreBandCentre = 26; // the score's centre below the board's top, in board units
 constexpr double PopupFontSize = 40;
-constexpr double PopupRise = 50;          // pixels over the label's life
+constexpr double PopupRise = 50; // pixels over the label's life
 constexpr int TextNormal = 400;
 constexpr int TextStretch = 5;
 constexpr double GameOverSwingSeconds = 2;
-constexpr double GameOverSwings = 8;      // half swings: the picture goes up and down four times
-constexpr double BannerCycle = 4;         // seconds: hidden two, fading in one, shown one
-constexpr double BannerMargin = 5;        // pixels above the window's bottom edge
+constexpr double GameOverSwings = 8; // half swings: the picture goes up and down four times
+constexpr double BannerCycle = 4;    // seconds: hidden two, fading in one, shown one
+constexpr double BannerMargin = 5;   // pixels above the window's bottom edge
 constexpr double Pi = 3.141592653589793;
 const std::string BannerText = "DEMONSTRATION\r\nPress [Escape] for main menu";
 
-double Frac(double v) { return v - std::trunc(v); }
+double Frac(double v) {
+    return v - std::trunc(v);
+}
 
-}  // namespace
+} // namespace
 
 PopupLook ScorePopupLook(const ScorePopup& popup, double now, double w, double h) {
     PopupLook look{};
@@ -52,8 +54,10 @@ void DrawScorePanel() {
     const double y0 = Layout.BoardTop + ScoreBandCentre * Layout.Scale - h / 2;
     const int flags = TextCentre | TextMiddle;
     // Two soft shadows, then the gradient text over them.
-    PutTextBox(centre - w / 2 - 1, y0 + 1, centre + w / 2 + 1, y0 + 2 + h, text, flags, D2Brush(D2Argb(120, 0, 0, 0)));
-    PutTextBox(centre - w / 2 - 2, y0 + 2, centre + w / 2 + 1, y0 + 3 + h, text, flags, D2Brush(D2Argb(50, 0, 0, 0)));
+    PutTextBox(centre - w / 2 - 1, y0 + 1, centre + w / 2 + 1, y0 + 2 + h, text, flags,
+               D2Brush(D2Argb(120, 0, 0, 0)));
+    PutTextBox(centre - w / 2 - 2, y0 + 2, centre + w / 2 + 1, y0 + 3 + h, text, flags,
+               D2Brush(D2Argb(50, 0, 0, 0)));
     const D2Paint gradient = D2GradientBrush(ScoreGradient.data(), int(ScoreGradient.size()), centre,
                                              Layout.BoardTop + 5, centre, Layout.BoardTop + 5 + h, 1);
     PutTextBox(centre - w / 2, y0, centre + w / 2 + 1, y0 + 1 + h, text, flags, gradient);

@@ -10,12 +10,12 @@
 // Red at the top to yellow at the bottom; both colours have alpha byte 0 and so are opaque. Kept for the run.
 inline std::array<D2GradientStop, 2> ScoreGradient = {{{0.0, 0xFF0000}, {1.0, 0xFFFF00}}};
 
-constexpr double ScorePopupSeconds = 2;  // a points label rises and fades out in this long
+constexpr double ScorePopupSeconds = 2; // a points label rises and fades out in this long
 
 // Where and how a points label of size w x h shows at a given time; alive is false once it has expired.
 struct PopupLook {
     bool alive = false;
-    double x = 0, y = 0;        // top-left corner of the bright label
+    double x = 0, y = 0; // top-left corner of the bright label
     int shadowAlpha = 0, labelAlpha = 0;
 };
 PopupLook ScorePopupLook(const ScorePopup& popup, double now, double w, double h);

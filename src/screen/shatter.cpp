@@ -2,21 +2,24 @@
 
 #include "platform/runtime.h"
 
-
 namespace {
 
 struct Point {
     double x = 0, y = 0;
 };
 
-constexpr double RandomPoint = -1;        // the crack point value that asks for a random point
-constexpr int SplitPasses = 2;            // 4 pieces, then 16, then 64
-constexpr double FlightTurnDegrees = 10;  // a piece turns (i mod 10 - 5) times this much by t = 1
+constexpr double RandomPoint = -1;       // the crack point value that asks for a random point
+constexpr int SplitPasses = 2;           // 4 pieces, then 16, then 64
+constexpr double FlightTurnDegrees = 10; // a piece turns (i mod 10 - 5) times this much by t = 1
 
 // A real between 0.25 and 0.75: the middle half of an edge or of the picture.
-double MiddleHalf(double (*random)()) { return random() / 2 + 0.25; }
+double MiddleHalf(double (*random)()) {
+    return random() / 2 + 0.25;
+}
 
-Point Between(Point from, Point to, double f) { return {from.x + f * (to.x - from.x), from.y + f * (to.y - from.y)}; }
+Point Between(Point from, Point to, double f) {
+    return {from.x + f * (to.x - from.x), from.y + f * (to.y - from.y)};
+}
 
 ShatterPiece Triangle(Point a, Point b, Point c) {
     ShatterPiece piece{};
@@ -26,7 +29,7 @@ ShatterPiece Triangle(Point a, Point b, Point c) {
     return piece;
 }
 
-}  // namespace
+} // namespace
 
 std::vector<ShatterPiece> CutShatter(double wb, double hb, double px, double py, double (*random)()) {
     Point p{px, py};
@@ -36,14 +39,16 @@ std::vector<ShatterPiece> CutShatter(double wb, double hb, double px, double py,
     }
     const Point topLeft{0, 0}, topRight{wb, 0}, bottomRight{wb, hb}, bottomLeft{0, hb};
     std::vector<ShatterPiece> pieces = {Triangle(topLeft, topRight, p), Triangle(topRight, bottomRight, p),
-                                        Triangle(bottomRight, bottomLeft, p), Triangle(bottomLeft, topLeft, p)};
+                                        Triangle(bottomRight, bottomLeft, p),
+                                        Triangle(bottomLeft, topLeft, p)};
     pieces.reserve(ShatterPieceCount);
 
     // Each pass cuts every piece of the pass's start into its middle triangle and three corner triangles.
     for (int pass = 0; pass < SplitPasses; ++pass) {
         const std::size_t n = pieces.size();
         for (std::size_t k = 0; k < n; ++k) {
-            const Point v1{pieces[k].x1, pieces[k].y1}, v2{pieces[k].x2, pieces[k].y2}, v3{pieces[k].x3, pieces[k].y3};
+            const Point v1{pieces[k].x1, pieces[k].y1}, v2{pieces[k].x2, pieces[k].y2},
+                v3{pieces[k].x3, pieces[k].y3};
             const double a = MiddleHalf(random);
             const double b = MiddleHalf(random);
             const double c = MiddleHalf(random);
@@ -72,7 +77,9 @@ void BuildShatter(D2BitmapId bitmap, double px, double py) {
     ShatterPieces = CutShatter(wb, hb, px, py, RtRandom);
 }
 
-double ShatterAngle(int i, double t) { return t * FlightTurnDegrees * ((i % 10) - 5); }
+double ShatterAngle(int i, double t) {
+    return t * FlightTurnDegrees * ((i % 10) - 5);
+}
 
 void ShatterPlace(const ShatterPiece& piece, double x, double y, double t, double windowHeight, double& qx,
                   double& qy) {

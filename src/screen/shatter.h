@@ -9,13 +9,13 @@
 // One shard, in pixel coordinates of the glass bitmap (origin at its top-left corner).
 struct ShatterPiece {
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0, x3 = 0, y3 = 0;
-    double cx = 0, cy = 0;  // centroid
-    double ox = 0, oy = 0;  // centroid minus the bitmap's centre: the direction the shard flies
+    double cx = 0, cy = 0; // centroid
+    double ox = 0, oy = 0; // centroid minus the bitmap's centre: the direction the shard flies
 };
 
 // The cut, kept for the whole run: every break shatters along the same lines.
 inline std::vector<ShatterPiece> ShatterPieces{};
-inline float ShatterWidth = 0, ShatterHeight = 0;  // the glass bitmap's pixel size
+inline float ShatterWidth = 0, ShatterHeight = 0; // the glass bitmap's pixel size
 
 constexpr int ShatterPieceCount = 64;
 
@@ -25,8 +25,8 @@ std::vector<ShatterPiece> CutShatter(double wb, double hb, double px, double py,
 
 // The turn of piece i (1..64) at progress t, in degrees, about its centroid.
 double ShatterAngle(int i, double t);
-// The top-left corner (qx, qy) of piece's frame at progress t, for a bitmap whose corner was (x, y) before the
-// break, in a window of the given height; the piece's corners are drawn offset by it.
+// The top-left corner (qx, qy) of piece's frame at progress t, for a bitmap whose corner was (x, y) before
+// the break, in a window of the given height; the piece's corners are drawn offset by it.
 void ShatterPlace(const ShatterPiece& piece, double x, double y, double t, double windowHeight, double& qx,
                   double& qy);
 

@@ -24,20 +24,20 @@ constexpr double Gravity = 0.025;
 constexpr double Damping = 1.01;
 constexpr double MergeRise = 0.03;
 constexpr double WobbleDivisor = 10;
-constexpr double MergeSpeedFactor = 0.5;   // a merge lasts two seconds
-constexpr double MergePullLimit = 0.95;    // the pair closes in but never quite lands on its partner
-constexpr double StarGrowth = 5;           // the star grows by 5 token sizes on each side
-constexpr double AudibleBounce = 0.75;     // slower bounces on the window's floor are silent
+constexpr double MergeSpeedFactor = 0.5; // a merge lasts two seconds
+constexpr double MergePullLimit = 0.95;  // the pair closes in but never quite lands on its partner
+constexpr double StarGrowth = 5;         // the star grows by 5 token sizes on each side
+constexpr double AudibleBounce = 0.75;   // slower bounces on the window's floor are silent
 constexpr double Pi = 3.141592653589793;
 
 // The vial's outline in units of 1/300 of its width, for a token's corner.
 constexpr double OutlineUnits = 300;
-constexpr double BulbCentreX = 150 - 33.0 / 2;  // the bulb's centre, shifted left by half a token
+constexpr double BulbCentreX = 150 - 33.0 / 2; // the bulb's centre, shifted left by half a token
 constexpr double BulbCentreY = 240;
 constexpr double BulbRadius = 100;
 constexpr double NeckLeft = 116, NeckTop = 11, NeckRight = 154, NeckBottom = 192;
 
-constexpr int LabelColourStep = 12;  // the label reddens by this much per token
+constexpr int LabelColourStep = 12; // the label reddens by this much per token
 
 void DrawFillLabel(double vx, double vy, double vw, double vh) {
     D2SetFont(D2Font("arial", 20, 400, false, 5));
@@ -101,7 +101,7 @@ bool MergeStep(int i, double s, double now, double& nx, double& ny) {
     return true;
 }
 
-}  // namespace
+} // namespace
 
 double CircleDistance(double px, double py, double cx, double cy, double r, double& qx, double& qy) {
     const double d = std::hypot(px - cx, py - cy);
@@ -115,7 +115,8 @@ double CircleDistance(double px, double py, double cx, double cy, double r, doub
     return d - r;
 }
 
-double RectDistance(double px, double py, double x1, double y1, double x2, double y2, double& qx, double& qy) {
+double RectDistance(double px, double py, double x1, double y1, double x2, double y2, double& qx,
+                    double& qy) {
     if (x1 > x2) std::swap(x1, x2);
     if (y1 > y2) std::swap(y1, y2);
     if (x1 < px && px < x2 && y1 < py && py < y2) {
@@ -143,9 +144,10 @@ void VialConstrain(double& x, double& y, double vx, double vy, double vw) {
     }
     const double u = vw / OutlineUnits;
     double q1x = 0, q1y = 0, q2x = 0, q2y = 0;
-    const double d1 = CircleDistance(x, y, vx + BulbCentreX * u, vy + BulbCentreY * u, BulbRadius * u, q1x, q1y);
-    const double d2 =
-        RectDistance(x, y, vx + NeckLeft * u, vy + NeckTop * u, vx + NeckRight * u, vy + NeckBottom * u, q2x, q2y);
+    const double d1 =
+        CircleDistance(x, y, vx + BulbCentreX * u, vy + BulbCentreY * u, BulbRadius * u, q1x, q1y);
+    const double d2 = RectDistance(x, y, vx + NeckLeft * u, vy + NeckTop * u, vx + NeckRight * u,
+                                   vy + NeckBottom * u, q2x, q2y);
     if (d1 > 0 && d2 > 0) {
         if (d1 < d2) {
             x = q1x, y = q1y;

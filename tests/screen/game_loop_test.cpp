@@ -1,14 +1,12 @@
-// Whole games through the headless harness and its virtual clock (1/60 s per pump step): moves, blocks, flights
-// into the vial, refills, the break, the question on leaving, the demonstration. Each test runs in a process of
-// its own and starts the program's state anew.
-#include "app/assets.h"
+// Whole games through the headless harness and its virtual clock (1/60 s per pump step): moves, blocks,
+// flights into the vial, refills, the break, the question on leaving, the demonstration. Each test runs in a
+// process of its own and starts the program's state anew.
 #include "app/events.h"
 #include "app/program.h"
 #include "platform/runtime.h"
 #include "platform/runtime_headless.h"
 #include "rules/blocks.h"
 #include "rules/board.h"
-#include "rules/demo_player.h"
 #include "rules/records.h"
 #include "rules/vial.h"
 #include "screen/game_loop.h"
@@ -19,6 +17,8 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -26,7 +26,7 @@
 namespace {
 
 constexpr double Frame = 1.0 / 60;
-constexpr long StepCap = 60 * 45;  // no test here needs more than 45 virtual seconds; a stuck one ends there
+constexpr long StepCap = 60 * 45; // no test here needs more than 45 virtual seconds; a stuck one ends there
 const std::vector<std::string> LeaveButtons = {"Yes", "no"};
 const std::string LeaveQuestion = "Leave the game ?";
 
@@ -41,20 +41,19 @@ void SetBoard(const char* const rows[7]) {
     }
 }
 
-// No block anywhere (equal tokens only side by side in pairs); one click on (5, 4) slides the 1 into the empty cell (4, 4) under the two 1s above it.
-// After that move, (6, 4) is a legal one-token move that makes no block.
+// No block anywhere (equal tokens only side by side in pairs); one click on (5, 4) slides the 1 into the
+// empty cell (4, 4) under the two 1s above it. After that move, (6, 4) is a legal one-token move that makes
+// no block.
 const char* const OneMoveBlock[7] = {
-    "6789A23",
-    "9A21456",
-    "3451789",
-    "678.123",
-    "9A23456",
-    "3456789",
-    "6789A23",
+    "6789A23", "9A21456", "3451789", "678.123", "9A23456", "3456789", "6789A23",
 };
 
-double CellCentreX(int column) { return Layout.CellsLeft + (column - 0.5) * Layout.CellSize; }
-double CellCentreY(int row) { return Layout.CellsTop + (row - 0.5) * Layout.CellSize; }
+double CellCentreX(int column) {
+    return Layout.CellsLeft + (column - 0.5) * Layout.CellSize;
+}
+double CellCentreY(int row) {
+    return Layout.CellsTop + (row - 0.5) * Layout.CellSize;
+}
 
 // Moves the mouse over a cell; the click goes in a later step, once a frame has seen the mouse there.
 ScriptStep PointAt(int column, int row) {
@@ -78,7 +77,8 @@ void FillVial(int count, int type) {
 
 std::string FramePath(const std::string& name) {
     const char* gameDir = std::getenv("GLIMMER_GAME_DIR");
-    const std::filesystem::path folder = std::filesystem::path(gameDir ? gameDir : ".") / ".." / "screen-frames";
+    const std::filesystem::path folder =
+        std::filesystem::path(gameDir ? gameDir : ".") / ".." / "screen-frames";
     std::filesystem::create_directories(folder);
     return (folder / name).string();
 }
@@ -91,7 +91,8 @@ int WhitePixels(const std::string& path, int x1, int y1, int x2, int y2) {
     SDL_FreeSurface(loaded);
     int count = 0;
     for (int y = std::max(0, y1); y < std::min(picture->h, y2); ++y) {
-        const auto* line = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(picture->pixels) + y * picture->pitch);
+        const auto* line =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(picture->pixels) + y * picture->pitch);
         for (int x = std::max(0, x1); x < std::min(picture->w, x2); ++x) {
             const Uint32 p = line[x];
             if (((p >> 16) & 255) > 240 && ((p >> 8) & 255) > 240 && (p & 255) > 240) ++count;
@@ -120,7 +121,7 @@ TEST_F(GameScreen, BlockLeavesAfterTheSlideFliesFourSecondsAndIsRefilledEveryQua
     bool blockedClickMoved = false;
     auto watch = [&] {
         if (clickTime >= 0 && removalTime < 0 && Board[4][2] == 0) {
-            removalTime = RtClock();  // the clock of the frame just drawn
+            removalTime = RtClock(); // the clock of the frame just drawn
             flightsAtRemoval = int(VialFlights.size());
             scoreAtRemoval = GameScore;
         }
@@ -133,12 +134,12 @@ TEST_F(GameScreen, BlockLeavesAfterTheSlideFliesFourSecondsAndIsRefilledEveryQua
         }
     };
     RunScript({WaitSteps(2), Do([] { SetBoard(OneMoveBlock); }), PointAt(5, 4), WaitSteps(2), ClickAt(5, 4),
-               Do([&] { clickTime = RtClock() - Frame; }),  // the click came one step earlier
+               Do([&] { clickTime = RtClock() - Frame; }), // the click came one step earlier
                // While the cells wait for their refills a click on a legal cell does nothing.
                [&] { return removalTime >= 0; }, PointAt(6, 4), WaitSteps(2), ClickAt(6, 4), WaitSteps(2),
                Do([&] { blockedClickMoved = Board[6][4] == 0; }),
-               [&] { return landings.size() == 3 && arrivalTime >= 0 && RefillFlights.empty(); }, ClickAt(6, 4),
-               WaitSteps(2), Do([] { HarnessKey(KeyEscape); }), WaitForMode(ModeConfirm),
+               [&] { return landings.size() == 3 && arrivalTime >= 0 && RefillFlights.empty(); },
+               ClickAt(6, 4), WaitSteps(2), Do([] { HarnessKey(KeyEscape); }), WaitForMode(ModeConfirm),
                Do([] { GameScore = 0; }), ClickConfirmButton(LeaveButtons, LeaveQuestion, 1)},
               watch);
     PlayGame();
@@ -174,8 +175,7 @@ TEST_F(GameScreen, EscapeAsksAndNoGoesOnWhereTheGameWas) {
     int questions = 0, framesAfterNo = 0;
     bool boardKept = false;
     CellGrid<int> before{};
-    RunScript({WaitSteps(2), Do([] { HarnessKey(KeyEscape); }), WaitForMode(ModeConfirm),
-               Do([&] {
+    RunScript({WaitSteps(2), Do([] { HarnessKey(KeyEscape); }), WaitForMode(ModeConfirm), Do([&] {
                    ++questions;
                    before = Board;
                }),
@@ -218,19 +218,21 @@ TEST_F(BrokenGame, TwentyFirstArrivalBreaksTheVialAndEveryLaterOneRestartsTheWai
     };
     RunScript({WaitSteps(2), Do([] {
                    SetBoard(OneMoveBlock);
-                   FillVial(19, 5);  // 5 merges with neither 1 nor another 5
+                   FillVial(19, 5); // 5 merges with neither 1 nor another 5
                }),
                PointAt(5, 4), WaitSteps(2), ClickAt(5, 4),
                // The block's three tokens reach the vial together: the 20th fills it, the 21st breaks it.
                WaitForMode(ModeBroken), Do([] { GameScore = 0; }), WaitSteps(60),
                // A token still in the air two seconds later breaks it again.
-               Do([] { VialFlights.push_back({1, 1, 1, RtClock() - 3}); })},
+               Do([] {
+                   VialFlights.push_back({1, 1, 1, RtClock() - 3});
+               })},
               watch);
     PlayGame();
     EXPECT_TRUE(ScriptFinished());
     EXPECT_EQ(countAtBreak, 20);
     EXPECT_EQ(VialCount, 20);
-    EXPECT_EQ(breaks, 2);  // the third token of the block broke it again in the same frame, at the same time
+    EXPECT_EQ(breaks, 2); // the third token of the block broke it again in the same frame, at the same time
     EXPECT_GT(lastBreak - firstBreak, 2);
     // The game ended 30 seconds after the last break, not the first.
     EXPECT_GT(RtClock() - lastBreak, 30);
@@ -245,8 +247,9 @@ TEST_F(BrokenGame, AKeyEndsTheBrokenGameButTheCloseBoxDoesNot) {
                    GameScore = 0;
                    VialFlights.push_back({1, 1, 1, RtClock() - 4});
                }),
-               WaitForMode(ModeBroken), Do(HarnessCloseBox), Do([&] { closeStep = HarnessStep(); }), WaitSteps(60),
-               Do([&] { stepsAfterClose = HarnessStep() - closeStep; }), Do([] { HarnessKey('A'); })});
+               WaitForMode(ModeBroken), Do(HarnessCloseBox), Do([&] { closeStep = HarnessStep(); }),
+               WaitSteps(60), Do([&] { stepsAfterClose = HarnessStep() - closeStep; }),
+               Do([] { HarnessKey('A'); })});
     PlayGame();
     EXPECT_TRUE(ScriptFinished());
     EXPECT_EQ(stepsAfterClose, 61);
@@ -268,7 +271,7 @@ TEST_F(GameScreen, DemonstrationPlaysAndEndsOnEscape) {
     RunDemonstration();
     EXPECT_TRUE(ScriptFinished());
     EXPECT_EQ(ScreenMode, savedMode);
-    EXPECT_GT(moves, 3);  // the computer player moved on its own
+    EXPECT_GT(moves, 3); // the computer player moved on its own
     EXPECT_LT(HarnessStep(), 605);
     EXPECT_FALSE(offered);
 }
@@ -295,12 +298,14 @@ class TallWindow : public GameScreen {
 TEST_F(TallWindow, DemonstrationBannerIsHiddenHalfTheTime) {
     // Frames at clock phases 1 s (hidden: alpha 0, which must not draw opaque) and 3.5 s (fully shown) of the
     // banner's 4-second cycle.
-    const std::string hidden = FramePath("demo-banner-hidden.png"), shown = FramePath("demo-banner-shown.png");
+    const std::string hidden = FramePath("demo-banner-hidden.png"),
+                      shown = FramePath("demo-banner-shown.png");
     auto phase = [] { return RtClock() - 4 * std::floor(RtClock() / 4); };
     bool savedHidden = false, savedShown = false;
-    RunScript({[&] { return std::abs(phase() - 1) < Frame / 2; }, Do([&] { savedHidden = HarnessSaveFrame(hidden); }),
-               [&] { return std::abs(phase() - 3.5) < Frame / 2; }, Do([&] { savedShown = HarnessSaveFrame(shown); }),
-               Do([] { HarnessKey(KeyEscape); })});
+    RunScript({[&] { return std::abs(phase() - 1) < Frame / 2; },
+               Do([&] { savedHidden = HarnessSaveFrame(hidden); }),
+               [&] { return std::abs(phase() - 3.5) < Frame / 2; },
+               Do([&] { savedShown = HarnessSaveFrame(shown); }), Do([] { HarnessKey(KeyEscape); })});
     RunDemonstration();
     ASSERT_TRUE(savedHidden && savedShown);
     // The banner's two lines sit centred just above the window's bottom edge, below the board.
@@ -315,7 +320,7 @@ TEST_F(GameScreen, SavesFramesOfAGameAMergeAndTheBreak) {
     RunScript({WaitSteps(2), Do([] {
                    SetBoard(OneMoveBlock);
                    FillVial(12, 5);
-                   Vial[3].type = 4;  // 4 and 5 merge into 6
+                   Vial[3].type = 4; // 4 and 5 merge into 6
                }),
                PointAt(5, 4), WaitSteps(2), ClickAt(5, 4), WaitSteps(40),
                Do([&] { saved[0] = HarnessSaveFrame(FramePath("mid-game.png")); }),
@@ -333,4 +338,4 @@ TEST_F(GameScreen, SavesFramesOfAGameAMergeAndTheBreak) {
     EXPECT_TRUE(saved[0] && saved[1] && saved[2]);
 }
 
-}  // namespace
+} // namespace

@@ -10,7 +10,8 @@ TEST(LayoutFor, PlacesBoardVialAndDrawer) {
         double scale, boardLeft, boardTop, vialWidth, vialTop, drawerWidth, drawerHeight;
     } cases[] = {
         {"1280 x 720", 1280, 720, 700.0 / 374, 290, 10, 270, 350, 280, 560},
-        {"portrait: the width sets the scale, the sides stay 3 wide", 400, 800, 380.0 / 374, 10, 210, 3, 586, 3, 6},
+        {"portrait: the width sets the scale, the sides stay 3 wide", 400, 800, 380.0 / 374, 10, 210, 3, 586,
+         3, 6},
         {"tiny: the scale stays at 0.5", 200, 150, 0.5, 6.5, -18.5, 3, 164.5, 3, 6},
         {"square", 500, 500, 480.0 / 374, 10, 10, 3, 486, 3, 6},
         {"wide", 1920, 600, 580.0 / 374, 670, 10, 650, 10 + 580 - 650 * 4.0 / 3, 660, 1320},

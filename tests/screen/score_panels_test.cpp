@@ -13,8 +13,8 @@ TEST(ScorePopupLook, RisesFadesAndExpiresAfterTwoSeconds) {
         int shadow, label;
     } cases[] = {
         {10, true, 270, 180, 101, 255},
-        {11, true, 270, 155, 51, 128},        // one second: 25 pixels higher, half faded
-        {11.999, true, 270, 130.025, 1, 1},   // never an alpha of 0, which would draw opaque
+        {11, true, 270, 155, 51, 128},      // one second: 25 pixels higher, half faded
+        {11.999, true, 270, 130.025, 1, 1}, // never an alpha of 0, which would draw opaque
         {12, false, 0, 0, 0, 0},
         {15, false, 0, 0, 0, 0},
     };

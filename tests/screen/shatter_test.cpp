@@ -17,7 +17,7 @@ double Area(const ShatterPiece& p) {
     return std::abs((p.x2 - p.x1) * (p.y3 - p.y1) - (p.x3 - p.x1) * (p.y2 - p.y1)) / 2;
 }
 
-}  // namespace
+} // namespace
 
 TEST(CutShatter, RandomPointTakes62RealsAndTilesThePicture) {
     RandomCalls = 0;
@@ -70,9 +70,11 @@ TEST(ShatterAngle, TurnsByTheIndexModuloTen) {
         int i;
         double t, degrees;
     } cases[] = {
-        {10, 1, -50}, {20, 1, -50}, {5, 1, 0}, {15, 0.5, 0}, {9, 1, 40}, {1, 1, -40}, {64, 0.5, -5}, {10, 0, 0},
+        {10, 1, -50}, {20, 1, -50}, {5, 1, 0},     {15, 0.5, 0},
+        {9, 1, 40},   {1, 1, -40},  {64, 0.5, -5}, {10, 0, 0},
     };
-    for (const auto& c : cases) EXPECT_DOUBLE_EQ(ShatterAngle(c.i, c.t), c.degrees) << "piece " << c.i << " t " << c.t;
+    for (const auto& c : cases)
+        EXPECT_DOUBLE_EQ(ShatterAngle(c.i, c.t), c.degrees) << "piece " << c.i << " t " << c.t;
 }
 
 TEST(ShatterPlace, StartsAtThePictureAndEndsBelowTheWindow) {
@@ -87,7 +89,7 @@ TEST(ShatterPlace, StartsAtThePictureAndEndsBelowTheWindow) {
     EXPECT_DOUBLE_EQ(qy, 350);
     ShatterPlace(piece, 1000, 350, 1, 720, qx, qy);
     EXPECT_DOUBLE_EQ(qx, 970);
-    EXPECT_DOUBLE_EQ(qy + piece.y1, 720 + 400 - 120);  // the first corner at WH + Hb - y1
+    EXPECT_DOUBLE_EQ(qy + piece.y1, 720 + 400 - 120); // the first corner at WH + Hb - y1
     // A taller window moves the target with it.
     ShatterPlace(piece, 1000, 350, 1, 900, qx, qy);
     EXPECT_DOUBLE_EQ(qy + piece.y1, 900 + 400 - 120);
