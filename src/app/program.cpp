@@ -26,8 +26,9 @@ constexpr double TitleSkipEase = 200;    // a key moves the speed 1/200 of the w
 constexpr int TitleBlue = 100;
 
 // Set once the table is in memory and until shutdown has written it: an exit that bypasses shutdown (the
-// display connection dropping at logout) still saves it.
+// display connection dropping at logout) still saves it. The exit hook is registered once per process.
 bool ScoresUnsaved = false;
+bool ExitHookRegistered = false;
 
 void SaveScoresAtExit() {
     if (ScoresUnsaved) {
@@ -149,7 +150,7 @@ bool StartUp() {
     RtStartTimer("MusicLoop", 1000, MusicLoop_Timer);
     HighScoreFile = "scores.dat";
     LoadHighScores();
-    if (!ScoresUnsaved) std::atexit(SaveScoresAtExit);
+    if (!ExitHookRegistered) ExitHookRegistered = std::atexit(SaveScoresAtExit) == 0;
     ScoresUnsaved = true;
     return true;
 }
