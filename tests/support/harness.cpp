@@ -35,7 +35,6 @@ RtEvent MakeEvent(RtEvent::Kind kind, int code = 0, int shift = 0, double x = 0,
     return event;
 }
 
-std::vector<RecordedBox> Boxes;
 } // namespace
 
 void HarnessBegin(int clientWidth, int clientHeight) {
@@ -81,10 +80,6 @@ void HarnessResize(int width, int height) {
 
 void HarnessMaximise() { RtQueueEvent(MakeEvent(RtEvent::Kind::Maximise)); }
 
-const std::vector<RecordedBox>& HarnessBoxes() {
-    Boxes.clear();
-    for (const RtRecordedBox& box : RtRecordedBoxes()) Boxes.push_back({box.style, box.title, box.text});
-    return Boxes;
-}
+const std::vector<RecordedBox>& HarnessBoxes() { return RtRecordedBoxes(); }
 
 bool HarnessSaveFrame(const std::string& path) { return D2SaveFramePng(path); }

@@ -3,14 +3,14 @@
 // a step function run at every pump step, message boxes recorded instead of shown, frames saved as PNG.
 #pragma once
 
+#include "platform/runtime_headless.h"
+
 #include <functional>
 #include <string>
 #include <vector>
 
-struct RecordedBox {
-    int style = 0;
-    std::string title, text;
-};
+// The runtime's headless twin records the message boxes; the harness hands its list out as it is.
+using RecordedBox = RtRecordedBox;
 
 // Switches the runtime to headless mode. Call before StartUp() / GameMain() (src/app/program.h).
 void HarnessBegin(int clientWidth = 1280, int clientHeight = 720);
