@@ -16,8 +16,10 @@
 #include "screen/game_loop.h"
 #include "screen/shatter.h"
 
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
+#include <thread>
 
 namespace {
 constexpr double Pi = 3.141592653589793;
@@ -25,12 +27,20 @@ constexpr double TitleSpeed = 0.2;       // the title fade lasts 5 s without inp
 constexpr double TitleSkipEase = 200;    // a key moves the speed 1/200 of the way to 1 every frame
 constexpr int TitleBlue = 100;
 
+// The audio device takes longer to open than everything else at start-up (its mixer's memory is cleared page
+// by page), so the music and the effects are opened and loaded on a worker thread while the title fades in.
+// Nothing else touches the effects or the music until FinishAudioLoading has joined it.
+std::thread AudioLoader;
+std::atomic<bool> AudioLoaded{false};
+
 // Set once the table is in memory and until shutdown has written it: an exit that bypasses shutdown (the
-// display connection dropping at logout) still saves it. The exit hook is registered once per process.
+// display connection dropping at logout) still saves it. The exit hook is registered once per process; it
+// also waits for the audio loader, whose thread must not outlive the program's globals.
 bool ScoresUnsaved = false;
 bool ExitHookRegistered = false;
 
-void SaveScoresAtExit() {
+void AtExit() {
+    if (AudioLoader.joinable()) AudioLoader.join();
     if (ScoresUnsaved) {
         ScoresUnsaved = false;
         SaveHighScores();
@@ -99,6 +109,40 @@ void LoadSounds() {
     Sounds.clink3 = SfxLoad("tinte3.wav", true);
 }
 
+void StartAudioLoading() {
+    AudioLoaded = false;
+    AudioLoader = std::thread([] {
+        StartMusic();
+        LoadSounds();
+        AudioLoaded = true;
+    });
+}
+
+void FinishAudioLoading() {
+    if (!AudioLoader.joinable()) return;
+    AudioLoader.join();
+    RtShowDeferredBoxes();
+    RtStartTimer("MusicLoop", 1000, MusicLoop_Timer);
+}
+
+// Window, pictures and scores; the sounds are still loading when it returns.
+bool BeginStartUp() {
+    RulesClock = RtClock;
+    RulesRandomReal = RtRandom;
+    RulesPlaySound = PlayRuleSound;
+    SeedRandom(RtRandom() * Pi);
+    if (!RtOpenWindow("Glimmerflask")) return false;
+    InstallEventHandlers();
+    D2GetRT();
+    LoadBitmaps();
+    if (!ExitHookRegistered) ExitHookRegistered = std::atexit(AtExit) == 0;
+    StartAudioLoading();
+    HighScoreFile = "scores.dat";
+    LoadHighScores();
+    ScoresUnsaved = true;
+    return true;
+}
+
 void ShowTitle() {
     int savedMode = ScreenMode;
     ScreenMode = ModeTitle;
@@ -112,8 +156,10 @@ void ShowTitle() {
         D2Put(0, h / 2 - titleHeight / 2, Bitmaps.title, w, titleHeight, 1 - std::abs(2 * p - 1));
         D2EndFrame();
         if (SkipRequested) speed += (1 - speed) / TitleSkipEase;
+        if (AudioLoaded) FinishAudioLoading();
         RtPumpEvents();
     }
+    FinishAudioLoading();
     SkipRequested = false;
     ScreenMode = savedMode;
 }
@@ -137,25 +183,13 @@ void MainLoop() {
 } // namespace
 
 bool StartUp() {
-    RulesClock = RtClock;
-    RulesRandomReal = RtRandom;
-    RulesPlaySound = PlayRuleSound;
-    SeedRandom(RtRandom() * Pi);
-    if (!RtOpenWindow("Glimmerflask")) return false;
-    InstallEventHandlers();
-    D2GetRT();
-    LoadBitmaps();
-    StartMusic();
-    LoadSounds();
-    RtStartTimer("MusicLoop", 1000, MusicLoop_Timer);
-    HighScoreFile = "scores.dat";
-    LoadHighScores();
-    if (!ExitHookRegistered) ExitHookRegistered = std::atexit(SaveScoresAtExit) == 0;
-    ScoresUnsaved = true;
+    if (!BeginStartUp()) return false;
+    FinishAudioLoading();
     return true;
 }
 
 void ShutDown() {
+    FinishAudioLoading();
     ScoresUnsaved = false;
     SaveHighScores();
     RtCloseWindow();
@@ -164,7 +198,7 @@ void ShutDown() {
 }
 
 int GameMain() {
-    if (!StartUp()) return 1;
+    if (!BeginStartUp()) return 1;
     ShowTitle();
     MainLoop();
     ShutDown();

@@ -15,9 +15,11 @@
 #include <deque>
 #include <fcntl.h>
 #include <fstream>
+#include <mutex>
 #include <random>
 #include <string>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -33,12 +35,19 @@ constexpr std::uint64_t HeadlessSeed = 20261215;
 // Kept for the whole run.
 SDL_Window* Window = nullptr;
 RtHandlers Handlers{};
-bool WindowGone = false;
+// Read by the start-up thread that loads the sounds, so both flags are atomic.
+std::atomic<bool> WindowGone{false};
 std::atomic<bool> QuitSignalled{false};
 std::uint64_t ClockStart = 0;
 double MouseX = 0, MouseY = 0;
 bool Hidden = false;
 std::mt19937_64 RandomEngine{std::random_device{}()};
+
+// Message boxes raised by a worker thread, shown by the event thread at its next pump step: SDL's boxes and
+// the recorded ones belong to the thread that owns the window.
+const std::thread::id EventThread = std::this_thread::get_id();
+std::mutex DeferredBoxesLock;
+std::vector<RtRecordedBox> DeferredBoxes;
 
 // The window's size before it went full screen, given back by RtRestore.
 int NormalWidth = PreferredWidth, NormalHeight = PreferredHeight;
@@ -350,7 +359,17 @@ double RtMouseX() { return MouseX; }
 double RtMouseY() { return MouseY; }
 bool RtWindowHidden() { return Hidden; }
 
+void RtShowDeferredBoxes() {
+    std::vector<RtRecordedBox> boxes;
+    {
+        std::lock_guard<std::mutex> hold(DeferredBoxesLock);
+        boxes.swap(DeferredBoxes);
+    }
+    for (const RtRecordedBox& box : boxes) RtMessageBox(box.style, box.title, box.text);
+}
+
 void RtPumpEvents() {
+    RtShowDeferredBoxes();
     if (Twin.on) {
         ++Twin.steps;
         if (Twin.stepHook) Twin.stepHook();
@@ -379,6 +398,11 @@ double RtClock() {
 double RtRandom() { return std::uniform_real_distribution<double>(0.0, 1.0)(RandomEngine); }
 
 void RtMessageBox(int style, const std::string& title, const std::string& text) {
+    if (std::this_thread::get_id() != EventThread) {
+        std::lock_guard<std::mutex> hold(DeferredBoxesLock);
+        DeferredBoxes.push_back({style, title, text});
+        return;
+    }
     if (Twin.on) {
         Twin.boxes.push_back({style, title, text});
         return;

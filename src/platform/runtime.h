@@ -56,7 +56,10 @@ void RtPumpEvents();
 double RtClock();   // seconds since the runtime started, fractions count
 double RtRandom();  // uniform in [0, 1)
 
+// Shows a box with an OK button and waits for it. Called from another thread than the one that opened the
+// window, it returns at once and the box is shown by that thread at its next pump step or RtShowDeferredBoxes.
 void RtMessageBox(int style, const std::string& title, const std::string& text);
+void RtShowDeferredBoxes();
 
 // Bare file names resolve in the current folder, which start-up makes the program's own.
 void RtEnterProgramFolder(const char* argv0);

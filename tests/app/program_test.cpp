@@ -1,5 +1,6 @@
 // Whole-program runs through the headless harness: title, menu, "Quit ?", the full-screen switch, a tiny
-// window and a missing picture. Each test starts the program anew (CTest runs every test in its own process).
+// window, a missing picture and a missing sound. Each test starts the program anew (CTest runs every test in
+// its own process).
 #include "app/events.h"
 #include "app/program.h"
 #include "platform/runtime.h"
@@ -13,7 +14,7 @@ namespace {
 
 const std::vector<std::string> QuitButtons = {"Yes", "No"};
 const std::string QuitQuestion = "Quit ?";
-constexpr int TitleStepsWithoutInput = 300;  // five seconds at 60 pump steps a second
+constexpr int TitleStepsWithoutInput = 300; // five seconds at 60 pump steps a second
 
 class Program : public ::testing::Test {
   protected:
@@ -61,8 +62,8 @@ TEST_F(Program, CloseBoxAsksQuitNoReturnsToTheMenuYesEnds) {
 
 TEST_F(Program, EscapeEndsTheMenuAndTheTwoButtonBoxIgnoresKeys) {
     bool stillAsking = false;
-    RunScript({WaitForMode(ModeMenu), WaitSteps(10), Do([] { HarnessKey(KeyEscape); }), WaitForMode(ModeConfirm),
-               Do([] {
+    RunScript({WaitForMode(ModeMenu), WaitSteps(10), Do([] { HarnessKey(KeyEscape); }),
+               WaitForMode(ModeConfirm), Do([] {
                    HarnessKey(KeyEscape);
                    HarnessKey(KeyEnter);
                    HarnessKey(KeySpace);
@@ -100,8 +101,8 @@ TEST_F(Program, AWindowMadeZeroByZeroStillDrawsIntoOnePixel) {
     std::string frame = ::testing::TempDir() + "tiny-frame.png";
     bool saved = false;
     RunScript({WaitForMode(ModeMenu), Do([] { HarnessResize(0, 0); }), WaitSteps(5),
-               Do([&] { saved = HarnessSaveFrame(frame); }), Do([] { HarnessResize(1280, 720); }), WaitSteps(5),
-               ClickMenuItem(5)});
+               Do([&] { saved = HarnessSaveFrame(frame); }), Do([] { HarnessResize(1280, 720); }),
+               WaitSteps(5), ClickMenuItem(5)});
     EXPECT_EQ(GameMain(), 0);
     ASSERT_TRUE(saved);
     SDL_Surface* picture = IMG_Load(frame.c_str());
@@ -120,6 +121,22 @@ TEST_F(Program, AMissingPictureIsReportedAndTheProgramGoesOn) {
     for (const RecordedBox& box : HarnessBoxes())
         if (box.title == "D2Bitmap" && box.text == "Assert Exist(sfile) ' File does not exist") ++reports;
     EXPECT_EQ(reports, 1);
+}
+
+TEST_F(Program, AMissingSoundIsReportedDuringTheTitleAndTheProgramGoesOn) {
+    EnterScratchGameFolder({"ping.wav"});
+    const std::string report = "Loading Wave fail, file Not Found !\r\nFile is : ping.wav";
+    auto reports = [&] {
+        int count = 0;
+        for (const RecordedBox& box : HarnessBoxes()) count += box.text == report;
+        return count;
+    };
+    int reportsAtMenu = -1;
+    RunScript({WaitForMode(ModeMenu), Do([&] { reportsAtMenu = reports(); }), ClickMenuItem(5)});
+    EXPECT_EQ(GameMain(), 0);
+    EXPECT_TRUE(ScriptFinished());
+    EXPECT_EQ(reportsAtMenu, 1) << "the sounds load while the title shows, and their boxes are shown then";
+    EXPECT_EQ(reports(), 1);
 }
 
 } // namespace
