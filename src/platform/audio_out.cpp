@@ -12,11 +12,12 @@
 #include <optional>
 #include <thread>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace {
 
-enum class DeviceKind { Default, Loopback, None };
+enum class DeviceKind { Default, Loopback, None, NoLibrary };
 
 constexpr int HighestVolume = 0;
 constexpr int LowestVolume = -10000; // -100 dB: silence
@@ -29,6 +30,9 @@ constexpr auto RefillPeriod = std::chrono::milliseconds(20);
 // Chosen by a test before the first open; kept for the whole run.
 DeviceKind Kind = DeviceKind::Default;
 int LoopbackRate = 44100;
+// The failure each voice operation returns on its next call, armed by a test; None lets it through.
+constexpr int VoiceOperations = static_cast<int>(AudioOperation::SetPosition) + 1;
+AudioError PendingFaults[VoiceOperations] = {};
 
 // The output, opened once and kept until the process ends; each step remembers its first result.
 ALCdevice* Device = nullptr;
@@ -162,6 +166,11 @@ AudioError FindVoice(AudioVoiceId voice, const StoreInfo*& store) {
     return AudioError::None;
 }
 
+// The armed failure of `operation`, disarmed as it is taken.
+AudioError TakeFault(AudioOperation operation) {
+    return std::exchange(PendingFaults[static_cast<int>(operation)], AudioError::None);
+}
+
 } // namespace
 
 void AudioUseLoopback(int sampleRate) {
@@ -173,7 +182,16 @@ void AudioUseNoDevice() {
     Kind = DeviceKind::None;
 }
 
+void AudioUseNoLibrary() {
+    Kind = DeviceKind::NoLibrary;
+}
+
+void AudioFailNext(AudioOperation operation, AudioError error) {
+    PendingFaults[static_cast<int>(operation)] = error;
+}
+
 bool AudioLibraryPresent() {
+    if (Kind == DeviceKind::NoLibrary) return false;
     ALCint major = 0;
     alcGetIntegerv(nullptr, ALC_MAJOR_VERSION, 1, &major);
     return major >= 1;
@@ -316,6 +334,7 @@ AudioError AudioPlay(AudioVoiceId voice) {
     std::lock_guard<std::mutex> hold(Lock);
     const StoreInfo* store = nullptr;
     if (AudioError error = FindVoice(voice, store); error != AudioError::None) return error;
+    if (AudioError fault = TakeFault(AudioOperation::Play); fault != AudioError::None) return fault;
     alGetError();
     alSourcePlay(voice);
     return Checked();
@@ -325,6 +344,7 @@ AudioError AudioStop(AudioVoiceId voice) {
     std::lock_guard<std::mutex> hold(Lock);
     const StoreInfo* store = nullptr;
     if (AudioError error = FindVoice(voice, store); error != AudioError::None) return error;
+    if (AudioError fault = TakeFault(AudioOperation::Stop); fault != AudioError::None) return fault;
     alGetError();
     alSourceStop(voice);
     return Checked();
@@ -347,6 +367,7 @@ AudioError AudioSetPosition(AudioVoiceId voice, int byteOffset) {
     const StoreInfo* store = nullptr;
     if (AudioError error = FindVoice(voice, store); error != AudioError::None) return error;
     if (byteOffset < 0) return AudioError::InvalidValue;
+    if (AudioError fault = TakeFault(AudioOperation::SetPosition); fault != AudioError::None) return fault;
     alGetError();
     alSourcei(voice, AL_SAMPLE_OFFSET, byteOffset / store->original.blockAlign);
     return Checked();

@@ -36,6 +36,12 @@ using AudioVoiceId = std::uint32_t;   // a voice playing one sample store; 0 is 
 // Which device AudioOpenDevice opens. Chosen before the first open; tests pick loopback or none.
 void AudioUseLoopback(int sampleRate); // a device that mixes only when AudioRenderLoopback asks
 void AudioUseNoDevice();               // as a machine without a sound card: every open fails
+void AudioUseNoLibrary();              // as a machine without OpenAL: no version answers, no device opens
+
+// Voice operations a test can make fail: the next call of `operation` on any known voice returns `error`
+// without reaching the mixer; the calls after it work again.
+enum class AudioOperation { Play, Stop, SetPosition };
+void AudioFailNext(AudioOperation operation, AudioError error);
 
 // The steps of opening the output, each done once; later calls return the first call's result.
 bool AudioLibraryPresent();    // the OpenAL implementation answers

@@ -268,6 +268,65 @@ TEST_F(SfxTest, StopClearsStartedAndShutdownReleasesEverythingFromTheTopDown) {
     EXPECT_FALSE(SfxIsPlaying(a));
 }
 
+bool AnyPlaying(int sound) {
+    for (int n = sound; n <= sound + SfxCopies; ++n)
+        if (SfxIsPlaying(n)) return true;
+    return false;
+}
+
+// A voice operation that fails shows its box and leaves the voice as it was; the next calls work again.
+TEST_F(SfxTest, FailedVoiceOperationsShowTheirBoxAndTheGameGoesOn) {
+    struct Fault {
+        AudioOperation operation;
+        AudioError error;
+        void (*meet)(int sound); // the calls of which the last one runs into the fault
+        const char* text;
+        bool playingAfter; // a failed stop or restart leaves the sound playing on
+    };
+    const Fault faults[] = {
+        {AudioOperation::Play, AudioError::InvalidOperation, [](int n) { SfxPlay(n); },
+         "Cannot start playing", false},
+        {AudioOperation::Play, AudioError::OutOfMemory, [](int n) { SfxPlayMulti(n); },
+         "Cannot start playing", false},
+        {AudioOperation::SetPosition, AudioError::InvalidValue,
+         [](int n) {
+             SfxPlay(n);
+             SfxPlay(n);
+         },
+         "Cannot set current position", true},
+        {AudioOperation::Stop, AudioError::Unknown,
+         [](int n) {
+             SfxPlay(n);
+             SfxStop(n);
+         },
+         "Can't stop sound", true},
+    };
+    for (const Fault& fault : faults) {
+        SCOPED_TRACE(fault.text);
+        SfxShutdown();
+        SfxInit();
+        const int n = Load(ToneWav(HalfSecond));
+        ASSERT_EQ(n, 1);
+        AudioFailNext(fault.operation, fault.error);
+        fault.meet(n);
+        ASSERT_EQ(RtRecordedBoxes().size(), 1u);
+        EXPECT_EQ(RtRecordedBoxes()[0].style, BoxPlain);
+        EXPECT_EQ(RtRecordedBoxes()[0].title, "Direct Sound Error");
+        EXPECT_EQ(RtRecordedBoxes()[0].text, fault.text);
+        EXPECT_EQ(AnyPlaying(n), fault.playingAfter);
+        RtRecordedBoxes().clear();
+
+        Render(TenthSecond);
+        SfxPlay(n); // starts the sound, or restarts it from its beginning
+        EXPECT_LT(SfxGetPlayPosition(n), TenthSecond * MonoBytes / 10);
+        EXPECT_GT(Render(TenthSecond).Level(), Audible);
+        SfxStop(n);
+        EXPECT_FALSE(SfxIsPlaying(n));
+        EXPECT_EQ(Load(ToneWav(TenthSecond), "next.wav"), n + SfxCopies + 1);
+        EXPECT_TRUE(RtRecordedBoxes().empty());
+    }
+}
+
 TEST_F(SfxTest, ErrorTextsFollowTheirResultCodes) {
     const std::pair<std::uint32_t, const char*> rows[] = {
         {0x80004003, "Indicates that a pointer was invalid."},
