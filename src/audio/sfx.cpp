@@ -263,12 +263,15 @@ void SfxTrigger(int sound) {
     if (!Failed(AudioIsPlaying(slot->voice, playing)) && playing) {
         if (Failed(AudioSetPosition(slot->voice, 0)))
             RtMessageBox(BoxPlain, "Direct Sound Error", "Cannot set current position");
+        else
+            AudioTraceStart(slot->fileName, slot->frequency);
         return;
     }
     if (Failed(AudioPlay(slot->voice))) {
         RtMessageBox(BoxPlain, "Direct Sound Error", "Cannot start playing");
         return;
     }
+    AudioTraceStart(slot->fileName, slot->frequency);
     slot->started = true;
 }
 

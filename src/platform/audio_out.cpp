@@ -8,6 +8,7 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <thread>
@@ -45,6 +46,13 @@ struct StoreInfo {
 };
 std::unordered_map<ALuint, StoreInfo> Stores;
 std::unordered_map<ALuint, ALuint> VoiceStore; // voice (AL source) -> its store (AL buffer)
+
+// The mix trace: open from the device's opening to the process's end when asked for. It has its own lock
+// because the music writes to it while holding Lock.
+std::FILE* TraceFile = nullptr;
+LPALCGETINTEGER64VSOFT ReadDeviceClock = nullptr;
+std::mutex TraceLock;
+constexpr double NanosecondsPerSecond = 1e9;
 
 // The refill side, set once by the music player; the thread runs until the process ends.
 std::mutex Lock;
@@ -117,6 +125,22 @@ void RefillLoop() {
         std::lock_guard<std::mutex> hold(Lock);
         if (Refill) Refill();
     }
+}
+
+void CloseTraceAtExit() {
+    std::lock_guard<std::mutex> hold(TraceLock);
+    std::fclose(TraceFile);
+    TraceFile = nullptr;
+}
+
+// Opens the trace when GLIMMER_AUDIO_TRACE names a file and the device can tell how much it has mixed.
+void OpenTraceIfAsked() {
+    const char* file = std::getenv("GLIMMER_AUDIO_TRACE");
+    if (!file || !*file || !alcIsExtensionPresent(Device, "ALC_SOFT_device_clock")) return;
+    ReadDeviceClock =
+        reinterpret_cast<LPALCGETINTEGER64VSOFT>(alcGetProcAddress(Device, "alcGetInteger64vSOFT"));
+    TraceFile = ReadDeviceClock ? std::fopen(file, "w") : nullptr;
+    if (TraceFile) std::atexit(CloseTraceAtExit);
 }
 
 // The thread starts once there is both a real output and something to refill.
@@ -204,6 +228,7 @@ AudioError AudioOpenDevice() {
     if (Kind == DeviceKind::Loopback) Device = OpenLoopbackDevice();
     DeviceResult = Device ? AudioError::None : AudioError::NoDevice;
     if (Device) std::atexit(CloseOutputAtExit);
+    if (Device) OpenTraceIfAsked();
     return *DeviceResult;
 }
 
@@ -486,6 +511,15 @@ void AudioPump() {
     if (Kind != DeviceKind::Loopback) return;
     std::lock_guard<std::mutex> hold(Lock);
     if (Refill) Refill();
+}
+
+void AudioTraceStart(const std::string& name, int hz) {
+    std::lock_guard<std::mutex> hold(TraceLock);
+    if (!TraceFile) return;
+    ALCint64SOFT mixed = 0;
+    ReadDeviceClock(Device, ALC_DEVICE_CLOCK_SOFT, 1, &mixed);
+    std::fprintf(TraceFile, "%.6f start %s %d\n", mixed / NanosecondsPerSecond, name.c_str(), hz);
+    std::fflush(TraceFile);
 }
 
 std::unique_lock<std::mutex> AudioLock() {

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <mutex>
+#include <string>
 
 // Why an operation failed. None is success.
 enum class AudioError {
@@ -83,5 +84,11 @@ void AudioRenderLoopback(short* stereo, int frames);
 // by AudioPump from the caller's thread in loopback mode, always while holding AudioLock.
 void AudioSetStreamRefill(void (*refill)());
 void AudioPump();
+
+// The mix trace, for checking a recording of the real output: when GLIMMER_AUDIO_TRACE names a file as the
+// device opens, each start of a sound or of the music is written there as a line "<seconds> start <name>
+// <hz>", the seconds being the device's clock: how much output it had mixed before the start.
+void AudioTraceStart(const std::string& name, int hz);
+
 // Every use of OpenAL outside this file holds this lock: the refill thread and the game's thread share it.
 std::unique_lock<std::mutex> AudioLock();

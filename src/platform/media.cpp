@@ -25,6 +25,7 @@ constexpr long MillisecondsPerSecond = 1000;
 // One opened file. Lives from "open" to "close"; touched only while holding AudioLock.
 struct MediaDevice {
     std::string alias;
+    std::string file; // as named by "open"
     mpg123_handle* decoder = nullptr;
     ALuint voice = 0;
     std::array<ALuint, StreamBuffers> buffers = {};
@@ -167,6 +168,7 @@ std::string Open(const MediaCommand& command) {
     if (FindDevice(command.alias)) return "";
     MediaDevice device = {};
     device.alias = command.alias;
+    device.file = command.target;
     device.decoder = OpenDecoder(command.target, device.rate, device.channels);
     if (!device.decoder) return "";
     alGetError();
@@ -199,6 +201,7 @@ std::string Play(MediaDevice& device, const MediaCommand& command) {
     if (queued == 0) return "";
     alSourcePlay(device.voice);
     device.playing = true;
+    AudioTraceStart(device.file, static_cast<int>(device.rate));
     return "";
 }
 
