@@ -10,10 +10,12 @@
 
 namespace {
 constexpr double CycleSeconds = 100;
-constexpr double ExtraZoom = 10;  // each copy grows from cover size to cover + 10 times the picture
+constexpr double ExtraZoom = 10; // each copy grows from cover size to cover + 10 times the picture
 constexpr int Copies = 3;
 
-double Frac(double v) { return v - std::trunc(v); }
+double Frac(double v) {
+    return v - std::trunc(v);
+}
 } // namespace
 
 void DrawBackground() {

@@ -1,7 +1,7 @@
-// The drawing layer over SDL's renderer: every frame is drawn into a render-target texture of the client size,
-// which D2EndFrame copies to the window. Rectangles and bitmaps take SDL's direct copy and fill paths when no
-// rotation is set; everything else (rotated bitmaps, gradients, bitmap brushes, polygons) becomes triangles
-// for SDL_RenderGeometry, split into convex pieces wherever a colour or texture mapping changes.
+// The drawing layer over SDL's renderer: every frame is drawn into a render-target texture of the client
+// size, which D2EndFrame copies to the window. Rectangles and bitmaps take SDL's direct copy and fill paths
+// when no rotation is set; everything else (rotated bitmaps, gradients, bitmap brushes, polygons) becomes
+// triangles for SDL_RenderGeometry, split into convex pieces wherever a colour or texture mapping changes.
 #include "platform/draw.h"
 
 #include "platform/draw_shared.h"
@@ -18,30 +18,32 @@
 
 namespace {
 
-constexpr double FrameInterval = 1.0 / 60;   // the game's per-frame animations were tuned for 60 frames a second
-constexpr int FastestVsyncRate = 61;         // a display refreshing faster than this still needs the timed wait
+constexpr double FrameInterval =
+    1.0 / 60;                        // the game's per-frame animations were tuned for 60 frames a second
+constexpr int FastestVsyncRate = 61; // a display refreshing faster than this still needs the timed wait
 constexpr std::uint32_t OutlineColour = 0xFF000000;
-constexpr int MaxTilesPerSide = 64;          // a bitmap brush tiled more often than this is clamped instead
+constexpr int MaxTilesPerSide = 64; // a bitmap brush tiled more often than this is clamped instead
 constexpr double OpaqueAlpha = 255;
-constexpr int LargestScratchFactor = 2;      // a copy needing a scratch texture over twice the frame goes by geometry
+constexpr int LargestScratchFactor =
+    2; // a copy needing a scratch texture over twice the frame goes by geometry
 
 struct BitmapEntry {
     bool used = false;
     SDL_Texture* texture = nullptr;
-    std::string file;        // empty for snapshots
-    int decodeJob = -1;      // a pending decode, -1 when none
-    bool failed = false;     // the file could not be decoded: draws nothing from then on
+    std::string file;    // empty for snapshots
+    int decodeJob = -1;  // a pending decode, -1 when none
+    bool failed = false; // the file could not be decoded: draws nothing from then on
     int width = 0, height = 0;
     SDL_ScaleMode scaleMode = SDL_ScaleModeLinear;
-    bool lockable = false;   // a streaming texture of the software renderer: its pixels can be read
-    bool opaque = false;     // lockable and without any transparent pixel
-    SDL_Surface* view = nullptr;  // over the lockable texture's pixels
+    bool lockable = false;       // a streaming texture of the software renderer: its pixels can be read
+    bool opaque = false;         // lockable and without any transparent pixel
+    SDL_Surface* view = nullptr; // over the lockable texture's pixels
 };
 
 // A streaming texture that scaled copies pass through before they are blended into the frame.
 struct Scratch {
     SDL_Texture* texture = nullptr;
-    SDL_Surface* view = nullptr;  // over its pixels while locked
+    SDL_Surface* view = nullptr; // over its pixels while locked
     int width = 0, height = 0;
 };
 
@@ -60,12 +62,12 @@ struct PieceList {
 // How a fill colours and textures its triangles. Texture coordinates are affine in the untransformed
 // position: u = u0 + (x - x0) * uPerX, v = v0 + (y - y0) * vPerY.
 struct FillStyle {
-    const D2Paint* paint = nullptr;  // colour source; a bitmap paint colours white at its opacity
+    const D2Paint* paint = nullptr; // colour source; a bitmap paint colours white at its opacity
     SDL_Color tint = {255, 255, 255, 255};
-    bool useTint = false;            // the tint replaces the paint's colour
+    bool useTint = false; // the tint replaces the paint's colour
     SDL_Texture* texture = nullptr;
     double u0 = 0, v0 = 0, x0 = 0, y0 = 0, uPerX = 0, vPerY = 0;
-    bool tiled = false;              // repeat the texture outside [0, 1]
+    bool tiled = false; // repeat the texture outside [0, 1]
 };
 
 // Kept while the window lives; created by D2GetRT, dropped by PlatformWindowGone.
@@ -74,8 +76,8 @@ SDL_Texture* FrameTexture = nullptr;
 int FrameWidth = 0, FrameHeight = 0;
 bool PacedByVsync = false;
 bool SoftwareRenderer = false;
-Scratch BlendScratch;   // software renderer: copies of pictures with transparency, opacity folded in
-Scratch OpaqueScratch;  // software renderer: copies of opaque pictures, blended with one alpha
+Scratch BlendScratch;  // software renderer: copies of pictures with transparency, opacity folded in
+Scratch OpaqueScratch; // software renderer: copies of opaque pictures, blended with one alpha
 double NextFrameDue = 0;
 
 // Kept for the whole run: index 0 stands for "no bitmap" and is never used.
@@ -92,11 +94,15 @@ PieceList Pieces, SplitPieces;
 std::vector<SDL_Vertex> Vertices;
 std::vector<int> Indices;
 std::vector<Point> Polygon;
-std::vector<int> PolygonLeft;  // ear clipping: the corners not yet cut off
+std::vector<int> PolygonLeft; // ear clipping: the corners not yet cut off
 
-double Seconds() { return double(SDL_GetPerformanceCounter()) / double(SDL_GetPerformanceFrequency()); }
+double Seconds() {
+    return double(SDL_GetPerformanceCounter()) / double(SDL_GetPerformanceFrequency());
+}
 
-Uint8 ToByte(double value) { return Uint8(std::clamp(std::lround(value), 0L, 255L)); }
+Uint8 ToByte(double value) {
+    return Uint8(std::clamp(std::lround(value), 0L, 255L));
+}
 
 SDL_Color ColourOf(std::uint32_t argb, double opacity) {
     const std::uint32_t alphaByte = argb >> 24;
@@ -121,7 +127,8 @@ SDL_Texture* TextureOf(BitmapEntry& entry) {
         // Streaming, so that PutThroughScratch can read its pixels.
         entry.texture = SDL_CreateTexture(Renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
                                           surface->w, surface->h);
-        entry.lockable = entry.texture && SDL_UpdateTexture(entry.texture, nullptr, surface->pixels, surface->pitch) == 0;
+        entry.lockable =
+            entry.texture && SDL_UpdateTexture(entry.texture, nullptr, surface->pixels, surface->pitch) == 0;
         entry.opaque = entry.lockable && HasNoTransparency(surface);
     } else if (surface) {
         entry.texture = SDL_CreateTextureFromSurface(Renderer, surface);
@@ -171,7 +178,7 @@ void SplitPiecesAlong(double nx, double ny, double c, bool keepAbove = true) {
     for (int k = 0; k < int(Pieces.ends.size()); ++k) {
         const int first = Pieces.start(k), last = Pieces.ends[k];
         for (int side : {-1, 1}) {
-            if (side == -1 && !keepAbove) continue;  // side -1 keeps what lies above the line
+            if (side == -1 && !keepAbove) continue; // side -1 keeps what lies above the line
             const int before = int(SplitPieces.points.size());
             for (int i = first; i < last; ++i) {
                 const Point a = Pieces.points[i], b = Pieces.points[i + 1 < last ? i + 1 : first];
@@ -213,7 +220,8 @@ SDL_Color GradientColour(const D2Paint& paint, double position) {
     if (position <= stops[0].position) return ColourOf(stops[0].colour, paint.opacity);
     for (int i = 1; i < count; ++i) {
         if (position > stops[i].position) continue;
-        const SDL_Color a = ColourOf(stops[i - 1].colour, paint.opacity), b = ColourOf(stops[i].colour, paint.opacity);
+        const SDL_Color a = ColourOf(stops[i - 1].colour, paint.opacity),
+                        b = ColourOf(stops[i].colour, paint.opacity);
         const double span = stops[i].position - stops[i - 1].position;
         const double t = span > 0 ? (position - stops[i - 1].position) / span : 1;
         auto mix = [t](Uint8 from, Uint8 to) { return ToByte(from + t * (to - from)); };
@@ -228,7 +236,8 @@ void SplitAtGradientStops(const D2Paint& paint) {
     if (line.lengthSquared == 0) return;
     const int count = std::clamp(paint.stopCount, 0, int(paint.stops.size()));
     for (int i = 0; i < count; ++i) {
-        const double at = paint.stops[i].position * line.lengthSquared + line.x1 * line.dx + line.y1 * line.dy;
+        const double at =
+            paint.stops[i].position * line.lengthSquared + line.x1 * line.dx + line.y1 * line.dy;
         SplitPiecesAlong(line.dx, line.dy, at);
     }
 }
@@ -238,8 +247,10 @@ void SplitAtTileEdges(const FillStyle& style) {
     if (style.uPerX == 0 || style.vPerY == 0) return;
     double uLow = INFINITY, uHigh = -INFINITY, vLow = INFINITY, vHigh = -INFINITY;
     for (const Point& p : Pieces.points) {
-        const double u = style.u0 + (p.x - style.x0) * style.uPerX, v = style.v0 + (p.y - style.y0) * style.vPerY;
-        uLow = std::min(uLow, u), uHigh = std::max(uHigh, u), vLow = std::min(vLow, v), vHigh = std::max(vHigh, v);
+        const double u = style.u0 + (p.x - style.x0) * style.uPerX,
+                     v = style.v0 + (p.y - style.y0) * style.vPerY;
+        uLow = std::min(uLow, u), uHigh = std::max(uHigh, u), vLow = std::min(vLow, v),
+        vHigh = std::max(vHigh, v);
     }
     if (uHigh - uLow > MaxTilesPerSide || vHigh - vLow > MaxTilesPerSide) return;
     for (double k = std::floor(uLow) + 1; k < uHigh; ++k)
@@ -251,9 +262,12 @@ void SplitAtTileEdges(const FillStyle& style) {
 SDL_Color FillColour(const FillStyle& style, const GradientLine& line, Point p) {
     if (style.useTint || !style.paint) return style.tint;
     switch (style.paint->kind) {
-    case D2Paint::Kind::Solid: return ColourOf(style.paint->colour, style.paint->opacity);
-    case D2Paint::Kind::Gradient: return GradientColour(*style.paint, GradientPosition(line, p));
-    case D2Paint::Kind::Bitmap: break;
+    case D2Paint::Kind::Solid:
+        return ColourOf(style.paint->colour, style.paint->opacity);
+    case D2Paint::Kind::Gradient:
+        return GradientColour(*style.paint, GradientPosition(line, p));
+    case D2Paint::Kind::Bitmap:
+        break;
     }
     return {255, 255, 255, ToByte(OpaqueAlpha * std::clamp(style.paint->opacity, 0.0, 1.0))};
 }
@@ -263,7 +277,7 @@ SDL_Color FillColour(const FillStyle& style, const GradientLine& line, Point p) 
 // through the rotation into the pieces' own coordinates.
 void ClipPiecesToFrame() {
     struct Edge {
-        double nx, ny, c;  // inside: nx * x + ny * y <= c, in frame coordinates
+        double nx, ny, c; // inside: nx * x + ny * y <= c, in frame coordinates
     };
     const Edge edges[4] = {{-1, 0, 0}, {1, 0, double(FrameWidth)}, {0, -1, 0}, {0, 1, double(FrameHeight)}};
     for (const Edge& edge : edges) {
@@ -273,7 +287,8 @@ void ClipPiecesToFrame() {
         }
         const double nx = RotationCos * edge.nx + RotationSin * edge.ny;
         const double ny = -RotationSin * edge.nx + RotationCos * edge.ny;
-        const double c = edge.c - (edge.nx * RotationX + edge.ny * RotationY) + (nx * RotationX + ny * RotationY);
+        const double c =
+            edge.c - (edge.nx * RotationX + edge.ny * RotationY) + (nx * RotationX + ny * RotationY);
         SplitPiecesAlong(nx, ny, c, false);
     }
 }
@@ -307,7 +322,8 @@ void EmitPieces(const FillStyle& style) {
                                 float(style.v0 + (p.y - style.y0) * style.vPerY - tileV)};
             Vertices.push_back(vertex);
         }
-        for (int i = 1; i + 1 < last - first; ++i) Indices.insert(Indices.end(), {base, base + i, base + i + 1});
+        for (int i = 1; i + 1 < last - first; ++i)
+            Indices.insert(Indices.end(), {base, base + i, base + i + 1});
     }
     if (Indices.empty()) return;
     if (style.texture) {
@@ -320,7 +336,9 @@ void EmitPieces(const FillStyle& style) {
                        int(Indices.size()));
 }
 
-double Cross(Point o, Point a, Point b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); }
+double Cross(Point o, Point a, Point b) {
+    return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+}
 
 bool InsideTriangle(Point p, Point a, Point b, Point c) {
     const double d1 = Cross(a, b, p), d2 = Cross(b, c, p), d3 = Cross(c, a, p);
@@ -413,7 +431,7 @@ SDL_Surface* LockView(SDL_Texture* texture, SDL_Surface*& view) {
     if (!view || view->pixels != pixels || view->pitch != pitch || view->w != width || view->h != height) {
         SDL_FreeSurface(view);
         view = SDL_CreateRGBSurfaceWithFormatFrom(pixels, width, height, 32, pitch, SDL_PIXELFORMAT_ARGB8888);
-        if (view) SDL_SetSurfaceBlendMode(view, SDL_BLENDMODE_NONE);  // plain copies: the blend comes later
+        if (view) SDL_SetSurfaceBlendMode(view, SDL_BLENDMODE_NONE); // plain copies: the blend comes later
     }
     if (!view) SDL_UnlockTexture(texture);
     return view;
@@ -457,9 +475,10 @@ VisibleSpan VisiblePart(int sourceStart, int sourceSize, double start, double si
 void MultiplyAlpha(SDL_Surface* surface, int width, int height, Uint8 alpha) {
     if (alpha == 255) return;
     for (int y = 0; y < height; ++y) {
-        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + std::ptrdiff_t(y) * surface->pitch);
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) +
+                                              std::ptrdiff_t(y) * surface->pitch);
         for (int x = 0; x < width; ++x) {
-            const Uint32 scaled = ((row[x] >> 24) * alpha + 128) * 257 >> 16;  // a * alpha / 255, rounded
+            const Uint32 scaled = ((row[x] >> 24) * alpha + 128) * 257 >> 16; // a * alpha / 255, rounded
             row[x] = (row[x] & 0x00FFFFFF) | scaled << 24;
         }
     }
@@ -467,8 +486,8 @@ void MultiplyAlpha(SDL_Surface* surface, int width, int height, Uint8 alpha) {
 
 bool HasNoTransparency(const SDL_Surface* surface) {
     for (int y = 0; y < surface->h; ++y) {
-        const auto* row =
-            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) + std::ptrdiff_t(y) * surface->pitch);
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) +
+                                                          std::ptrdiff_t(y) * surface->pitch);
         for (int x = 0; x < surface->w; ++x)
             if (row[x] >> 24 != 255) return false;
     }
@@ -487,9 +506,11 @@ bool PutThroughScratch(BitmapEntry& entry, const SDL_Rect& source, double x, dou
     const VisibleSpan down = VisiblePart(source.y, source.h, y, h, FrameHeight);
     const int width = across.to - across.from, height = down.to - down.from;
     if (width <= 0 || height <= 0 || across.last <= across.first || down.last <= down.first) return true;
-    if (width > LargestScratchFactor * FrameWidth || height > LargestScratchFactor * FrameHeight) return false;
+    if (width > LargestScratchFactor * FrameWidth || height > LargestScratchFactor * FrameHeight)
+        return false;
     Scratch& scratch = entry.opaque ? OpaqueScratch : BlendScratch;
-    if (!EnsureScratch(scratch, entry.opaque ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888, width, height))
+    if (!EnsureScratch(scratch, entry.opaque ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888, width,
+                       height))
         return false;
     SDL_Surface* picture = LockView(entry.texture, entry.view);
     if (!picture) return false;
@@ -510,7 +531,8 @@ bool PutThroughScratch(BitmapEntry& entry, const SDL_Rect& source, double x, dou
     SDL_UnlockTexture(scratch.texture);
     SDL_UnlockTexture(entry.texture);
     SDL_SetTextureAlphaMod(scratch.texture, entry.opaque ? alpha : 255);
-    SDL_SetTextureBlendMode(scratch.texture, entry.opaque && alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetTextureBlendMode(scratch.texture,
+                            entry.opaque && alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     const SDL_Rect target = {across.from, down.from, width, height};
     SDL_RenderCopy(Renderer, scratch.texture, &area, &target);
     return true;
@@ -547,7 +569,8 @@ bool MakeFrameTexture(int width, int height) {
 SDL_Renderer* CreateRenderer(SDL_Window* window) {
     SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
     if (!PlatformHeadless()) {
-        const Uint32 accelerated = SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE;
+        const Uint32 accelerated =
+            SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE;
         if (SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, accelerated)) return renderer;
     }
     return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
@@ -561,13 +584,17 @@ bool VsyncPacesAt60(SDL_Window* window) {
     return mode.refresh_rate > 0 && mode.refresh_rate <= FastestVsyncRate;
 }
 
-}  // namespace
+} // namespace
 
 // ---- What the platform's other files share ----
 
-SDL_Renderer* DrawRenderer() { return Renderer; }
+SDL_Renderer* DrawRenderer() {
+    return Renderer;
+}
 
-bool DrawSkipped() { return !Renderer || !FrameTexture || FrameHidden; }
+bool DrawSkipped() {
+    return !Renderer || !FrameTexture || FrameHidden;
+}
 
 void PlatformWindowGone() {
     TextDropTextures();
@@ -577,7 +604,7 @@ void PlatformWindowGone() {
         SDL_FreeSurface(entry.view);
         entry.view = nullptr;
         entry.lockable = entry.opaque = false;
-        if (entry.file.empty()) entry.used = false;  // a snapshot cannot be made again
+        if (entry.file.empty()) entry.used = false; // a snapshot cannot be made again
     }
     if (FrameTexture) SDL_DestroyTexture(FrameTexture);
     FrameTexture = nullptr;
@@ -689,8 +716,8 @@ D2BitmapId D2Bitmap(const std::string& file) {
 
 D2BitmapId D2SnapshotBitmap() {
     if (!Renderer || !FrameTexture) return 0;
-    SDL_Texture* copy = SDL_CreateTexture(Renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, FrameWidth,
-                                          FrameHeight);
+    SDL_Texture* copy = SDL_CreateTexture(Renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                          FrameWidth, FrameHeight);
     if (!copy) return 0;
     SDL_SetRenderTarget(Renderer, copy);
     SDL_RenderCopy(Renderer, FrameTexture, nullptr, nullptr);
@@ -734,7 +761,8 @@ void D2Put(double x, double y, D2BitmapId bitmap, double w, double h, double opa
     UseScaleMode(*entry, interpolation == NearestNeighbour ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
     const Uint8 alpha = ToByte(OpaqueAlpha * std::min(opacity, 1.0));
     if (alpha == 0) return;
-    const SDL_Rect source = {int(std::lround(sx)), int(std::lround(sy)), int(std::lround(sw)), int(std::lround(sh))};
+    const SDL_Rect source = {int(std::lround(sx)), int(std::lround(sy)), int(std::lround(sw)),
+                             int(std::lround(sh))};
     if (!Rotated && w > 0 && h > 0 && source.w > 0 && source.h > 0) {
         SDL_SetTextureColorMod(entry->texture, 255, 255, 255);
         const bool scaled = std::lround(w) != source.w || std::lround(h) != source.h;
@@ -792,14 +820,17 @@ D2Paint D2GradientBrush(const D2GradientStop* stops, int count, double x1, doubl
     paint.kind = D2Paint::Kind::Gradient;
     paint.stopCount = stops ? std::clamp(count, 0, int(paint.stops.size())) : 0;
     std::copy(stops, stops + paint.stopCount, paint.stops.begin());
-    std::stable_sort(paint.stops.begin(), paint.stops.begin() + paint.stopCount,
-                     [](const D2GradientStop& a, const D2GradientStop& b) { return a.position < b.position; });
+    std::stable_sort(
+        paint.stops.begin(), paint.stops.begin() + paint.stopCount,
+        [](const D2GradientStop& a, const D2GradientStop& b) { return a.position < b.position; });
     paint.x1 = x1, paint.y1 = y1, paint.x2 = x2, paint.y2 = y2;
     paint.opacity = opacity;
     return paint;
 }
 
-void D2DefLine(double width) { OutlineWidth = std::max(0.0, width); }
+void D2DefLine(double width) {
+    OutlineWidth = std::max(0.0, width);
+}
 
 void D2PBox(double left, double top, double right, double bottom, const D2Paint& brush) {
     if (DrawSkipped()) return;
@@ -811,9 +842,10 @@ void D2PBox(double left, double top, double right, double bottom, const D2Paint&
     // rotation its edges snap to whole pixels, so that a thin outline stays sharp instead of smearing.
     const double half = OutlineWidth / 2;
     auto snap = [](double v) { return Rotated ? v : std::round(v); };
-    const double outerLeft = snap(left - half), innerLeft = snap(left + half), innerRight = snap(right - half),
-                 outerRight = snap(right + half), outerTop = snap(top - half), innerTop = snap(top + half),
-                 innerBottom = snap(bottom - half), outerBottom = snap(bottom + half);
+    const double outerLeft = snap(left - half), innerLeft = snap(left + half),
+                 innerRight = snap(right - half), outerRight = snap(right + half),
+                 outerTop = snap(top - half), innerTop = snap(top + half), innerBottom = snap(bottom - half),
+                 outerBottom = snap(bottom + half);
     const D2Paint outline = D2Brush(OutlineColour);
     FillRectangle(outerLeft, outerTop, outerRight, innerTop, outline);
     FillRectangle(outerLeft, innerBottom, outerRight, outerBottom, outline);
@@ -847,7 +879,8 @@ void D2FillGeometry(const D2Geometry& geometry, const D2Paint& brush) {
 
 bool D2SaveFramePng(const std::string& path) {
     if (!Renderer || !FrameTexture) return false;
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, FrameWidth, FrameHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormat(0, FrameWidth, FrameHeight, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!surface) return false;
     SDL_SetRenderTarget(Renderer, FrameTexture);
     bool saved = SDL_RenderReadPixels(Renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, surface->pixels,

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-using D2BitmapId = int;   // 0: no bitmap (a missing file); drawing it draws nothing
+using D2BitmapId = int; // 0: no bitmap (a missing file); drawing it draws nothing
 constexpr int D2WindowTarget = 1;
 
 struct D2GradientStop {
-    double position = 0;  // 0..1 along the gradient's line
+    double position = 0; // 0..1 along the gradient's line
     std::uint32_t colour = 0;
 };
 
@@ -20,7 +20,7 @@ struct D2GradientStop {
 struct D2Paint {
     enum class Kind { Solid, Bitmap, Gradient };
     Kind kind = Kind::Solid;
-    std::uint32_t colour = 0;  // solid: black by default
+    std::uint32_t colour = 0; // solid: black by default
     D2BitmapId bitmap = 0;
     double dx = 0, dy = 0;
     double opacity = 1;
@@ -34,11 +34,11 @@ struct D2Geometry {
     std::vector<double> xs, ys;
 };
 
-int D2GetRT();                                  // the window's target, made current
+int D2GetRT(); // the window's target, made current
 void D2ResizeRT(int target, int width, int height);
 void D2SetRT(int target);
-void D2BeginFrame(int target, std::uint32_t clearColour);  // outline width 1, outline colour black
-void D2EndFrame();                              // presents (at most 60 frames a second); transform identity
+void D2BeginFrame(int target, std::uint32_t clearColour); // outline width 1, outline colour black
+void D2EndFrame(); // presents (at most 60 frames a second); transform identity
 
 // Loads a PNG by bare file name. A missing file shows the "D2Bitmap" message box and gives 0.
 D2BitmapId D2Bitmap(const std::string& file);
@@ -66,7 +66,7 @@ D2Paint D2Brush(D2BitmapId bitmap, double dx, double dy, double opacity);
 D2Paint D2GradientBrush(const D2GradientStop* stops, int count, double x1, double y1, double x2, double y2,
                         double opacity);
 
-void D2DefLine(double width);  // outline width of D2PBox, 0 = none
+void D2DefLine(double width); // outline width of D2PBox, 0 = none
 void D2PBox(double left, double top, double right, double bottom, const D2Paint& brush);
 
 D2Geometry D2Polygon(int n, const double* xs, const double* ys, double dx, double dy);

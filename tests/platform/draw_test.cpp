@@ -15,17 +15,18 @@ constexpr int Width = 200, Height = 100;
 constexpr std::uint32_t Red = 0xFFFF0000, Green = 0xFF00FF00, Blue = 0xFF0000FF, White = 0xFFFFFFFF;
 
 class Draw : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         OpenTestWindow(Width, Height);
         D2ResizeRT(D2WindowTarget, Width, Height);
-        D2BeginFrame(D2WindowTarget, 0);  // opaque black: an alpha byte of 0 counts as opaque
+        D2BeginFrame(D2WindowTarget, 0); // opaque black: an alpha byte of 0 counts as opaque
     }
 };
 
 // 4 x 2 pixels: the left 2 x 2 red, the right 2 x 2 blue.
 D2BitmapId RedBlue() {
-    static D2BitmapId bitmap = D2Bitmap(WritePng("redblue.png", 4, 2, [](int x, int) { return x < 2 ? Red : Blue; }));
+    static D2BitmapId bitmap =
+        D2Bitmap(WritePng("redblue.png", 4, 2, [](int x, int) { return x < 2 ? Red : Blue; }));
     return bitmap;
 }
 
@@ -44,11 +45,14 @@ std::uint32_t QuadrantColour(int x, int y) {
 }
 
 D2BitmapId Quadrants() {
-    static D2BitmapId bitmap = D2Bitmap(WritePng("quadrants.png", QuadrantsSide, QuadrantsSide, QuadrantColour));
+    static D2BitmapId bitmap =
+        D2Bitmap(WritePng("quadrants.png", QuadrantsSide, QuadrantsSide, QuadrantColour));
     return bitmap;
 }
 
-Rgba FromArgb(std::uint32_t argb) { return {int(argb >> 16 & 255), int(argb >> 8 & 255), int(argb & 255), 255}; }
+Rgba FromArgb(std::uint32_t argb) {
+    return {int(argb >> 16 & 255), int(argb >> 8 & 255), int(argb & 255), 255};
+}
 
 TEST_F(Draw, PutCopiesTheSourceRectangleAtTheGivenOpacity) {
     struct Probe {
@@ -64,27 +68,119 @@ TEST_F(Draw, PutCopiesTheSourceRectangleAtTheGivenOpacity) {
     };
     constexpr int Nearest = 0, Default = -1;
     const Case cases[] = {
-        {"whole bitmap at natural size", 10, 10, 0, 0, 1, 0, 0, 0, 0, Nearest,
+        {"whole bitmap at natural size",
+         10,
+         10,
+         0,
+         0,
+         1,
+         0,
+         0,
+         0,
+         0,
+         Nearest,
          {{10, 10, {255, 0, 0}}, {13, 11, {0, 0, 255}}, {14, 10, {0, 0, 0}}, {10, 12, {0, 0, 0}}}},
-        {"right half stretched, half opaque", 20, 20, 20, 20, 0.5, 2, 0, 2, 2, Nearest,
+        {"right half stretched, half opaque",
+         20,
+         20,
+         20,
+         20,
+         0.5,
+         2,
+         0,
+         2,
+         2,
+         Nearest,
          {{20, 20, {0, 0, 128}}, {39, 39, {0, 0, 128}}, {40, 30, {0, 0, 0}}, {19, 30, {0, 0, 0}}}},
-        {"left half at its own size", 50, 50, 0, 0, 1, 0, 0, 2, 2, Nearest,
+        {"left half at its own size",
+         50,
+         50,
+         0,
+         0,
+         1,
+         0,
+         0,
+         2,
+         2,
+         Nearest,
          {{50, 50, {255, 0, 0}}, {51, 51, {255, 0, 0}}, {52, 50, {0, 0, 0}}}},
-        {"own size, a quarter opaque", 70, 50, 0, 0, 0.25, 0, 0, 0, 0, Default,
+        {"own size, a quarter opaque",
+         70,
+         50,
+         0,
+         0,
+         0.25,
+         0,
+         0,
+         0,
+         0,
+         Default,
          {{70, 50, {64, 0, 0}}, {73, 51, {0, 0, 64}}, {74, 50, {0, 0, 0}}}},
         {"fully transparent", 60, 60, 10, 10, 0, 0, 0, 0, 0, Nearest, {{65, 65, {0, 0, 0}}}},
         // 100 frame pixels per bitmap pixel: source column 1 covers x -50..50, column 2 covers 50..150.
-        {"zoomed far past the frame", -150, -50, 400, 200, 1, 0, 0, 0, 0, Nearest,
+        {"zoomed far past the frame",
+         -150,
+         -50,
+         400,
+         200,
+         1,
+         0,
+         0,
+         0,
+         0,
+         Nearest,
          {{48, 10, {255, 0, 0}}, {52, 10, {0, 0, 255}}, {199, 99, {0, 0, 255}}, {0, 0, {255, 0, 0}}}},
-        {"zoomed, smoothed, half opaque", -150, -50, 400, 200, 0.5, 0, 0, 0, 0, Default,
+        {"zoomed, smoothed, half opaque",
+         -150,
+         -50,
+         400,
+         200,
+         0.5,
+         0,
+         0,
+         0,
+         0,
+         Default,
          {{0, 10, {128, 0, 0}}, {100, 90, {0, 0, 128}}}},
-        {"with its own transparency, stretched, half opaque", 100, 20, 40, 20, 0.5, 0, 0, 0, 0, Nearest,
-         {{101, 25, {128, 0, 0}}, {138, 35, {0, 0, 64}}}, RedGlass},
-        {"with its own transparency, own size", 150, 20, 0, 0, 1, 0, 0, 0, 0, Nearest,
-         {{150, 20, {255, 0, 0}}, {153, 21, {0, 0, 128}}}, RedGlass},
-        // 1000 frame pixels per bitmap pixel, too many for the scratch copy: drawn as clipped triangles, whose
-        // texture mapping on the software rasteriser is only as fine as whole texels at the corners.
-        {"zoomed beyond any scratch copy", -1950, -950, 4000, 2000, 1, 0, 0, 0, 0, Nearest,
+        {"with its own transparency, stretched, half opaque",
+         100,
+         20,
+         40,
+         20,
+         0.5,
+         0,
+         0,
+         0,
+         0,
+         Nearest,
+         {{101, 25, {128, 0, 0}}, {138, 35, {0, 0, 64}}},
+         RedGlass},
+        {"with its own transparency, own size",
+         150,
+         20,
+         0,
+         0,
+         1,
+         0,
+         0,
+         0,
+         0,
+         Nearest,
+         {{150, 20, {255, 0, 0}}, {153, 21, {0, 0, 128}}},
+         RedGlass},
+        // 1000 frame pixels per bitmap pixel, too many for the scratch copy: drawn as clipped triangles,
+        // whose texture mapping on the software rasteriser is only as fine as whole texels at the corners.
+        {"zoomed beyond any scratch copy",
+         -1950,
+         -950,
+         4000,
+         2000,
+         1,
+         0,
+         0,
+         0,
+         0,
+         Nearest,
          {{5, 10, {255, 0, 0}}, {5, 90, {255, 0, 0}}}},
     };
     for (const Case& c : cases) {
@@ -111,7 +207,7 @@ TEST_F(Draw, PutWithNegativeSizeMirrorsTheBitmap) {
 
 TEST_F(Draw, BoxesFillSolidWithAlphaAndOutlineWithTheCurrentWidth) {
     D2BeginFrame(D2WindowTarget, 0xFFFFFF);
-    D2PBox(10, 10, 50, 50, D2Brush(0x00FF00));  // frame default: outline 1, black
+    D2PBox(10, 10, 50, 50, D2Brush(0x00FF00)); // frame default: outline 1, black
     D2DefLine(0);
     D2PBox(60, 10, 100, 50, D2Brush(D2Argb(128, 0, 0, 255)));
     D2DefLine(4);
@@ -121,8 +217,8 @@ TEST_F(Draw, BoxesFillSolidWithAlphaAndOutlineWithTheCurrentWidth) {
     EXPECT_TRUE(Near(frame.at(30, 30), {0, 255, 0})) << "alpha byte 0 is opaque";
     EXPECT_TRUE(Near(frame.at(10, 30), {0, 0, 0})) << "default outline: " << Describe(frame.at(10, 30));
     EXPECT_TRUE(Near(frame.at(12, 30), {0, 255, 0})) << "outline one pixel wide";
-    EXPECT_TRUE(Near(frame.at(60, 30), {127, 127, 255}, 4)) << "half blue over white, no outline: "
-                                                             << Describe(frame.at(60, 30));
+    EXPECT_TRUE(Near(frame.at(60, 30), {127, 127, 255}, 4))
+        << "half blue over white, no outline: " << Describe(frame.at(60, 30));
     EXPECT_TRUE(Near(frame.at(59, 30), {255, 255, 255})) << "no outline outside";
     EXPECT_TRUE(Near(frame.at(109, 30), {0, 0, 0})) << "wide outline reaches out by half its width";
     EXPECT_TRUE(Near(frame.at(111, 30), {0, 0, 0})) << "wide outline reaches in by half its width";
@@ -142,7 +238,7 @@ TEST_F(Draw, GradientBoxesFollowTheLineAndHoldTheEndColoursBeyondIt) {
         int x, y, green, tolerance;
     };
     const Probe probes[] = {
-        {50, 0, 1, 4}, {50, 50, 129, 4}, {50, 99, 253, 4},    // across the whole box
+        {50, 0, 1, 4},   {50, 50, 129, 4},   {50, 99, 253, 4},  // across the whole box
         {150, 10, 0, 2}, {150, 50, 140, 12}, {150, 90, 255, 2}, // clamped before 40 and after 60
     };
     for (const Probe& p : probes) {
@@ -172,12 +268,14 @@ void CheckTurnedTriangle(double angle) {
             const double dx = x + 0.5 - (Left + Centre), dy = y + 0.5 - (Top + Centre);
             const double bx = Centre + dx * std::cos(radians) + dy * std::sin(radians);
             const double by = Centre - dx * std::sin(radians) + dy * std::cos(radians);
-            const double margin = std::min({bx, by, (QuadrantsSide - bx - by) / M_SQRT2});  // to the nearest edge
+            const double margin =
+                std::min({bx, by, (QuadrantsSide - bx - by) / M_SQRT2}); // to the nearest edge
             const bool nearQuadrantEdge = std::abs(bx - Half) < 1 || std::abs(by - Half) < 1;
             // The software rasteriser snaps corners coarsely: pixels within about a pixel of an edge may go
             // either way.
             if (std::abs(margin) < 1.25 || nearQuadrantEdge) continue;
-            const Rgba expected = margin > 0 ? FromArgb(QuadrantColour(int(bx), int(by))) : Rgba{0, 0, 0, 255};
+            const Rgba expected =
+                margin > 0 ? FromArgb(QuadrantColour(int(bx), int(by))) : Rgba{0, 0, 0, 255};
             inside += margin > 0;
             EXPECT_TRUE(Near(frame.at(x, y), expected, 2))
                 << "angle " << angle << " at " << x << ", " << y << ": " << Describe(frame.at(x, y));
@@ -225,7 +323,8 @@ TEST_F(Draw, MissingAndDamagedFilesGiveNoBitmap) {
     EXPECT_EQ(D2Bitmap(notPng), 0);
 
     // A good header whose picture data is cut off: the size is known, nothing is drawn.
-    const std::string whole = WritePng("whole.png", 64, 64, [](int x, int y) { return (x ^ y) & 1 ? Red : Blue; });
+    const std::string whole =
+        WritePng("whole.png", 64, 64, [](int x, int y) { return (x ^ y) & 1 ? Red : Blue; });
     std::string bytes((std::istreambuf_iterator<char>(std::ifstream(whole, std::ios::binary).rdbuf())), {});
     const std::string cut = ScratchPath("cut.png");
     std::ofstream(cut, std::ios::binary) << bytes.substr(0, 40);
@@ -243,15 +342,16 @@ TEST_F(Draw, MissingAndDamagedFilesGiveNoBitmap) {
 }
 
 TEST_F(Draw, PicturesWithAndWithoutAlphaKeepTheirColours) {
-    const std::uint32_t colour = 0xFF0A141E;  // red 10, green 20, blue 30: a swapped channel would show
+    const std::uint32_t colour = 0xFF0A141E; // red 10, green 20, blue 30: a swapped channel would show
     const D2BitmapId withAlpha = D2Bitmap(WritePng("rgba.png", 4, 4, [&](int, int) { return colour; }));
-    const D2BitmapId withoutAlpha =
-        D2Bitmap(WritePng("rgb.png", 4, 4, [&](int, int) { return colour; }, SDL_PIXELFORMAT_RGB888));
+    const D2BitmapId withoutAlpha = D2Bitmap(WritePng(
+        "rgb.png", 4, 4, [&](int, int) { return colour; }, SDL_PIXELFORMAT_RGB888));
     D2Put(0, 0, withAlpha, 0, 0);
     D2Put(10, 0, withoutAlpha, 0, 0);
     D2EndFrame();
     const FramePixels frame = ReadFrame();
-    for (int x : {1, 11}) EXPECT_TRUE(Near(frame.at(x, 1), {10, 20, 30}, 0)) << x << ": " << Describe(frame.at(x, 1));
+    for (int x : {1, 11})
+        EXPECT_TRUE(Near(frame.at(x, 1), {10, 20, 30}, 0)) << x << ": " << Describe(frame.at(x, 1));
 }
 
 TEST_F(Draw, BitmapSizeIsKnownAtOnce) {
@@ -266,12 +366,13 @@ TEST_F(Draw, BitmapSizeIsKnownAtOnce) {
 
 TEST_F(Draw, ManyBitmapsDecodeInParallelAndEachKeepsItsOwnPicture) {
     constexpr int Count = 24, Side = 8;
-    auto colourOf = [](int i) { return 0xFF000000u | std::uint32_t(i * 10) << 16 | std::uint32_t(255 - i * 10); };
+    auto colourOf = [](int i) {
+        return 0xFF000000u | std::uint32_t(i * 10) << 16 | std::uint32_t(255 - i * 10);
+    };
     D2BitmapId bitmaps[Count] = {};
     for (int i = 0; i < Count; ++i)
-        bitmaps[i] = D2Bitmap(WritePng("solid" + std::to_string(i) + ".png", Side, Side, [&](int, int) {
-            return colourOf(i);
-        }));
+        bitmaps[i] = D2Bitmap(WritePng("solid" + std::to_string(i) + ".png", Side, Side,
+                                       [&](int, int) { return colourOf(i); }));
     // Freed while its decode may still run: its number is given out again to the next picture.
     D2FreeBitmap(bitmaps[3]);
     bitmaps[3] = D2Bitmap(WritePng("solid3again.png", Side, Side, [&](int, int) { return colourOf(3); }));
@@ -320,4 +421,4 @@ TEST_F(Draw, ResizeKeepsAtLeastOnePixel) {
     }
 }
 
-}  // namespace
+} // namespace
