@@ -1,7 +1,8 @@
 // The drawing layer over SDL's renderer: every frame is drawn into a render-target texture of the client
-// size, which D2EndFrame copies to the window. Rectangles and bitmaps take SDL's direct copy and fill paths
-// when no rotation is set; everything else (rotated bitmaps, gradients, bitmap brushes, polygons) becomes
-// triangles for SDL_RenderGeometry, split into convex pieces wherever a colour or texture mapping changes.
+// size, which D2EndFrame copies to the window; target bitmaps are further render-target textures that drawing
+// can go into in the middle of a frame. Rectangles and bitmaps take SDL's direct copy and fill paths when no
+// rotation is set; everything else (rotated bitmaps, gradients, bitmap brushes, polygons) becomes triangles
+// for SDL_RenderGeometry, split into convex pieces wherever a colour or texture mapping changes.
 #include "platform/draw.h"
 
 #include "platform/draw_shared.h"
@@ -38,6 +39,7 @@ struct BitmapEntry {
     bool lockable = false;       // a streaming texture of the software renderer: its pixels can be read
     bool opaque = false;         // lockable and without any transparent pixel
     SDL_Surface* view = nullptr; // over the lockable texture's pixels
+    bool target = false; // an off-screen target: its texture is made again, transparent, after the window
 };
 
 // A streaming texture that scaled copies pass through before they are blended into the frame.
@@ -74,6 +76,7 @@ struct FillStyle {
 SDL_Renderer* Renderer = nullptr;
 SDL_Texture* FrameTexture = nullptr;
 int FrameWidth = 0, FrameHeight = 0;
+int TargetWidth = 0, TargetHeight = 0; // what drawing goes into now: the frame or a target bitmap
 bool PacedByVsync = false;
 bool SoftwareRenderer = false;
 Scratch BlendScratch;  // software renderer: copies of pictures with transparency, opacity folded in
@@ -112,31 +115,59 @@ SDL_Color ColourOf(std::uint32_t argb, double opacity) {
 
 bool HasNoTransparency(const SDL_Surface* surface);
 
+void DrawIntoFrame() {
+    SDL_SetRenderTarget(Renderer, FrameTexture);
+    TargetWidth = FrameWidth;
+    TargetHeight = FrameHeight;
+}
+
+// A target bitmap's texture, cleared to transparent black; drawing goes on into whatever it went into.
+SDL_Texture* MakeTargetTexture(BitmapEntry& entry) {
+    SDL_Texture* texture = SDL_CreateTexture(Renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                             entry.width, entry.height);
+    if (!texture) {
+        std::fprintf(stderr, "D2TargetBitmap: %s\n", SDL_GetError());
+        return nullptr;
+    }
+    SDL_Texture* current = SDL_GetRenderTarget(Renderer);
+    SDL_SetRenderTarget(Renderer, texture);
+    SDL_SetRenderDrawColor(Renderer, 0, 0, 0, 0);
+    SDL_RenderClear(Renderer);
+    SDL_SetRenderTarget(Renderer, current);
+    entry.opaque = false;
+    return texture;
+}
+
 BitmapEntry* EntryOf(D2BitmapId bitmap) {
     if (bitmap <= 0 || bitmap >= int(Bitmaps.size()) || !Bitmaps[bitmap].used) return nullptr;
     return &Bitmaps[bitmap];
 }
 
-// The bitmap's texture, made from its decoded picture on first use (the main thread owns the renderer).
-SDL_Texture* TextureOf(BitmapEntry& entry) {
-    if (entry.texture || entry.failed || !Renderer) return entry.texture;
+// A file bitmap's texture from its decoded picture; null when the file could not be decoded or uploaded.
+SDL_Texture* DecodedTexture(BitmapEntry& entry) {
     if (entry.decodeJob < 0) entry.decodeJob = PngQueueDecode(entry.file.c_str());
     SDL_Surface* surface = PngTakeSurface(entry.decodeJob);
     entry.decodeJob = -1;
-    if (surface && SoftwareRenderer) {
+    if (!surface) return nullptr;
+    SDL_Texture* texture = nullptr;
+    if (SoftwareRenderer) {
         // Streaming, so that PutThroughScratch can read its pixels.
-        entry.texture = SDL_CreateTexture(Renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                          surface->w, surface->h);
-        entry.lockable =
-            entry.texture && SDL_UpdateTexture(entry.texture, nullptr, surface->pixels, surface->pitch) == 0;
+        texture = SDL_CreateTexture(Renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                    surface->w, surface->h);
+        entry.lockable = texture && SDL_UpdateTexture(texture, nullptr, surface->pixels, surface->pitch) == 0;
         entry.opaque = entry.lockable && HasNoTransparency(surface);
-    } else if (surface) {
-        entry.texture = SDL_CreateTextureFromSurface(Renderer, surface);
+    } else {
+        texture = SDL_CreateTextureFromSurface(Renderer, surface);
     }
-    if (surface) {
-        if (!entry.texture) std::fprintf(stderr, "D2Bitmap: %s: %s\n", entry.file.c_str(), SDL_GetError());
-        SDL_FreeSurface(surface);
-    }
+    if (!texture) std::fprintf(stderr, "D2Bitmap: %s: %s\n", entry.file.c_str(), SDL_GetError());
+    SDL_FreeSurface(surface);
+    return texture;
+}
+
+// The bitmap's texture, made on first use (the main thread owns the renderer).
+SDL_Texture* TextureOf(BitmapEntry& entry) {
+    if (entry.texture || entry.failed || !Renderer) return entry.texture;
+    entry.texture = entry.target ? MakeTargetTexture(entry) : DecodedTexture(entry);
     if (!entry.texture) {
         entry.failed = true;
         return nullptr;
@@ -279,7 +310,7 @@ void ClipPiecesToFrame() {
     struct Edge {
         double nx, ny, c; // inside: nx * x + ny * y <= c, in frame coordinates
     };
-    const Edge edges[4] = {{-1, 0, 0}, {1, 0, double(FrameWidth)}, {0, -1, 0}, {0, 1, double(FrameHeight)}};
+    const Edge edges[4] = {{-1, 0, 0}, {1, 0, double(TargetWidth)}, {0, -1, 0}, {0, 1, double(TargetHeight)}};
     for (const Edge& edge : edges) {
         if (!Rotated) {
             SplitPiecesAlong(edge.nx, edge.ny, edge.c, false);
@@ -502,11 +533,11 @@ bool HasNoTransparency(const SDL_Surface* surface) {
 // one alpha for the whole copy. False when the copy cannot go this way.
 bool PutThroughScratch(BitmapEntry& entry, const SDL_Rect& source, double x, double y, double w, double h,
                        Uint8 alpha) {
-    const VisibleSpan across = VisiblePart(source.x, source.w, x, w, FrameWidth);
-    const VisibleSpan down = VisiblePart(source.y, source.h, y, h, FrameHeight);
+    const VisibleSpan across = VisiblePart(source.x, source.w, x, w, TargetWidth);
+    const VisibleSpan down = VisiblePart(source.y, source.h, y, h, TargetHeight);
     const int width = across.to - across.from, height = down.to - down.from;
     if (width <= 0 || height <= 0 || across.last <= across.first || down.last <= down.first) return true;
-    if (width > LargestScratchFactor * FrameWidth || height > LargestScratchFactor * FrameHeight)
+    if (width > LargestScratchFactor * TargetWidth || height > LargestScratchFactor * TargetHeight)
         return false;
     Scratch& scratch = entry.opaque ? OpaqueScratch : BlendScratch;
     if (!EnsureScratch(scratch, entry.opaque ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888, width,
@@ -560,7 +591,7 @@ bool MakeFrameTexture(int width, int height) {
         return false;
     }
     SDL_SetTextureBlendMode(FrameTexture, SDL_BLENDMODE_NONE);
-    SDL_SetRenderTarget(Renderer, FrameTexture);
+    DrawIntoFrame();
     SDL_SetRenderDrawColor(Renderer, 0, 0, 0, 255);
     SDL_RenderClear(Renderer);
     return true;
@@ -604,7 +635,7 @@ void PlatformWindowGone() {
         SDL_FreeSurface(entry.view);
         entry.view = nullptr;
         entry.lockable = entry.opaque = false;
-        if (entry.file.empty()) entry.used = false; // a snapshot cannot be made again
+        if (entry.file.empty() && !entry.target) entry.used = false; // a snapshot cannot be made again
     }
     if (FrameTexture) SDL_DestroyTexture(FrameTexture);
     FrameTexture = nullptr;
@@ -650,7 +681,7 @@ int D2GetRT() {
         SoftwareRenderer = SDL_GetRendererInfo(Renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
         if (!MakeFrameTexture(RtClientWidth(), RtClientHeight())) return 0;
     }
-    SDL_SetRenderTarget(Renderer, FrameTexture);
+    DrawIntoFrame();
     return D2WindowTarget;
 }
 
@@ -661,13 +692,14 @@ void D2ResizeRT(int, int width, int height) {
 }
 
 void D2SetRT(int) {
-    if (Renderer && FrameTexture) SDL_SetRenderTarget(Renderer, FrameTexture);
+    if (Renderer && FrameTexture) DrawIntoFrame();
 }
 
 void D2BeginFrame(int, std::uint32_t clearColour) {
     OutlineWidth = 1;
     FrameHidden = RtWindowHidden();
     if (DrawSkipped()) return;
+    DrawIntoFrame();
     const SDL_Color colour = ColourOf(clearColour, 1);
     SDL_SetRenderDrawColor(Renderer, colour.r, colour.g, colour.b, colour.a);
     SDL_RenderClear(Renderer);
@@ -679,7 +711,7 @@ void D2EndFrame() {
         SDL_SetRenderTarget(Renderer, nullptr);
         SDL_RenderCopy(Renderer, FrameTexture, nullptr, nullptr);
         SDL_RenderPresent(Renderer);
-        SDL_SetRenderTarget(Renderer, FrameTexture);
+        DrawIntoFrame();
     }
     Pace();
 }
@@ -721,7 +753,7 @@ D2BitmapId D2SnapshotBitmap() {
     if (!copy) return 0;
     SDL_SetRenderTarget(Renderer, copy);
     SDL_RenderCopy(Renderer, FrameTexture, nullptr, nullptr);
-    SDL_SetRenderTarget(Renderer, FrameTexture);
+    DrawIntoFrame();
     SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(copy, SDL_ScaleModeLinear);
     const D2BitmapId id = NewBitmapSlot();
@@ -734,9 +766,37 @@ D2BitmapId D2SnapshotBitmap() {
     return id;
 }
 
+D2BitmapId D2TargetBitmap(int width, int height) {
+    if (!Renderer) return 0;
+    const D2BitmapId id = NewBitmapSlot();
+    BitmapEntry& entry = Bitmaps[id];
+    entry = {};
+    entry.used = true;
+    entry.target = true;
+    entry.width = std::max(1, width);
+    entry.height = std::max(1, height);
+    if (TextureOf(entry)) return id;
+    entry = {};
+    return 0;
+}
+
+bool D2DrawInto(D2BitmapId target, std::uint32_t clearColour) {
+    BitmapEntry* entry = EntryOf(target);
+    if (!entry || !entry->target || DrawSkipped() || !TextureOf(*entry)) return false;
+    SDL_SetRenderTarget(Renderer, entry->texture);
+    TargetWidth = entry->width;
+    TargetHeight = entry->height;
+    const SDL_Color colour = ColourOf(clearColour, 1);
+    SDL_SetRenderDrawColor(Renderer, colour.r, colour.g, colour.b, colour.a);
+    SDL_RenderClear(Renderer);
+    entry->opaque = colour.a == 255; // what is drawn over an opaque clear stays opaque
+    return true;
+}
+
 void D2FreeBitmap(D2BitmapId bitmap) {
     BitmapEntry* entry = EntryOf(bitmap);
     if (!entry) return;
+    if (entry->texture && entry->texture == SDL_GetRenderTarget(Renderer)) DrawIntoFrame();
     if (entry->decodeJob >= 0) SDL_FreeSurface(PngTakeSurface(entry->decodeJob));
     if (entry->texture) SDL_DestroyTexture(entry->texture);
     SDL_FreeSurface(entry->view);
@@ -767,9 +827,14 @@ void D2Put(double x, double y, D2BitmapId bitmap, double w, double h, double opa
         SDL_SetTextureColorMod(entry->texture, 255, 255, 255);
         const bool scaled = std::lround(w) != source.w || std::lround(h) != source.h;
         if (!entry->lockable || (!scaled && alpha == 255)) {
+            // An opaque picture at full opacity is copied, not blended: the same pixels, and SDL's software
+            // renderer then scales it straight into the frame instead of through a temporary surface.
+            const bool copied = entry->opaque && alpha == 255;
             SDL_SetTextureAlphaMod(entry->texture, alpha);
+            if (copied) SDL_SetTextureBlendMode(entry->texture, SDL_BLENDMODE_NONE);
             const SDL_FRect target = {float(x), float(y), float(w), float(h)};
             SDL_RenderCopyF(Renderer, entry->texture, &source, &target);
+            if (copied) SDL_SetTextureBlendMode(entry->texture, SDL_BLENDMODE_BLEND);
             return;
         }
         if (PutThroughScratch(*entry, source, x, y, w, h, alpha)) return;
@@ -882,7 +947,7 @@ bool D2SaveFramePng(const std::string& path) {
     SDL_Surface* surface =
         SDL_CreateRGBSurfaceWithFormat(0, FrameWidth, FrameHeight, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!surface) return false;
-    SDL_SetRenderTarget(Renderer, FrameTexture);
+    DrawIntoFrame();
     bool saved = SDL_RenderReadPixels(Renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, surface->pixels,
                                       surface->pitch) == 0;
     saved = saved && IMG_SavePNG(surface, path.c_str()) == 0;

@@ -1,6 +1,7 @@
-// The immediate-mode drawing layer: one render target for the window's client area, PNG bitmaps, solid,
-// bitmap and gradient brushes, rectangles, polygons and a rotation. Units are client pixels, angles degrees.
-// Colours are ARGB values; a colour whose alpha byte is 0 is drawn opaque. Depends on nothing of the game's.
+// The immediate-mode drawing layer: one render target for the window's client area, off-screen target
+// bitmaps, PNG bitmaps, solid, bitmap and gradient brushes, rectangles, polygons and a rotation. Units are
+// client pixels, angles degrees. Colours are ARGB values; a colour whose alpha byte is 0 is drawn opaque.
+// Depends on nothing of the game's.
 #pragma once
 
 #include <array>
@@ -36,7 +37,7 @@ struct D2Geometry {
 
 int D2GetRT(); // the window's target, made current
 void D2ResizeRT(int target, int width, int height);
-void D2SetRT(int target);
+void D2SetRT(int target);                                 // back to the window's frame
 void D2BeginFrame(int target, std::uint32_t clearColour); // outline width 1, outline colour black
 void D2EndFrame(); // presents (at most 60 frames a second); transform identity
 
@@ -44,6 +45,14 @@ void D2EndFrame(); // presents (at most 60 frames a second); transform identity
 D2BitmapId D2Bitmap(const std::string& file);
 // A bitmap holding what the client area shows now (the last frame drawn).
 D2BitmapId D2SnapshotBitmap();
+// An off-screen target: a bitmap of width x height pixels (at least 1 x 1) that D2DrawInto sends drawing into
+// and that is then put like any other. Transparent black when made, and again after the window was gone; 0
+// when it cannot be made (no renderer yet).
+D2BitmapId D2TargetBitmap(int width, int height);
+// Clears the target bitmap to the colour and sends drawing into it until D2SetRT or D2EndFrame sends it back
+// to the window's frame. False, drawing nothing anywhere, when the bitmap is no target or drawing is skipped
+// (no renderer, the window hidden).
+bool D2DrawInto(D2BitmapId target, std::uint32_t clearColour);
 void D2FreeBitmap(D2BitmapId bitmap);
 // Pixel size if pixels, else the natural size; 0 x 0 for no bitmap.
 void D2BitmapSize(D2BitmapId bitmap, bool pixels, double& width, double& height);

@@ -1,5 +1,5 @@
 // The drawing layer on the software renderer: pixels of bitmaps, boxes, gradients and rotated bitmap-brush
-// triangles, the missing-bitmap report, snapshots and the size of the render target.
+// triangles, the missing-bitmap report, snapshots, target bitmaps and the size of the render target.
 #include "platform/draw.h"
 
 #include "frame_probe.h"
@@ -402,6 +402,79 @@ TEST_F(Draw, SnapshotKeepsTheFrameItWasTakenFrom) {
     D2FreeBitmap(snapshot);
     D2BitmapSize(snapshot, true, w, h);
     EXPECT_EQ(w, 0) << "a freed bitmap has no size";
+}
+
+TEST_F(Draw, DrawingIntoATargetBitmapShowsWhereItIsPut) {
+    const D2BitmapId target = D2TargetBitmap(4, 2);
+    ASSERT_NE(target, 0);
+    double w = 0, h = 0;
+    D2BitmapSize(target, true, w, h);
+    EXPECT_EQ(w, 4);
+    EXPECT_EQ(h, 2);
+    D2BeginFrame(D2WindowTarget, 0xFFFFFF);
+    D2Put(0, 0, target, 40, 20, 1, 0, 0, 0, 0, 0); // a new target is transparent: the white stays
+    ASSERT_TRUE(D2DrawInto(target, Blue));
+    D2DefLine(0);
+    D2PBox(0, 0, 2, 2, D2Brush(Red));
+    D2SetRT(D2WindowTarget);
+    D2PBox(150, 50, 160, 60, D2Brush(Green)); // back in the frame
+    D2Put(100, 10, target, 40, 20, 1, 0, 0, 0, 0, 0);
+    ASSERT_TRUE(D2DrawInto(target, D2Argb(128, 255, 0, 0)));
+    D2SetRT(D2WindowTarget);
+    D2Put(100, 50, target, 40, 20, 1, 0, 0, 0, 0, 0);
+    D2EndFrame();
+    const FramePixels frame = ReadFrame();
+    struct Probe {
+        int x, y;
+        Rgba expected;
+        const char* what;
+    };
+    const Probe probes[] = {
+        {20, 10, {255, 255, 255}, "a new target shows nothing"},
+        {105, 15, {255, 0, 0}, "the box drawn into the target, blown up"},
+        {135, 25, {0, 0, 255}, "the target's clear colour"},
+        {98, 15, {255, 255, 255}, "nothing beside the target"},
+        {155, 55, {0, 255, 0}, "drawing went back into the frame"},
+        {120, 60, {255, 127, 127}, "a half-transparent clear blends over the frame"},
+    };
+    for (const Probe& p : probes)
+        EXPECT_TRUE(Near(frame.at(p.x, p.y), p.expected, 4))
+            << p.what << ": " << Describe(frame.at(p.x, p.y));
+    D2FreeBitmap(target);
+}
+
+TEST_F(Draw, ATargetLargerThanTheFrameKeepsWhatIsDrawnBeyondTheFrame) {
+    const D2BitmapId target = D2TargetBitmap(2 * Width, 2 * Height);
+    ASSERT_TRUE(D2DrawInto(target, 0));
+    const D2GradientStop greens[2] = {{0.0, Green}, {1.0, Green}};
+    D2DefLine(0);
+    D2PBox(300, 160, 340, 180,
+           D2GradientBrush(greens, 2, 300, 0, 340, 0, 1));  // triangles, clipped to the target
+    D2Put(300, 120, RedBlue(), 40, 20, 0.5, 0, 0, 0, 0, 0); // scaled through the scratch copy
+    D2SetRT(D2WindowTarget);
+    D2Put(0, 0, target, Width, Height);
+    D2EndFrame();
+    const FramePixels frame = ReadFrame();
+    EXPECT_TRUE(Near(frame.at(160, 85), {0, 255, 0}, 4)) << Describe(frame.at(160, 85));
+    EXPECT_TRUE(Near(frame.at(152, 65), {128, 0, 0}, 4)) << Describe(frame.at(152, 65));
+    EXPECT_TRUE(Near(frame.at(167, 65), {0, 0, 128}, 4)) << Describe(frame.at(167, 65));
+    D2FreeBitmap(target);
+}
+
+TEST_F(Draw, OnlyTargetBitmapsTakeDrawingAndAFreedOneGivesItBackToTheFrame) {
+    EXPECT_FALSE(D2DrawInto(0, Red));
+    EXPECT_FALSE(D2DrawInto(RedBlue(), Red)) << "a picture from a file is no target";
+    const D2BitmapId target = D2TargetBitmap(0, -3);
+    double w = 0, h = 0;
+    D2BitmapSize(target, true, w, h);
+    EXPECT_EQ(w, 1) << "at least one pixel";
+    EXPECT_EQ(h, 1);
+    ASSERT_TRUE(D2DrawInto(target, Red));
+    D2FreeBitmap(target);
+    EXPECT_FALSE(D2DrawInto(target, Red));
+    D2PBox(0, 0, Width, Height, D2Brush(Green));
+    D2EndFrame();
+    EXPECT_TRUE(Near(ReadFrame().at(50, 50), {0, 255, 0})) << Describe(ReadFrame().at(50, 50));
 }
 
 TEST_F(Draw, ResizeKeepsAtLeastOnePixel) {
