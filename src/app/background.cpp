@@ -16,16 +16,20 @@ namespace {
 constexpr double CycleSeconds = 100;
 constexpr double ExtraZoom = 10; // each copy grows from cover size to cover + 10 times the picture
 constexpr int Copies = 3;
-constexpr int Reduction = 2;          // the kept picture is this many times smaller than the window
-constexpr double LargestDrift = 0.25; // kept-picture pixels a copy's edge may move before it is composed anew
-constexpr double OpacityStep = 1.0 / 255; // the smallest change of opacity that shows
+constexpr int Reduction = 2; // the kept picture is this many times smaller than the window
+// A copy is composed anew once its edges moved by a tenth of a kept pixel times its opacity (a faint copy's
+// motion hardly shows) or by a whole kept pixel, or its opacity changed by the smallest step that shows.
+constexpr double LargestFaintDrift = 0.1;
+constexpr double LargestDrift = 1;
+constexpr double OpacityStep = 1.0 / 255;
 
 struct SkyCopy {
     double x = 0, y = 0, w = 0, h = 0, opacity = 0;
 };
 using SkyCopies = std::array<SkyCopy, Copies>;
 
-// The kept picture and where its copies were when it was composed.
+// The kept picture and where its copies were when it was composed: kept for the whole run, made anew by
+// KeepPictureOfSize when the window changes size.
 struct SkyPicture {
     D2BitmapId bitmap = 0;
     int width = 0, height = 0;
@@ -61,7 +65,9 @@ bool LooksTheSame(const SkyCopies& was, const SkyCopies& now) {
         const SkyCopy &a = was[i], &b = now[i];
         const double drift = std::max({std::abs(a.x - b.x), std::abs(a.y - b.y),
                                        std::abs(a.x + a.w - b.x - b.w), std::abs(a.y + a.h - b.y - b.h)});
-        if (drift > LargestDrift || std::abs(a.opacity - b.opacity) >= OpacityStep) return false;
+        const double opacity = std::max(a.opacity, b.opacity);
+        if (drift * opacity > LargestFaintDrift || drift > LargestDrift) return false;
+        if (std::abs(a.opacity - b.opacity) >= OpacityStep) return false;
     }
     return true;
 }
