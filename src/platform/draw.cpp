@@ -713,6 +713,7 @@ void D2EndFrame() {
         SDL_RenderPresent(Renderer);
         DrawIntoFrame();
     }
+    TextFrameDone();
     Pace();
 }
 

@@ -17,6 +17,8 @@ void DrawTexture(SDL_Texture* texture, int width, int height, double x, double y
 
 // Drops every texture text.cpp made (the renderer is going away).
 void TextDropTextures();
+// Called by D2EndFrame: a frame has ended, so texts not drawn for a while can go.
+void TextFrameDone();
 
 // Bitmap decoding on worker threads (png_loader.cpp). A job's surface is ARGB8888, or null when the file
 // could not be decoded.

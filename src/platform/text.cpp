@@ -1,5 +1,6 @@
 // Text over SDL2_ttf: faces found by fontconfig and opened once per (face, size, weight, italic); texts
-// rasterised white once and kept as textures in a bounded least-recently-used cache, tinted when drawn.
+// rasterised white once and kept as textures in a bounded least-recently-used cache, tinted when drawn, and
+// dropped once they have not been drawn for a few seconds (a running score would otherwise fill the cache).
 #include "platform/text.h"
 
 #include "platform/draw_shared.h"
@@ -28,6 +29,7 @@ constexpr const char* MonospaceFallback = "monospace";
 constexpr std::size_t CacheBudgetBytes = 16u << 20;  // rendered text textures, 4 bytes a pixel
 constexpr std::size_t CacheMaxEntries = 512;
 constexpr int BytesPerPixel = 4;
+constexpr long SweepEveryFrames = 60; // how often texts no longer drawn are looked for
 constexpr SDL_Color White = {255, 255, 255, 255};
 constexpr int NoFont = 0;
 constexpr int DefaultFont = -1;
@@ -44,6 +46,7 @@ struct CachedText {
     int width = 0, height = 0;
     std::size_t bytes = 0;
     std::uint64_t lastUse = 0;
+    long lastFrame = 0; // the frame it was last drawn in
 };
 
 struct KeyHash {
@@ -61,6 +64,7 @@ std::unordered_map<std::string, CachedText, KeyHash, std::equal_to<>> Cache;
 std::size_t CacheBytes = 0;
 std::uint64_t UseCounter = 0;
 long RenderCount = 0;
+long FrameCount = 0;
 
 // Scratch text buffers reused by every call, so that steady frames allocate nothing.
 std::string Utf8, Key;
@@ -146,12 +150,16 @@ void ToUtf8(std::string_view text) {
 
 void AppendInt(std::string& key, int value) { key.append(reinterpret_cast<const char*>(&value), sizeof value); }
 
+void DropTexture(const CachedText& text) {
+    if (text.texture) SDL_DestroyTexture(text.texture);
+    CacheBytes -= text.bytes;
+}
+
 void EvictLeastRecentlyUsed() {
     auto oldest = std::min_element(Cache.begin(), Cache.end(),
                                    [](const auto& a, const auto& b) { return a.second.lastUse < b.second.lastUse; });
     if (oldest == Cache.end()) return;
-    if (oldest->second.texture) SDL_DestroyTexture(oldest->second.texture);
-    CacheBytes -= oldest->second.bytes;
+    DropTexture(oldest->second);
     Cache.erase(oldest);
 }
 
@@ -174,6 +182,7 @@ const CachedText* RenderedText(D2FontId fontId, TTF_Font* font, int wrapWidth, i
     Key += Utf8;
     if (auto found = Cache.find(std::string_view(Key)); found != Cache.end()) {
         found->second.lastUse = ++UseCounter;
+        found->second.lastFrame = FrameCount;
         return &found->second;
     }
     SDL_Renderer* renderer = DrawRenderer();
@@ -194,6 +203,7 @@ const CachedText* RenderedText(D2FontId fontId, TTF_Font* font, int wrapWidth, i
     while (!Cache.empty() && (CacheBytes + text.bytes > CacheBudgetBytes || Cache.size() >= CacheMaxEntries))
         EvictLeastRecentlyUsed();
     text.lastUse = ++UseCounter;
+    text.lastFrame = FrameCount;
     CacheBytes += text.bytes;
     return &Cache.emplace(Key, text).first->second;
 }
@@ -225,6 +235,15 @@ void TextDropTextures() {
         if (text.texture) SDL_DestroyTexture(text.texture);
     Cache.clear();
     CacheBytes = 0;
+}
+
+void TextFrameDone() {
+    if (++FrameCount % SweepEveryFrames != 0) return;
+    std::erase_if(Cache, [](const auto& entry) {
+        if (FrameCount - entry.second.lastFrame <= TextIdleFrames) return false;
+        DropTexture(entry.second);
+        return true;
+    });
 }
 
 long D2TextRenders() { return RenderCount; }

@@ -25,5 +25,8 @@ void D2Text(double x, double y, const std::string& text, const D2Paint& brush);
 void D2DrawText(double left, double top, double right, double bottom, const std::string& text, int flags,
                 const D2Paint& brush);
 
+// A text not drawn for this many frames (five seconds) is rasterised anew when it is drawn again.
+constexpr long TextIdleFrames = 300;
+
 // How many texts have been rasterised so far (one per cache miss): tests and benchmarks check the cache by it.
 long D2TextRenders();

@@ -213,6 +213,24 @@ TEST_F(Text, SteadyFramesRenderNoTextAgain) {
     EXPECT_EQ(D2TextRenders(), afterFirst + 2);
 }
 
+TEST_F(Text, TextsNotDrawnForAWhileAreRenderedAnew) {
+    auto frame = [](const std::string& text) {
+        D2BeginFrame(D2WindowTarget, 0);
+        D2Text(5, 5, "SCORE 1025", D2Brush(0xFFFFFF));
+        if (!text.empty()) D2Text(5, 40, text, D2Brush(0xFFFFFF));
+        D2EndFrame();
+    };
+    frame("SCORE 1030");
+    const long afterFirst = D2TextRenders();
+    for (long i = 0; i < TextIdleFrames / 2; ++i) frame("");
+    frame("SCORE 1030");
+    EXPECT_EQ(D2TextRenders(), afterFirst) << "drawn again within the idle time";
+    for (long i = 0; i < 2 * TextIdleFrames; ++i) frame("");
+    EXPECT_EQ(D2TextRenders(), afterFirst) << "a text drawn every frame stays";
+    frame("SCORE 1030");
+    EXPECT_EQ(D2TextRenders(), afterFirst + 1) << "a text not drawn for longer was dropped";
+}
+
 TEST_F(Text, TheCacheForgetsTheLeastRecentlyUsedTexts) {
     D2BeginFrame(D2WindowTarget, 0);
     D2Text(0, 0, "first", D2Brush(0xFFFFFF));
