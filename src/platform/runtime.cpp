@@ -15,6 +15,7 @@
 #include <deque>
 #include <fcntl.h>
 #include <fstream>
+#include <malloc.h>
 #include <mutex>
 #include <random>
 #include <string>
@@ -31,6 +32,8 @@ constexpr double VirtualFrame = 1.0 / 60;  // the headless clock's step per pump
 constexpr int HeadlessDisplayWidth = 1920;
 constexpr int HeadlessDisplayHeight = 1080;
 constexpr std::uint64_t HeadlessSeed = 20261215;
+constexpr int LargeBlockBytes = 128 * 1024; // blocks this large get pages of their own
+constexpr int HeapArenas = 2;               // the main thread's heap and one for every other thread
 
 // Kept for the whole run.
 SDL_Window* Window = nullptr;
@@ -76,6 +79,15 @@ struct Headless {
 Headless Twin{};
 
 void OnHangUp(int) { QuitSignalled = true; }
+
+// Decoded pictures, texture pixels and rendered texts are large blocks made and dropped while the game runs.
+// glibc would raise its threshold for pages of their own past each one freed and so keep the later ones in
+// heaps that fragment and never shrink; with the threshold fixed every large block goes back to the system
+// when freed. The decode, sound and music threads share one arena instead of each growing its own.
+void KeepTheHeapSmall() {
+    mallopt(M_MMAP_THRESHOLD, LargeBlockBytes);
+    mallopt(M_ARENA_MAX, HeapArenas);
+}
 
 int VirtualKey(SDL_Keycode key) {
     if (key >= SDLK_a && key <= SDLK_z) return 'A' + (key - SDLK_a);
@@ -297,6 +309,7 @@ void RtSetStepLimit(long steps) { Twin.stepLimit = steps < 0 ? -1 : Twin.steps +
 std::vector<RtRecordedBox>& RtRecordedBoxes() { return Twin.boxes; }
 
 bool RtOpenWindow(const std::string& caption) {
+    KeepTheHeapSmall();
     if (Twin.on) SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
     // The close box must reach the game as a question, never as SDL_QUIT.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
