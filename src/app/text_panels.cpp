@@ -9,8 +9,9 @@
 namespace {
 constexpr double SliceCell = 32;  // a nine-slice bitmap is a 3 x 3 grid of 32 x 32 cells
 
+// One space stands for an empty text (appended rather than assigned: GCC 12 warns wrongly on the assignment).
 void NeverEmpty(std::string& text) {
-    if (text.empty()) text = " ";
+    if (text.empty()) text.push_back(' ');
 }
 
 NineSlicePiece Piece(double x, double y, double w, double h, double sx, double sy) {
