@@ -2,11 +2,11 @@
 // the frame at full size, at any time and after the window changed size; without a backdrop nothing is drawn.
 #include "app/assets.h"
 #include "app/background.h"
-#include "app/program.h"
 #include "platform/frame_probe.h"
 #include "platform/runtime.h"
 #include "support/harness.h"
 #include "support/scenario.h"
+#include "support/started_program.h"
 
 #include <gtest/gtest.h>
 
@@ -20,15 +20,7 @@ constexpr int StepsPerSecond = 60;
 // picture softens the stars a little (0.3 to 0.5 here).
 constexpr double LooksAlike = 1.5;
 
-class Backdrop : public ::testing::Test {
-  protected:
-    static void SetUpTestSuite() {
-        EnterScratchGameFolder();
-        HarnessBegin(1280, 720);
-        ASSERT_TRUE(StartUp());
-    }
-    void SetUp() override { HarnessReset(); }
-};
+class Backdrop : public StartedProgram {};
 
 // The three copies straight into the frame at the window's size.
 void DrawCopiesAtFullSize() {
@@ -88,9 +80,10 @@ TEST_F(Backdrop, TheKeptPictureFollowsTheClockAndTheWindowSize) {
         ASSERT_EQ(kept.width, c.width) << c.what;
         ASSERT_EQ(kept.height, c.height) << c.what;
         EXPECT_LT(MeanDifference(kept, full), LooksAlike) << c.what;
-        if (c.secondsLater > 0 && previous.width == c.width)
+        if (c.secondsLater > 0 && previous.width == c.width) {
             EXPECT_GT(MeanDifference(previous, full), 3 * LooksAlike)
                 << c.what << ": the earlier sky would show";
+        }
         previous = kept;
     }
     HarnessResize(1280, 720);

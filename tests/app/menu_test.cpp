@@ -1,12 +1,12 @@
 // The main menu's items: strict hover edges, a click on an item, a click beside every item.
 #include "app/events.h"
 #include "app/menu.h"
-#include "app/program.h"
 #include "app/text_panels.h"
 #include "platform/runtime.h"
 #include "platform/text.h"
 #include "support/harness.h"
 #include "support/scenario.h"
+#include "support/started_program.h"
 
 #include <gtest/gtest.h>
 
@@ -15,15 +15,7 @@ namespace {
 const std::vector<std::string> Items = {"Play", "Scores", "Demonstration", "Aide", "Quit"};
 constexpr double ItemPadX = 15;
 
-class Menu : public ::testing::Test {
-  protected:
-    static void SetUpTestSuite() {
-        EnterScratchGameFolder();
-        HarnessBegin(1280, 720);
-        ASSERT_TRUE(StartUp());
-    }
-    void SetUp() override { HarnessReset(); }
-};
+class Menu : public StartedProgram {};
 
 // Horizontal extent of an item, as the menu lays it out: centred, 15 pixels beyond its label on each side.
 void ItemSides(const std::string& label, double& left, double& right) {

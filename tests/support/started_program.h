@@ -1,0 +1,19 @@
+// A test suite run against the program started once, headless at 1280 x 720, in a scratch game folder; each test
+// begins with the harness's input and recordings cleared. Tests that use it link the whole program.
+#pragma once
+
+#include "app/program.h"
+#include "support/harness.h"
+#include "support/scenario.h"
+
+#include <gtest/gtest.h>
+
+class StartedProgram : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        EnterScratchGameFolder();
+        HarnessBegin(1280, 720);
+        ASSERT_TRUE(StartUp());
+    }
+    void SetUp() override { HarnessReset(); }
+};
