@@ -114,7 +114,7 @@ void BM_GameFrame(benchmark::State& state) {
     if (SDL_GetRendererInfo(SDL_GetRenderer(PlatformWindow()), &info) == 0) state.SetLabel(info.name);
     state.counters["vial"] = VialCount;
 }
-BENCHMARK(BM_GameFrame)->Unit(benchmark::kMillisecond)->MinTime(3);
+BENCHMARK(BM_GameFrame)->Unit(benchmark::kMillisecond)->MinTime(3)->UseRealTime();
 
 } // namespace
 
