@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <numbers>
 
 namespace {
@@ -77,8 +78,12 @@ SDL_Renderer* Renderer = nullptr;
 SDL_Texture* FrameTexture = nullptr;
 int FrameWidth = 0, FrameHeight = 0;
 int TargetWidth = 0, TargetHeight = 0; // what drawing goes into now: the frame or a target bitmap
+SDL_Rect DrawArea = {};                // where drawing can land now: the whole target or its clip
 bool PacedByVsync = false;
 bool SoftwareRenderer = false;
+// OpenGL's glFlush when the renderer is SDL's OpenGL one: SDL hands its queue to OpenGL, but only a flush
+// lets the driver start on it.
+void (*GlFlush)() = nullptr;
 Scratch BlendScratch;  // software renderer: copies of pictures with transparency, opacity folded in
 Scratch OpaqueScratch; // software renderer: copies of opaque pictures, blended with one alpha
 double NextFrameDue = 0;
@@ -115,10 +120,13 @@ SDL_Color ColourOf(std::uint32_t argb, double opacity) {
 
 bool HasNoTransparency(const SDL_Surface* surface);
 
+// A clip belongs to the target it was set on and ends with it.
 void DrawIntoFrame() {
     SDL_SetRenderTarget(Renderer, FrameTexture);
+    SDL_RenderSetClipRect(Renderer, nullptr);
     TargetWidth = FrameWidth;
     TargetHeight = FrameHeight;
+    DrawArea = {0, 0, TargetWidth, TargetHeight};
 }
 
 // A target bitmap's texture, cleared to transparent black; drawing goes on into whatever it went into.
@@ -485,15 +493,17 @@ bool EnsureScratch(Scratch& scratch, Uint32 format, int width, int height) {
     return true;
 }
 
-// One axis of a copy cut down to what the frame shows: the whole source pixels [first, last) that reach
-// into [0, frameSize) and the whole frame pixels [from, to) they cover.
+// One axis of a copy cut down to what the target shows: the whole source pixels [first, last) that reach
+// into [areaFrom, areaTo) and the whole target pixels [from, to) they cover.
 struct VisibleSpan {
     int first = 0, last = 0, from = 0, to = 0;
 };
 
-VisibleSpan VisiblePart(int sourceStart, int sourceSize, double start, double size, int frameSize) {
+VisibleSpan VisiblePart(int sourceStart, int sourceSize, double start, double size, int areaFrom,
+                        int areaTo) {
     const double scale = size / sourceSize;
-    const double shownFrom = std::max(start, 0.0), shownTo = std::min(start + size, double(frameSize));
+    const double shownFrom = std::max(start, double(areaFrom)),
+                 shownTo = std::min(start + size, double(areaTo));
     VisibleSpan span = {};
     if (shownTo <= shownFrom) return span;
     span.first = std::max(sourceStart, int(std::floor(sourceStart + (shownFrom - start) / scale)));
@@ -533,8 +543,8 @@ bool HasNoTransparency(const SDL_Surface* surface) {
 // one alpha for the whole copy. False when the copy cannot go this way.
 bool PutThroughScratch(BitmapEntry& entry, const SDL_Rect& source, double x, double y, double w, double h,
                        Uint8 alpha) {
-    const VisibleSpan across = VisiblePart(source.x, source.w, x, w, TargetWidth);
-    const VisibleSpan down = VisiblePart(source.y, source.h, y, h, TargetHeight);
+    const VisibleSpan across = VisiblePart(source.x, source.w, x, w, DrawArea.x, DrawArea.x + DrawArea.w);
+    const VisibleSpan down = VisiblePart(source.y, source.h, y, h, DrawArea.y, DrawArea.y + DrawArea.h);
     const int width = across.to - across.from, height = down.to - down.from;
     if (width <= 0 || height <= 0 || across.last <= across.first || down.last <= down.first) return true;
     if (width > LargestScratchFactor * TargetWidth || height > LargestScratchFactor * TargetHeight)
@@ -643,6 +653,7 @@ void PlatformWindowGone() {
     DropScratch(OpaqueScratch);
     if (Renderer) SDL_DestroyRenderer(Renderer);
     Renderer = nullptr;
+    GlFlush = nullptr;
 }
 
 void DrawTexture(SDL_Texture* texture, int width, int height, double x, double y, const D2Paint& paint) {
@@ -679,10 +690,18 @@ int D2GetRT() {
         PacedByVsync = VsyncPacesAt60(window);
         SDL_RendererInfo info = {};
         SoftwareRenderer = SDL_GetRendererInfo(Renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+        const bool openGl = !SoftwareRenderer && info.name && std::strcmp(info.name, "opengl") == 0;
+        GlFlush = openGl ? reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFlush")) : nullptr;
         if (!MakeFrameTexture(RtClientWidth(), RtClientHeight())) return 0;
     }
     DrawIntoFrame();
     return D2WindowTarget;
+}
+
+void D2Flush() {
+    if (DrawSkipped()) return;
+    SDL_RenderFlush(Renderer);
+    if (GlFlush) GlFlush();
 }
 
 void D2ResizeRT(int, int width, int height) {
@@ -785,13 +804,31 @@ bool D2DrawInto(D2BitmapId target, std::uint32_t clearColour) {
     BitmapEntry* entry = EntryOf(target);
     if (!entry || !entry->target || DrawSkipped() || !TextureOf(*entry)) return false;
     SDL_SetRenderTarget(Renderer, entry->texture);
+    SDL_RenderSetClipRect(Renderer, nullptr);
     TargetWidth = entry->width;
     TargetHeight = entry->height;
+    DrawArea = {0, 0, TargetWidth, TargetHeight};
     const SDL_Color colour = ColourOf(clearColour, 1);
     SDL_SetRenderDrawColor(Renderer, colour.r, colour.g, colour.b, colour.a);
     SDL_RenderClear(Renderer);
     entry->opaque = colour.a == 255; // what is drawn over an opaque clear stays opaque
     return true;
+}
+
+void D2ClipTo(int left, int top, int right, int bottom) {
+    if (DrawSkipped()) return;
+    const SDL_Rect target = {0, 0, TargetWidth, TargetHeight};
+    const SDL_Rect clip = {left, top, std::max(right - left, 0), std::max(bottom - top, 0)};
+    if (!SDL_IntersectRect(&clip, &target, &DrawArea)) DrawArea = {};
+    // An empty clip still clips: SDL would take a zero-sized rectangle for no clip at all.
+    const SDL_Rect nothing = {-1, -1, 1, 1};
+    SDL_RenderSetClipRect(Renderer, DrawArea.w > 0 && DrawArea.h > 0 ? &DrawArea : &nothing);
+}
+
+void D2NoClip() {
+    if (DrawSkipped()) return;
+    SDL_RenderSetClipRect(Renderer, nullptr);
+    DrawArea = {0, 0, TargetWidth, TargetHeight};
 }
 
 void D2FreeBitmap(D2BitmapId bitmap) {

@@ -40,6 +40,9 @@ void D2ResizeRT(int target, int width, int height);
 void D2SetRT(int target);                                 // back to the window's frame
 void D2BeginFrame(int target, std::uint32_t clearColour); // outline width 1, outline colour black
 void D2EndFrame(); // presents (at most 60 frames a second); transform identity
+// Hands what has been drawn so far to the renderer, so that a GPU or a threaded software rasteriser works on
+// it while the rest of the frame is set up. Drawing goes on as before.
+void D2Flush();
 
 // Loads a PNG by bare file name. A missing file shows the "D2Bitmap" message box and gives 0.
 D2BitmapId D2Bitmap(const std::string& file);
@@ -54,6 +57,10 @@ D2BitmapId D2TargetBitmap(int width, int height);
 // (no renderer, the window hidden).
 bool D2DrawInto(D2BitmapId target, std::uint32_t clearColour);
 void D2FreeBitmap(D2BitmapId bitmap);
+// Keeps drawing into the current target inside the pixels (left, top) to (right, bottom), right and bottom
+// excluded, until D2NoClip, a change of target or the next frame.
+void D2ClipTo(int left, int top, int right, int bottom);
+void D2NoClip();
 // Pixel size if pixels, else the natural size; 0 x 0 for no bitmap.
 void D2BitmapSize(D2BitmapId bitmap, bool pixels, double& width, double& height);
 

@@ -307,11 +307,17 @@ void D2DrawText(double left, double top, double right, double bottom, const std:
     const double y = (flags & TextMiddle) ? top + (bottom - top - rendered->height) / 2 : top;
     const bool overflows = x < left || y < top || x + rendered->width > right || y + rendered->height > bottom;
     SDL_Renderer* renderer = DrawRenderer();
+    // The box's clip lies within a clip set with D2ClipTo, which comes back afterwards.
+    SDL_Rect outer = {};
+    const bool outerClip = SDL_RenderIsClipEnabled(renderer);
+    if (outerClip) SDL_RenderGetClipRect(renderer, &outer);
     if (overflows) {
         const int clipLeft = int(std::floor(left)), clipTop = int(std::floor(top));
-        const SDL_Rect clip = {clipLeft, clipTop, int(std::ceil(right)) - clipLeft, int(std::ceil(bottom)) - clipTop};
+        SDL_Rect clip = {clipLeft, clipTop, int(std::ceil(right)) - clipLeft,
+                         int(std::ceil(bottom)) - clipTop};
+        if (outerClip && !SDL_IntersectRect(&clip, &outer, &clip)) return;
         SDL_RenderSetClipRect(renderer, &clip);
     }
     DrawTexture(rendered->texture, rendered->width, rendered->height, std::round(x), std::round(y), brush);
-    if (overflows) SDL_RenderSetClipRect(renderer, nullptr);
+    if (overflows) SDL_RenderSetClipRect(renderer, outerClip ? &outer : nullptr);
 }

@@ -477,6 +477,72 @@ TEST_F(Draw, OnlyTargetBitmapsTakeDrawingAndAFreedOneGivesItBackToTheFrame) {
     EXPECT_TRUE(Near(ReadFrame().at(50, 50), {0, 255, 0})) << Describe(ReadFrame().at(50, 50));
 }
 
+TEST_F(Draw, AClipKeepsDrawingInsideItUntilItEnds) {
+    const D2BitmapId target = D2TargetBitmap(Width, Height);
+    ASSERT_NE(target, 0);
+    D2DefLine(0);
+    auto fillEverything = [] { D2PBox(-10, -10, Width + 10, Height + 10, D2Brush(Green)); };
+    struct Case {
+        const char* what;
+        void (*draw)(D2BitmapId target, void (*fill)());
+        int left, top, right, bottom; // the green that shows; nothing when right <= left
+    };
+    const Case cases[] = {
+        {"a picture and a box inside the clip, handed to the renderer between them",
+         [](D2BitmapId, void (*fill)()) {
+             D2ClipTo(50, 20, 150, 80);
+             D2Put(0, 0, RedBlue(), Width, Height);
+             D2Flush();
+             fill();
+         },
+         50, 20, 150, 80},
+        {"a clip in a target bitmap",
+         [](D2BitmapId target, void (*fill)()) {
+             ASSERT_TRUE(D2DrawInto(target, 0));
+             D2ClipTo(10, 30, 40, 60);
+             D2Flush();
+             fill();
+             D2SetRT(D2WindowTarget);
+             D2Put(0, 0, target, Width, Height);
+         },
+         10, 30, 40, 60},
+        {"an empty clip draws nothing", [](D2BitmapId, void (*fill)()) { D2ClipTo(70, 20, 70, 80), fill(); },
+         0, 0, 0, 0},
+        {"no clip after D2NoClip",
+         [](D2BitmapId, void (*fill)()) { D2ClipTo(0, 0, 5, 5), D2NoClip(), fill(); }, 0, 0, Width, Height},
+        {"no clip after the target changed",
+         [](D2BitmapId target, void (*fill)()) {
+             D2ClipTo(0, 0, 5, 5);
+             ASSERT_TRUE(D2DrawInto(target, 0));
+             D2SetRT(D2WindowTarget);
+             fill();
+         },
+         0, 0, Width, Height},
+        {"no clip in the next frame",
+         [](D2BitmapId, void (*fill)()) {
+             D2ClipTo(0, 0, 5, 5);
+             D2EndFrame();
+             D2BeginFrame(D2WindowTarget, 0);
+             fill();
+         },
+         0, 0, Width, Height},
+    };
+    for (const Case& c : cases) {
+        D2BeginFrame(D2WindowTarget, 0);
+        c.draw(target, fillEverything);
+        D2EndFrame();
+        const FramePixels frame = ReadFrame();
+        for (int y = 0; y < Height; ++y)
+            for (int x = 0; x < Width; ++x) {
+                const bool inside = x >= c.left && x < c.right && y >= c.top && y < c.bottom;
+                const Rgba expected = inside ? Rgba{0, 255, 0} : Rgba{0, 0, 0};
+                ASSERT_TRUE(Near(frame.at(x, y), expected))
+                    << c.what << " at " << x << "," << y << ": " << Describe(frame.at(x, y));
+            }
+    }
+    D2FreeBitmap(target);
+}
+
 TEST_F(Draw, ResizeKeepsAtLeastOnePixel) {
     struct Case {
         int width, height, expectedWidth, expectedHeight;

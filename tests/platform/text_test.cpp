@@ -138,6 +138,28 @@ TEST_F(Text, BoxedTextIsCentredAndClipped) {
     }
 }
 
+TEST_F(Text, AClippedBoxInsideAClipKeepsToBothAndGivesTheOuterClipBack) {
+    D2BeginFrame(D2WindowTarget, 0);
+    D2ClipTo(0, 0, 115, Height);
+    D2DrawText(100, 40, 130, 60, "Quit ? MMMM", TextCentre | TextMiddle,
+               D2Brush(0xFFFFFF)); // overflows its box
+    D2DefLine(0);
+    D2PBox(0, 100, Width, Height, D2Brush(0xFFFFFF));
+    D2EndFrame();
+    FramePixels frame = ReadFrame();
+    FramePixels above = frame; // the rows above the white box
+    above.height = 100;
+    above.argb.resize(std::size_t(above.width) * above.height);
+    const Lit text = LitPixels(above);
+    ASSERT_GT(text.count, 5) << "some of the text shows";
+    EXPECT_GE(text.left, 100);
+    EXPECT_LT(text.right, 115) << "the outer clip cuts the text's box";
+    EXPECT_GE(text.top, 40);
+    EXPECT_LT(text.bottom, 60);
+    EXPECT_EQ(frame.at(200, 110).r, 0) << "the box after the text is still clipped";
+    EXPECT_EQ(frame.at(50, 110).r, 255);
+}
+
 TEST_F(Text, ATrailingLineBreakDrawsNothing) {
     Lit lit[2];
     for (int i = 0; i < 2; ++i) {
