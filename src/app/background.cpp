@@ -1,7 +1,8 @@
 // The moving backdrop: three zooming, fading copies of "orion.png", composed at half the window's size into a
 // kept picture that each frame puts once, blown up to the whole window. Three full-window blends a frame were
-// most of a frame's pixel work; the sky is soft and moves by at most about a pixel a frame, so a half-size
-// picture redone only when a copy has visibly moved or faded looks the same.
+// most of a frame's pixel work; the sky is soft and its content moves by well under a pixel a frame, so a
+// half-size picture redone only when a copy has visibly moved or faded looks the same. Where the screen
+// covers the sky with an opaque picture (the game's board) it is neither composed nor put.
 #include "app/background.h"
 
 #include "app/assets.h"
@@ -17,11 +18,21 @@ constexpr double CycleSeconds = 100;
 constexpr double ExtraZoom = 10; // each copy grows from cover size to cover + 10 times the picture
 constexpr int Copies = 3;
 constexpr int Reduction = 2; // the kept picture is this many times smaller than the window
-// A copy is composed anew once its edges moved by a tenth of a kept pixel times its opacity (a faint copy's
-// motion hardly shows) or by a whole kept pixel, or its opacity changed by the smallest step that shows.
-constexpr double LargestFaintDrift = 0.1;
-constexpr double LargestDrift = 1;
+// A copy is composed anew once its content has moved, somewhere in the picture, by more than this many kept
+// pixels times its opacity, or its opacity changed by the smallest step that shows. The brightest copy (half
+// opacity, magnified five times or more, so without sharp detail) then moves by at most one window pixel
+// between two compositions, and a faint, sharper one by a few.
+constexpr double LargestWeightedDrift = 0.25;
 constexpr double OpacityStep = 1.0 / 255;
+
+// A rectangle of the kept picture, right and bottom excluded.
+struct KeptArea {
+    int left = 0, top = 0, right = 0, bottom = 0;
+    bool operator==(const KeptArea&) const = default;
+    bool Empty() const { return right <= left || bottom <= top; }
+};
+// The parts of the kept picture that are composed or put: around a cover and inside its opening.
+using KeptAreas = std::array<KeptArea, 5>;
 
 struct SkyCopy {
     double x = 0, y = 0, w = 0, h = 0, opacity = 0;
@@ -35,6 +46,7 @@ struct SkyPicture {
     int width = 0, height = 0;
     bool composed = false;
     SkyCopies copies{};
+    KeptAreas areas{};
 };
 SkyPicture Sky;
 
@@ -60,16 +72,56 @@ SkyCopies CopiesAt(double seconds, double width, double height, double scaleX, d
     return copies;
 }
 
+// How far a point of the copy's content moved along one axis, at the kept picture's edges 0 and size: the
+// copy is only scaled about a point and moved, so its content moves most at one of them.
+double LargestMove(double wasStart, double wasSize, double start, double size, double pictureSize) {
+    double largest = 0;
+    for (const double p : {0.0, pictureSize}) {
+        const double sameContent = start + (p - wasStart) / wasSize * size;
+        largest = std::max(largest, std::abs(sameContent - p));
+    }
+    return largest;
+}
+
 bool LooksTheSame(const SkyCopies& was, const SkyCopies& now) {
     for (int i = 0; i < Copies; ++i) {
         const SkyCopy &a = was[i], &b = now[i];
-        const double drift = std::max({std::abs(a.x - b.x), std::abs(a.y - b.y),
-                                       std::abs(a.x + a.w - b.x - b.w), std::abs(a.y + a.h - b.y - b.h)});
-        const double opacity = std::max(a.opacity, b.opacity);
-        if (drift * opacity > LargestFaintDrift || drift > LargestDrift) return false;
+        if (a.w <= 0 || a.h <= 0) return false;
+        const double drift =
+            std::max(LargestMove(a.x, a.w, b.x, b.w, Sky.width), LargestMove(a.y, a.h, b.y, b.h, Sky.height));
+        if (drift * std::max(a.opacity, b.opacity) > LargestWeightedDrift) return false;
         if (std::abs(a.opacity - b.opacity) >= OpacityStep) return false;
     }
     return true;
+}
+
+// The kept picture's parts outside the cover, shrunk to whole kept pixels and then by `margin` more, and
+// inside its opening, grown by a kept pixel and `margin` more. The whole picture when nothing is covered.
+KeptAreas AreasAround(const BackdropCover& cover, int margin) {
+    const int width = Sky.width, height = Sky.height;
+    KeptAreas areas{};
+    const KeptArea covered = {
+        std::max(0, int(std::ceil(cover.left / Reduction)) + margin),
+        std::max(0, int(std::ceil(cover.top / Reduction)) + margin),
+        std::min(width, int(std::floor(cover.right / Reduction)) - margin),
+        std::min(height, int(std::floor(cover.bottom / Reduction)) - margin),
+    };
+    if (covered.Empty()) {
+        areas[0] = {0, 0, width, height};
+        return areas;
+    }
+    const int grow = 1 + margin;
+    areas[0] = {0, 0, width, covered.top};
+    areas[1] = {0, covered.bottom, width, height};
+    areas[2] = {0, covered.top, covered.left, covered.bottom};
+    areas[3] = {covered.right, covered.top, width, covered.bottom};
+    areas[4] = {
+        std::max(covered.left, int(std::floor(cover.openingLeft / Reduction)) - grow),
+        std::max(covered.top, int(std::floor(cover.openingTop / Reduction)) - grow),
+        std::min(covered.right, int(std::ceil(cover.openingRight / Reduction)) + grow),
+        std::min(covered.bottom, int(std::ceil(cover.openingBottom / Reduction)) + grow),
+    };
+    return areas;
 }
 
 // A kept picture of width x height, made anew when the window changed size; one that could not be made is
@@ -88,26 +140,38 @@ void PutCopies(const SkyCopies& copies) {
     for (const SkyCopy& copy : copies) D2Put(copy.x, copy.y, Bitmaps.backdrop, copy.w, copy.h, copy.opacity);
 }
 
-void Compose(const SkyCopies& copies) {
+void Compose(const SkyCopies& copies, const KeptAreas& areas) {
     if (!D2DrawInto(Sky.bitmap, 0)) return;
-    PutCopies(copies);
+    for (const KeptArea& area : areas) {
+        if (area.Empty()) continue;
+        D2ClipTo(area.left, area.top, area.right, area.bottom);
+        PutCopies(copies);
+    }
     D2SetRT(D2WindowTarget);
     Sky.composed = true;
     Sky.copies = copies;
+    Sky.areas = areas;
 }
 } // namespace
 
-void DrawBackground() {
+void DrawBackground(const BackdropCover& cover) {
     if (!Bitmaps.backdrop || BackdropWidth <= 0 || BackdropHeight <= 0) return;
     const int width = RtClientWidth(), height = RtClientHeight();
-    const int keptWidth = (width + Reduction - 1) / Reduction,
-              keptHeight = (height + Reduction - 1) / Reduction;
-    if (!KeepPictureOfSize(keptWidth, keptHeight)) {
+    if (!KeepPictureOfSize((width + Reduction - 1) / Reduction, (height + Reduction - 1) / Reduction)) {
         PutCopies(CopiesAt(RtClock(), width, height, 1, 1));
         return;
     }
-    const SkyCopies copies =
-        CopiesAt(RtClock(), width, height, double(width) / keptWidth, double(height) / keptHeight);
-    if (!Sky.composed || !LooksTheSame(Sky.copies, copies)) Compose(copies);
-    if (Sky.composed) D2Put(0, 0, Sky.bitmap, width, height, 1);
+    const SkyCopies copies = CopiesAt(RtClock(), width, height, Reduction, Reduction);
+    // Composed a kept pixel further into the cover than put, so that the blown-up picture's filtering at the
+    // edge of what is put blends composed pixels only.
+    const KeptAreas composedAreas = AreasAround(cover, 1);
+    if (!Sky.composed || Sky.areas != composedAreas || !LooksTheSame(Sky.copies, copies))
+        Compose(copies, composedAreas);
+    if (!Sky.composed) return;
+    for (const KeptArea& area : AreasAround(cover, 0)) {
+        if (area.Empty()) continue;
+        const int w = area.right - area.left, h = area.bottom - area.top;
+        D2Put(area.left * Reduction, area.top * Reduction, Sky.bitmap, w * Reduction, h * Reduction, 1,
+              area.left, area.top, w, h);
+    }
 }

@@ -1,6 +1,13 @@
 // The moving night-sky backdrop behind the menu, the game and the help screen.
 #pragma once
 
+// A part of the window that the screen paints over with opaque pictures after the backdrop, except for an
+// opening through which the backdrop still shows. In window pixels; an empty rectangle covers nothing.
+struct BackdropCover {
+    double left = 0, top = 0, right = 0, bottom = 0;
+    double openingLeft = 0, openingTop = 0, openingRight = 0, openingBottom = 0;
+};
+
 // Three copies of "orion.png", a third of a 100-second cycle apart, each centred and covering the window,
-// slowly growing while they fade in and out.
-void DrawBackground();
+// slowly growing while they fade in and out. Under the cover, outside its opening, nothing is drawn.
+void DrawBackground(const BackdropCover& cover = {});

@@ -30,6 +30,8 @@ constexpr double CellUnits = 40;
 constexpr double CellsOffsetUnits = 47;
 constexpr double ComingLeftUnits = 108;
 constexpr double ComingTopUnits = 330;
+constexpr double ComingWidthUnits = 160, ComingHeightUnits = 40; // the transparent window onto the coming row
+constexpr double BoardCornerUnits = 16; // the rounded corners' radius: opaque everywhere inside this inset
 constexpr double WindowMargin = 20; // around the board, in pixels
 constexpr double SideGap = 10;      // between the board and the vial, and left of the drawer
 constexpr double MinScale = 0.5;
@@ -168,6 +170,22 @@ GameLayout LayoutFor(int width, int height, double parchmentWidth, double parchm
     return l;
 }
 
+BackdropCover BoardCover(const GameLayout& layout) {
+    const double inset = BoardCornerUnits * layout.Scale;
+    BackdropCover cover;
+    cover.left = layout.BoardLeft + inset;
+    cover.top = layout.BoardTop + inset;
+    cover.right = layout.BoardLeft + layout.BoardSize - inset;
+    cover.bottom = layout.BoardTop + layout.BoardSize - inset;
+    // The window's edge, blown up or shrunk with filtering, is partly transparent for a unit around it.
+    const double unit = layout.Scale;
+    cover.openingLeft = layout.ComingLeft - unit;
+    cover.openingTop = layout.ComingTop - unit;
+    cover.openingRight = layout.ComingLeft + (ComingWidthUnits + 1) * unit;
+    cover.openingBottom = layout.ComingTop + (ComingHeightUnits + 1) * unit;
+    return cover;
+}
+
 CellPos CellAt(const GameLayout& layout, double x, double y) {
     return {WholeCell((x - layout.CellsLeft) / layout.CellSize) + 1,
             WholeCell((y - layout.CellsTop) / layout.CellSize) + 1};
@@ -182,10 +200,12 @@ void GameFrame() {
     const double now = Now();
     const int height = RtClientHeight();
     D2BeginFrame(D2WindowTarget, 0);
-    DrawBackground();
+    DrawBackground(BoardCover(Layout));
     DrawParchmentDrawer();
     DrawComingTokens();
     DrawBoardPicture();
+    // The sky and the board are half of the frame's pixels: they are rasterised while the rest is set up.
+    D2Flush();
     DrawBoardTokens();
     RemoveBlocks();
     FlyToVial(now, height);

@@ -2,6 +2,7 @@
 // screen that runs loops with event-pump steps; the drawing files below it never pump events.
 #pragma once
 
+#include "app/background.h"
 #include "rules/records.h"
 
 // Set by GameFrame when a token reaches the full vial, read by the vial, the shards and the end of the game.
@@ -15,6 +16,9 @@ constexpr double DemoOverWaitSeconds = 15; // the same for the demonstration
 GameLayout LayoutFor(int width, int height, double parchmentWidth, double parchmentHeight);
 // The cell under a point; column or row outside 1..7 when it is not on the cells.
 CellPos CellAt(const GameLayout& layout, double x, double y);
+
+// Where the board picture hides the backdrop: all of it but its rounded corners and the coming row's window.
+BackdropCover BoardCover(const GameLayout& layout);
 
 // Fills Layout and HoverCell from the window and the mouse.
 void ComputeLayout();

@@ -1,5 +1,6 @@
 // The moving backdrop: the kept half-size picture, blown up, looks like the three copies drawn straight into
-// the frame at full size, at any time and after the window changed size; without a backdrop nothing is drawn.
+// the frame at full size, at any time and after the window changed size; nothing is drawn under a cover, or
+// without a backdrop.
 #include "app/assets.h"
 #include "app/background.h"
 #include "platform/frame_probe.h"
@@ -10,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -19,6 +21,10 @@ constexpr int StepsPerSecond = 60;
 // Mean difference of a channel, out of 255, between the blown-up picture and the full-size one: the half-size
 // picture softens the stars a little (0.3 to 0.5 here).
 constexpr double LooksAlike = 1.5;
+
+// The sky put in parts around a cover against the sky put whole: channel levels out of 255.
+constexpr int LargestPartChange = 10;
+constexpr double LooksTheSame = 0.5;
 
 class Backdrop : public StartedProgram {};
 
@@ -76,7 +82,7 @@ TEST_F(Backdrop, TheKeptPictureFollowsTheClockAndTheWindowSize) {
         }
         WaitSeconds(c.secondsLater);
         RtPumpEvents();
-        const FramePixels kept = FrameOf(DrawBackground), full = FrameOf(DrawCopiesAtFullSize);
+        const FramePixels kept = FrameOf([] { DrawBackground(); }), full = FrameOf(DrawCopiesAtFullSize);
         ASSERT_EQ(kept.width, c.width) << c.what;
         ASSERT_EQ(kept.height, c.height) << c.what;
         EXPECT_LT(MeanDifference(kept, full), LooksAlike) << c.what;
@@ -90,10 +96,64 @@ TEST_F(Backdrop, TheKeptPictureFollowsTheClockAndTheWindowSize) {
     RtPumpEvents();
 }
 
+// Under a cover, away from its opening, nothing is drawn (the screen's opaque picture hides it there); the
+// rest of the sky is the sky drawn without a cover, and it comes back whole when the cover goes.
+TEST_F(Backdrop, NothingIsDrawnUnderACoverButTheRestOfTheSkyIsUnchanged) {
+    struct Case {
+        const char* what;
+        BackdropCover cover;
+    };
+    const Case cases[] = {
+        {"a board with a window", {291, 31, 989, 689, 500, 600, 800, 660}},
+        {"odd edges, the opening reaching out of it", {100.3, 50.7, 701.5, 411.2, 650.1, 300.9, 900, 380.5}},
+        {"larger than the window: only the opening", {-50, -50, 1400, 800, 10, 10, 201, 101}},
+        {"an empty cover", {400, 300, 400, 500, 0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        static BackdropCover cover;
+        cover = c.cover;
+        const FramePixels whole = FrameOf([] { DrawBackground(); });
+        const FramePixels covered = FrameOf([] { DrawBackground(cover); });
+        ASSERT_EQ(covered.width, whole.width);
+        const BackdropCover& k = c.cover;
+        long drawnUnder = 0, shown = 0;
+        double changes = 0;
+        int largestChange = 0;
+        for (int y = 0; y < whole.height; ++y)
+            for (int x = 0; x < whole.width; ++x) {
+                const double px = x + 0.5, py = y + 0.5;
+                const bool inCover = px > k.left && px < k.right && py > k.top && py < k.bottom;
+                const bool inOpening =
+                    px > k.openingLeft && px < k.openingRight && py > k.openingTop && py < k.openingBottom;
+                const Rgba a = whole.at(x, y), b = covered.at(x, y);
+                if (inCover && !inOpening) {
+                    // Two pixels of the cover's edge and four around the opening may or may not be drawn.
+                    const bool deepInside = px > k.left + 2 && px < k.right - 2 && py > k.top + 2 &&
+                                            py < k.bottom - 2 &&
+                                            !(px > k.openingLeft - 4 && px < k.openingRight + 4 &&
+                                              py > k.openingTop - 4 && py < k.openingBottom + 4);
+                    if (deepInside) drawnUnder += (b.r | b.g | b.b) != 0;
+                    continue;
+                }
+                const int change = std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+                largestChange = std::max(largestChange, change);
+                changes += change;
+                ++shown;
+            }
+        EXPECT_EQ(drawnUnder, 0) << c.what;
+        ASSERT_GT(shown, 0) << c.what;
+        // The software renderer blows up each part on its own, which may round a pixel differently.
+        EXPECT_LE(largestChange, LargestPartChange) << c.what;
+        EXPECT_LT(changes / shown, LooksTheSame) << c.what << ": mean change " << changes / shown;
+        EXPECT_LT(MeanDifference(FrameOf([] { DrawBackground(); }), whole), 0.01)
+            << c.what << ": the whole sky once the cover is gone";
+    }
+}
+
 TEST_F(Backdrop, WithoutTheBackdropNothingIsDrawn) {
     const D2BitmapId backdrop = Bitmaps.backdrop;
     Bitmaps.backdrop = 0;
-    const FramePixels frame = FrameOf(DrawBackground);
+    const FramePixels frame = FrameOf([] { DrawBackground(); });
     Bitmaps.backdrop = backdrop;
     ASSERT_FALSE(frame.argb.empty());
     int lit = 0;
