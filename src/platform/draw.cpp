@@ -825,12 +825,6 @@ void D2ClipTo(int left, int top, int right, int bottom) {
     SDL_RenderSetClipRect(Renderer, DrawArea.w > 0 && DrawArea.h > 0 ? &DrawArea : &nothing);
 }
 
-void D2NoClip() {
-    if (DrawSkipped()) return;
-    SDL_RenderSetClipRect(Renderer, nullptr);
-    DrawArea = {0, 0, TargetWidth, TargetHeight};
-}
-
 void D2FreeBitmap(D2BitmapId bitmap) {
     BitmapEntry* entry = EntryOf(bitmap);
     if (!entry) return;

@@ -58,9 +58,8 @@ D2BitmapId D2TargetBitmap(int width, int height);
 bool D2DrawInto(D2BitmapId target, std::uint32_t clearColour);
 void D2FreeBitmap(D2BitmapId bitmap);
 // Keeps drawing into the current target inside the pixels (left, top) to (right, bottom), right and bottom
-// excluded, until D2NoClip, a change of target or the next frame.
+// excluded, until the target changes or the next frame begins.
 void D2ClipTo(int left, int top, int right, int bottom);
-void D2NoClip();
 // Pixel size if pixels, else the natural size; 0 x 0 for no bitmap.
 void D2BitmapSize(D2BitmapId bitmap, bool pixels, double& width, double& height);
 

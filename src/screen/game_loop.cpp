@@ -171,6 +171,7 @@ GameLayout LayoutFor(int width, int height, double parchmentWidth, double parchm
 }
 
 BackdropCover BoardCover(const GameLayout& layout) {
+    if (!Bitmaps.board) return {}; // a missing board picture hides nothing
     const double inset = BoardCornerUnits * layout.Scale;
     BackdropCover cover;
     cover.left = layout.BoardLeft + inset;

@@ -17,7 +17,8 @@ GameLayout LayoutFor(int width, int height, double parchmentWidth, double parchm
 // The cell under a point; column or row outside 1..7 when it is not on the cells.
 CellPos CellAt(const GameLayout& layout, double x, double y);
 
-// Where the board picture hides the backdrop: all of it but its rounded corners and the coming row's window.
+// Where the board picture hides the backdrop: all of it but its rounded corners and the coming row's window;
+// nothing when the picture is missing.
 BackdropCover BoardCover(const GameLayout& layout);
 
 // Fills Layout and HoverCell from the window and the mouse.

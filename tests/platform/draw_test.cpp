@@ -508,8 +508,6 @@ TEST_F(Draw, AClipKeepsDrawingInsideItUntilItEnds) {
          10, 30, 40, 60},
         {"an empty clip draws nothing", [](D2BitmapId, void (*fill)()) { D2ClipTo(70, 20, 70, 80), fill(); },
          0, 0, 0, 0},
-        {"no clip after D2NoClip",
-         [](D2BitmapId, void (*fill)()) { D2ClipTo(0, 0, 5, 5), D2NoClip(), fill(); }, 0, 0, Width, Height},
         {"no clip after the target changed",
          [](D2BitmapId target, void (*fill)()) {
              D2ClipTo(0, 0, 5, 5);

@@ -58,4 +58,14 @@ TEST_F(BoardCoverTest, TheBoardIsOpaqueUnderItsCoverOutsideTheOpening) {
     RtPumpEvents();
 }
 
+TEST_F(BoardCoverTest, AMissingBoardPictureCoversNothing) {
+    ComputeLayout();
+    const D2BitmapId board = Bitmaps.board;
+    Bitmaps.board = 0;
+    const BackdropCover cover = BoardCover(Layout);
+    Bitmaps.board = board;
+    EXPECT_LE(cover.right, cover.left);
+    EXPECT_GT(BoardCover(Layout).right, BoardCover(Layout).left) << "with the picture, the board covers";
+}
+
 } // namespace
