@@ -20,14 +20,14 @@
 
 namespace {
 
-constexpr double FrameInterval =
-    1.0 / 60;                        // the game's per-frame animations were tuned for 60 frames a second
+// The game's per-frame animations were tuned for 60 frames a second.
+constexpr double FrameInterval = 1.0 / 60;
 constexpr int FastestVsyncRate = 61; // a display refreshing faster than this still needs the timed wait
 constexpr std::uint32_t OutlineColour = 0xFF000000;
 constexpr int MaxTilesPerSide = 64; // a bitmap brush tiled more often than this is clamped instead
 constexpr double OpaqueAlpha = 255;
-constexpr int LargestScratchFactor =
-    2; // a copy needing a scratch texture over twice the frame goes by geometry
+// A copy needing a scratch texture over twice the frame goes by geometry.
+constexpr int LargestScratchFactor = 2;
 
 struct BitmapEntry {
     bool used = false;
@@ -120,13 +120,17 @@ SDL_Color ColourOf(std::uint32_t argb, double opacity) {
 
 bool HasNoTransparency(const SDL_Surface* surface);
 
-// A clip belongs to the target it was set on and ends with it.
-void DrawIntoFrame() {
-    SDL_SetRenderTarget(Renderer, FrameTexture);
+// Sends drawing into the texture, unclipped: a clip belongs to the target it was set on and ends with it.
+void DrawIntoTexture(SDL_Texture* texture, int width, int height) {
+    SDL_SetRenderTarget(Renderer, texture);
     SDL_RenderSetClipRect(Renderer, nullptr);
-    TargetWidth = FrameWidth;
-    TargetHeight = FrameHeight;
-    DrawArea = {0, 0, TargetWidth, TargetHeight};
+    TargetWidth = width;
+    TargetHeight = height;
+    DrawArea = {0, 0, width, height};
+}
+
+void DrawIntoFrame() {
+    DrawIntoTexture(FrameTexture, FrameWidth, FrameHeight);
 }
 
 // A target bitmap's texture, cleared to transparent black; drawing goes on into whatever it went into.
@@ -803,11 +807,7 @@ D2BitmapId D2TargetBitmap(int width, int height) {
 bool D2DrawInto(D2BitmapId target, std::uint32_t clearColour) {
     BitmapEntry* entry = EntryOf(target);
     if (!entry || !entry->target || DrawSkipped() || !TextureOf(*entry)) return false;
-    SDL_SetRenderTarget(Renderer, entry->texture);
-    SDL_RenderSetClipRect(Renderer, nullptr);
-    TargetWidth = entry->width;
-    TargetHeight = entry->height;
-    DrawArea = {0, 0, TargetWidth, TargetHeight};
+    DrawIntoTexture(entry->texture, entry->width, entry->height);
     const SDL_Color colour = ColourOf(clearColour, 1);
     SDL_SetRenderDrawColor(Renderer, colour.r, colour.g, colour.b, colour.a);
     SDL_RenderClear(Renderer);

@@ -309,7 +309,7 @@ void D2DrawText(double left, double top, double right, double bottom, const std:
     SDL_Renderer* renderer = DrawRenderer();
     // The box's clip lies within a clip set with D2ClipTo, which comes back afterwards.
     SDL_Rect outer = {};
-    const bool outerClip = SDL_RenderIsClipEnabled(renderer);
+    const bool outerClip = overflows && SDL_RenderIsClipEnabled(renderer);
     if (outerClip) SDL_RenderGetClipRect(renderer, &outer);
     if (overflows) {
         const int clipLeft = int(std::floor(left)), clipTop = int(std::floor(top));
