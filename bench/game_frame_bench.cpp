@@ -2,7 +2,6 @@
 // hover highlight and two points labels. By default on the software renderer (the headless runtime, virtual
 // clock); with GLIMMER_BENCH_OPENGL=1 and SDL_VIDEODRIVER=offscreen on SDL's OpenGL renderer (llvmpipe
 // without a GPU), finished by reading one pixel back, because llvmpipe defers its work until then.
-#include "app/events.h"
 #include "app/program.h"
 #include "platform/internal.h"
 #include "platform/runtime.h"
@@ -12,6 +11,7 @@
 #include "rules/records.h"
 #include "rules/vial.h"
 #include "screen/game_loop.h"
+#include "ui/events.h"
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>

@@ -2,7 +2,7 @@
 # folder beside its assets.
 if(TARGET app AND TARGET screen AND TARGET scores)
   add_library(game STATIC ${PROJECT_SOURCE_DIR}/src/app/program.cpp)
-  target_link_libraries(game PUBLIC screen scores app audio rules platform)
+  target_link_libraries(game PUBLIC app screen scores ui audio rules platform)
   add_executable(glimmerflask ${PROJECT_SOURCE_DIR}/src/app/main.cpp)
   target_link_libraries(glimmerflask PRIVATE game)
   set_target_properties(glimmerflask PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${GAME_DIR})

@@ -1,15 +1,15 @@
 // The main menu: items that ease into a centred, evenly spaced column over the moving backdrop.
 #include "app/menu.h"
 
-#include "app/assets.h"
-#include "app/audio_toggles.h"
-#include "app/background.h"
-#include "app/events.h"
-#include "app/text_panels.h"
 #include "audio/sfx.h"
 #include "platform/draw.h"
 #include "platform/runtime.h"
 #include "platform/text.h"
+#include "ui/assets.h"
+#include "ui/audio_toggles.h"
+#include "ui/background.h"
+#include "ui/events.h"
+#include "ui/text_panels.h"
 
 #include <algorithm>
 #include <cmath>

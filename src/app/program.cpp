@@ -1,10 +1,7 @@
 // The program's spine: start-up in a fixed order, the title fade-in, the main loop and shutdown.
 #include "app/program.h"
 
-#include "app/assets.h"
-#include "app/events.h"
 #include "app/menu.h"
-#include "app/confirm_box.h"
 #include "audio/music.h"
 #include "audio/sfx.h"
 #include "platform/draw.h"
@@ -15,6 +12,9 @@
 #include "scores/high_scores.h"
 #include "screen/game_loop.h"
 #include "screen/shatter.h"
+#include "ui/assets.h"
+#include "ui/confirm_box.h"
+#include "ui/events.h"
 
 #include <atomic>
 #include <cmath>

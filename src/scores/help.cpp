@@ -2,14 +2,14 @@
 // tokens walking through the vial's merging pairs, one pair every 5 seconds.
 #include "scores/help.h"
 
-#include "app/assets.h"
-#include "app/background.h"
-#include "app/events.h"
-#include "app/text_panels.h"
 #include "platform/draw.h"
 #include "platform/runtime.h"
 #include "platform/text.h"
 #include "rules/blocks.h"
+#include "ui/assets.h"
+#include "ui/background.h"
+#include "ui/events.h"
+#include "ui/text_panels.h"
 
 #include <cmath>
 #include <numbers>

@@ -2,13 +2,13 @@
 // edits PlayerName with a fading caret. Enter or the OK button ends it.
 #include "scores/name_entry.h"
 
-#include "app/assets.h"
-#include "app/events.h"
-#include "app/text_panels.h"
 #include "platform/draw.h"
 #include "platform/runtime.h"
 #include "platform/text.h"
 #include "rules/blocks.h"
+#include "ui/assets.h"
+#include "ui/events.h"
+#include "ui/text_panels.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,12 +3,12 @@
 // OK button or the close box end it.
 #include "scores/high_scores.h"
 
-#include "app/assets.h"
-#include "app/events.h"
-#include "app/text_panels.h"
 #include "platform/draw.h"
 #include "platform/runtime.h"
 #include "platform/text.h"
+#include "ui/assets.h"
+#include "ui/events.h"
+#include "ui/text_panels.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,12 +1,12 @@
 #include "screen/board_draw.h"
 
-#include "app/assets.h"
-#include "app/text_panels.h"
 #include "audio/sfx.h"
 #include "platform/draw.h"
 #include "platform/runtime.h"
 #include "rules/board.h"
 #include "rules/records.h"
+#include "ui/assets.h"
+#include "ui/text_panels.h"
 
 #include <algorithm>
 #include <cmath>

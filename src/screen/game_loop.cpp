@@ -1,10 +1,5 @@
 #include "screen/game_loop.h"
 
-#include "app/assets.h"
-#include "app/audio_toggles.h"
-#include "app/background.h"
-#include "app/confirm_box.h"
-#include "app/events.h"
 #include "audio/sfx.h"
 #include "platform/draw.h"
 #include "platform/runtime.h"
@@ -18,6 +13,11 @@
 #include "screen/board_draw.h"
 #include "screen/score_panels.h"
 #include "screen/vial_draw.h"
+#include "ui/assets.h"
+#include "ui/audio_toggles.h"
+#include "ui/background.h"
+#include "ui/confirm_box.h"
+#include "ui/events.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,8 +2,8 @@
 // screen that runs loops with event-pump steps; the drawing files below it never pump events.
 #pragma once
 
-#include "app/background.h"
 #include "rules/records.h"
+#include "ui/background.h"
 
 // Set by GameFrame when a token reaches the full vial, read by the vial, the shards and the end of the game.
 // Kept for the whole run.

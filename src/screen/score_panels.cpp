@@ -1,11 +1,11 @@
 #include "screen/score_panels.h"
 
-#include "app/assets.h"
-#include "app/text_panels.h"
 #include "platform/runtime.h"
 #include "platform/text.h"
 #include "rules/blocks.h"
 #include "screen/game_loop.h"
+#include "ui/assets.h"
+#include "ui/text_panels.h"
 
 #include <algorithm>
 #include <cmath>

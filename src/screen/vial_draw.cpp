@@ -1,8 +1,5 @@
 #include "screen/vial_draw.h"
 
-#include "app/assets.h"
-#include "app/events.h"
-#include "app/text_panels.h"
 #include "audio/sfx.h"
 #include "platform/draw.h"
 #include "platform/runtime.h"
@@ -12,6 +9,9 @@
 #include "screen/board_draw.h"
 #include "screen/game_loop.h"
 #include "screen/shatter.h"
+#include "ui/assets.h"
+#include "ui/events.h"
+#include "ui/text_panels.h"
 
 #include <algorithm>
 #include <cmath>

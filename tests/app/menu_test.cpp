@@ -1,12 +1,12 @@
 // The main menu's items: strict hover edges, a click on an item, a click beside every item.
-#include "app/events.h"
 #include "app/menu.h"
-#include "app/text_panels.h"
 #include "platform/runtime.h"
 #include "platform/text.h"
 #include "support/harness.h"
 #include "support/scenario.h"
 #include "support/started_program.h"
+#include "ui/events.h"
+#include "ui/text_panels.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // Whole-program runs through the headless harness: title, menu, "Quit ?", the full-screen switch, a tiny
 // window, a missing picture and a missing sound. Each test starts the program anew (CTest runs every test in
 // its own process).
-#include "app/events.h"
 #include "app/program.h"
 #include "platform/runtime.h"
 #include "support/harness.h"
 #include "support/scenario.h"
+#include "ui/events.h"
 
 #include <SDL_image.h>
 #include <gtest/gtest.h>

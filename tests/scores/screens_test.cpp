@@ -1,6 +1,5 @@
 // The score table, the name entry and the help screen run headless: the inputs that end each one, the OK
 // buttons, and a whole game that scores, enters a name and shows the table with the new line flashing.
-#include "app/events.h"
 #include "app/program.h"
 #include "platform/runtime.h"
 #include "platform/runtime_headless.h"
@@ -11,6 +10,7 @@
 #include "scores/name_entry.h"
 #include "support/harness.h"
 #include "support/scenario.h"
+#include "ui/events.h"
 
 #include <SDL_image.h>
 #include <gtest/gtest.h>

@@ -1,6 +1,5 @@
 // The board hides the backdrop wherever the game says it does: under BoardCover, outside its opening, the
 // board picture is opaque at every window size, so the sky left out there can never show.
-#include "app/assets.h"
 #include "platform/draw.h"
 #include "platform/frame_probe.h"
 #include "platform/runtime.h"
@@ -9,6 +8,7 @@
 #include "screen/game_loop.h"
 #include "support/harness.h"
 #include "support/started_program.h"
+#include "ui/assets.h"
 
 #include <gtest/gtest.h>
 

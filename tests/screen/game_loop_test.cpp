@@ -1,7 +1,6 @@
 // Whole games through the headless harness and its virtual clock (1/60 s per pump step): moves, blocks,
 // flights into the vial, refills, the break, the question on leaving, the demonstration. Each test runs in a
 // process of its own and starts the program's state anew.
-#include "app/events.h"
 #include "app/program.h"
 #include "platform/runtime.h"
 #include "platform/runtime_headless.h"
@@ -12,6 +11,7 @@
 #include "screen/game_loop.h"
 #include "support/harness.h"
 #include "support/scenario.h"
+#include "ui/events.h"
 
 #include <SDL.h>
 #include <SDL_image.h>

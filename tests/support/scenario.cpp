@@ -1,11 +1,11 @@
 // Whole-program test scripts run from the harness's step function.
 #include "support/scenario.h"
 
-#include "app/events.h"
-#include "app/text_panels.h"
 #include "platform/runtime.h"
 #include "platform/text.h"
 #include "support/harness.h"
+#include "ui/events.h"
+#include "ui/text_panels.h"
 
 #include <algorithm>
 #include <cstdlib>

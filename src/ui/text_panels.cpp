@@ -1,8 +1,8 @@
 // Text helpers that never hand the drawing layer an empty text, and nine-slice panels.
-#include "app/text_panels.h"
+#include "ui/text_panels.h"
 
-#include "app/assets.h"
 #include "platform/text.h"
+#include "ui/assets.h"
 
 #include <cmath>
 

@@ -3,11 +3,11 @@
 // most of a frame's pixel work; the sky is soft and its content moves by well under a pixel a frame, so a
 // half-size picture redone only when a copy has visibly moved or faded looks the same. Where the screen
 // covers the sky with an opaque picture (the game's board) it is neither composed nor put.
-#include "app/background.h"
+#include "ui/background.h"
 
-#include "app/assets.h"
 #include "platform/draw.h"
 #include "platform/runtime.h"
+#include "ui/assets.h"
 
 #include <algorithm>
 #include <array>

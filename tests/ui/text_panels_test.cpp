@@ -1,5 +1,5 @@
 // Nine-slice geometry and the text helpers' handling of empty and blank texts.
-#include "app/text_panels.h"
+#include "ui/text_panels.h"
 
 #include "platform/runtime.h"
 #include "platform/text.h"

@@ -1,13 +1,13 @@
 // Event handlers: each looks at ScreenMode and sets the flag that the running screen reads on its next pass.
 // The move on the board, the resize of the drawing target and the full-screen switch act at once.
-#include "app/events.h"
+#include "ui/events.h"
 
-#include "app/confirm_box.h"
 #include "platform/draw.h"
 #include "platform/runtime.h"
 #include "rules/blocks.h"
 #include "rules/board.h"
 #include "rules/records.h"
+#include "ui/confirm_box.h"
 
 #include <algorithm>
 

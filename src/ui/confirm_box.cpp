@@ -1,12 +1,12 @@
 // The confirmation box: a question and a row of buttons over the darkening picture of the window.
-#include "app/confirm_box.h"
+#include "ui/confirm_box.h"
 
-#include "app/assets.h"
-#include "app/events.h"
-#include "app/text_panels.h"
 #include "platform/draw.h"
 #include "platform/runtime.h"
 #include "platform/text.h"
+#include "ui/assets.h"
+#include "ui/events.h"
+#include "ui/text_panels.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,13 +1,13 @@
 // The moving backdrop: the kept half-size picture, blown up, looks like the three copies drawn straight into
 // the frame at full size, at any time and after the window changed size; nothing is drawn under a cover, or
 // without a backdrop.
-#include "app/assets.h"
-#include "app/background.h"
 #include "platform/frame_probe.h"
 #include "platform/runtime.h"
 #include "support/harness.h"
 #include "support/scenario.h"
 #include "support/started_program.h"
+#include "ui/assets.h"
+#include "ui/background.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // The music and sound icons: each shows its switch's state and flips it when clicked.
-#include "app/audio_toggles.h"
+#include "ui/audio_toggles.h"
 
-#include "app/assets.h"
-#include "app/events.h"
 #include "audio/music.h"
 #include "platform/draw.h"
 #include "platform/runtime.h"
+#include "ui/assets.h"
+#include "ui/events.h"
 
 #include <cmath>
 
