@@ -2,10 +2,14 @@
 // named sound, how often it started, at which rates, and the mix's level in the window right after each
 // start, beside the level in the same window just before it.
 //
-//   glimmer_mix_check MIX.wav TRACE [--unplayed NAME]... NAME...
+//   glimmer_mix_check MIX.wav TRACE [--unplayed NAME]... [--loop NAME]... NAME...
 //
-// Exit status 1 when a named sound never starts, when the mix is silent right after one of its starts, or
-// when a sound named with --unplayed starts; 2 when the files cannot be read.
+// It also prints the whole mix's peak, how many frames reach full scale, and its RMS level; and for a sound
+// named with --loop (the music), the longest silence around each of its starts after the first, where it
+// loops.
+// Exit status 1 when a named sound never starts, when the mix is silent right after one of its starts, when
+// a sound named with --unplayed starts, or when a loop holds a silence longer than 20 ms; 2 when the files
+// cannot be read.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -24,6 +28,11 @@ namespace {
 constexpr double WindowSeconds = 0.15; // covers the mixer's update after the start and the sound's attack
 constexpr double SilentDb = -60;       // an RMS level below this is silence (about 33 of 32767)
 constexpr unsigned FormatPcm = 1, FormatFloat = 3, FormatExtensible = 0xFFFE;
+constexpr double FullScaleDb = -0.01;   // a frame this loud or louder reaches full scale
+constexpr double QuietDb = -50;         // a frame quieter than this is silent, for the loop's gaps
+constexpr double LoopBefore = 1.2;      // seconds before a restart that may hold the gap (a timer's wait)
+constexpr double LoopAfter = 0.2;       // and after it
+constexpr double LongestLoopGap = 0.02; // seconds of silence a loop may hold
 
 // The mix as one level per frame: the loudest channel's absolute value, full scale 1.
 struct Mix {
@@ -162,6 +171,42 @@ bool Report(const Mix& mix, const std::string& name, const std::vector<Start>& s
     return heard;
 }
 
+void ReportWholeMix(const Mix& mix) {
+    double peak = 0, sum = 0;
+    long full = 0;
+    for (float frame : mix.frames) {
+        peak = std::max(peak, double(frame));
+        sum += double(frame) * frame;
+        full += Db(frame) >= FullScaleDb;
+    }
+    std::printf("whole mix: peak %.2f dB, %ld frames at full scale, RMS %.2f dB\n", Db(peak), full,
+                Db(std::sqrt(sum / std::max<std::size_t>(mix.frames.size(), 1))));
+}
+
+// The longest run of silent frames round each start of a looping sound after its first; true when none is
+// longer than a loop may hold.
+bool ReportLoops(const Mix& mix, const std::string& name, const std::vector<Start>& starts) {
+    bool ok = true;
+    const float quiet = static_cast<float>(std::pow(10.0, QuietDb / 20));
+    for (std::size_t i = 1; i < starts.size(); ++i) {
+        const long from = std::max(0L, std::lround((starts[i].seconds - LoopBefore) * mix.rate));
+        const long to = std::min(static_cast<long>(mix.frames.size()),
+                                 std::lround((starts[i].seconds + LoopAfter) * mix.rate));
+        long run = 0, longest = 0;
+        for (long f = from; f < to; ++f) {
+            run = mix.frames[f] < quiet ? run + 1 : 0;
+            longest = std::max(longest, run);
+        }
+        const double seconds = double(longest) / mix.rate;
+        const bool heard = seconds <= LongestLoopGap && to > from;
+        std::printf("%-18s %s loops at %7.2f s: longest silence %.1f ms\n", name.c_str(), heard ? "ok  " : "FAIL",
+                    starts[i].seconds, seconds * 1000);
+        ok = ok && heard;
+    }
+    if (starts.size() < 2) std::printf("%-18s      never looped in the recording\n", name.c_str());
+    return ok;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -181,9 +226,15 @@ int main(int argc, char** argv) {
     }
     std::printf("%s: %.1f s at %d Hz; levels in dB of full scale over %.0f ms after each start\n", argv[1],
                 double(mix.frames.size()) / mix.rate, mix.rate, WindowSeconds * 1000);
+    ReportWholeMix(mix);
     bool ok = true;
     for (int i = 3; i < argc; ++i) {
         const std::string arg = argv[i];
+        if (arg == "--loop" && i + 1 < argc) {
+            const auto found = starts.find(argv[++i]);
+            ok = ReportLoops(mix, argv[i], found == starts.end() ? std::vector<Start>{} : found->second) && ok;
+            continue;
+        }
         if (arg == "--unplayed" && i + 1 < argc) {
             const std::string name = argv[++i];
             const bool started = starts.count(name) != 0;

@@ -56,6 +56,10 @@ constexpr ErrorRow ErrorTexts[] = {
 
 constexpr const char* BufferFailure = "Can't create a new DirectSound Buffer.";
 
+// The mix's headroom may lower a play that starts alone by 6 dB at most; a copy that starts while other plays
+// of its sound are sounding adds only loudness to them, and may be lowered to silence.
+constexpr float LowestAloneShare = 0.5f;
+
 // The slot of sound number n, or null when n names none.
 SoundSlot* Slot(int n) {
     if (n < 1 || n > static_cast<int>(SoundSlots.size())) return nullptr;
@@ -252,8 +256,14 @@ int SfxDuplicate(int sound) {
     return k;
 }
 
+// Starts `sound` at the level that the mix's headroom leaves it, at least `lowest` of its volume.
+static void TriggerUnderCeiling(int sound, float lowest) {
+    if (const SoundSlot* slot = LiveSlot(sound)) AudioFitUnderCeiling(slot->voice, lowest);
+    SfxTrigger(sound);
+}
+
 void SfxPlay(int sound) {
-    if (SoundOn) SfxTrigger(sound);
+    if (SoundOn) TriggerUnderCeiling(sound, LowestAloneShare);
 }
 
 void SfxTrigger(int sound) {
@@ -278,12 +288,17 @@ void SfxTrigger(int sound) {
 void SfxPlayMulti(int sound) {
     if (!SoundOn || !IsLoadedSound(sound)) return;
     const std::array<int, SfxCopies> copies = Slot(sound)->copies;
+    const auto othersPlaying = [&](int copy) {
+        for (int other : copies)
+            if (other != copy && SfxIsPlaying(other)) return true;
+        return false;
+    };
     int candidate = NoSound;
     int furthest = 0;
     for (int copy : copies) {
         if (!SfxIsPlaying(copy)) {
             TakeSettings(copy, sound);
-            SfxTrigger(copy);
+            TriggerUnderCeiling(copy, othersPlaying(copy) ? 0.0f : LowestAloneShare);
             return;
         }
         const int position = SfxGetPlayPosition(copy);
@@ -293,13 +308,16 @@ void SfxPlayMulti(int sound) {
         }
     }
     TakeSettings(candidate, sound);
-    SfxTrigger(candidate);
+    TriggerUnderCeiling(candidate, 0.0f); // all eight are sounding
 }
 
 void SfxSetFrequency(int sound, int hz) {
     SoundSlot* slot = LiveSlot(sound);
     if (!slot) return;
-    const int clamped = std::max(std::min(hz, SfxMaxFrequency), SfxMinFrequency);
+    // Every rate a file may have is playable: a sound recorded above the ceiling keeps its own rate as its
+    // ceiling, so that its copies, which take over its frequency, play at its pitch.
+    const int ceiling = std::max(SfxMaxFrequency, slot->loadFrequency);
+    const int clamped = std::max(std::min(hz, ceiling), SfxMinFrequency);
     AudioSetFrequency(slot->voice, clamped);
     slot->frequency = clamped;
 }

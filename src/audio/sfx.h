@@ -45,7 +45,7 @@ int SfxLoad(const std::string& fileName, bool reportMissing);
 void SfxPlay(int sound);      // restarts the sound if it is playing; nothing while SoundOn is false
 void SfxPlayMulti(int sound); // plays on an idle copy, or restarts the copy furthest along
 void SfxTrigger(int sound);
-void SfxSetFrequency(int sound, int hz);
+void SfxSetFrequency(int sound, int hz); // within SfxMinFrequency..SfxMaxFrequency, or the sound's own rate
 void SfxResetFrequency(int sound);
 void SfxSetVolume(int sound, int volume); // hundredths of a decibel, -10000..0
 void SfxSetPan(int sound, int pan);       // -10000 left .. 10000 right

@@ -28,6 +28,20 @@ constexpr int LowestSampleRate = 100;
 constexpr int HighestSampleRate = 384000;
 constexpr auto RefillPeriod = std::chrono::milliseconds(20);
 
+// The mix's headroom. Every effect starts at the level that keeps the estimated peak of all that sounds with it
+// at or under the ceiling, so that landings of several tokens together over the music do not reach full scale.
+// The estimate adds, moment by moment, the loudest sample of each sounding voice and of the queued music: a
+// bound that copies of one sound starting together meet exactly.
+const float Ceiling = static_cast<float>(std::pow(10.0, -1.0 / 20)); // -1 dB of full scale
+constexpr int PeakBlock = StreamPeakBlock; // frames of a sample store per entry of its peak envelope
+constexpr double EstimateStep = 1.0 / 200;  // seconds between the moments the estimate looks at
+constexpr double EstimateHorizon = 2.0;     // seconds ahead, at most, of an effect's start
+constexpr double StreamLookSlack = 0.01;    // the music moves on while the mixer takes its next turn
+// OpenAL Soft's stereo output: a voice straight ahead reaches each side at 0.596 of its level, one at the
+// side fully; in between, this line stays above the library's curve.
+constexpr float CentreSideGain = 0.6f;
+constexpr float SideGainPerPan = 0.75f;
+
 // Chosen by a test before the first open; kept for the whole run.
 DeviceKind Kind = DeviceKind::Default;
 int LoopbackRate = 44100;
@@ -43,6 +57,7 @@ std::optional<AudioError> DeviceResult, ContextResult, CurrentResult, MixingResu
 // Sample stores and voices made since start-up, removed one by one when released.
 struct StoreInfo {
     AudioFormat original = {}; // the caller's layout, in which positions are counted
+    std::vector<float> peaks;  // per PeakBlock frames: the loudest sample of any channel, full scale 1
 };
 std::unordered_map<ALuint, StoreInfo> Stores;
 std::unordered_map<ALuint, ALuint> VoiceStore; // voice (AL source) -> its store (AL buffer)
@@ -57,6 +72,9 @@ constexpr double NanosecondsPerSecond = 1e9;
 // The refill side, set once by the music player; the thread runs until the process ends.
 std::mutex Lock;
 void (*Refill)() = nullptr;
+float (*StreamPeakAhead)(double from, double to) = nullptr;
+bool KeepHeadroom = true; // a test may hear the mix without it
+int DeviceRate = 0;   // frames per second of the output, read when the context is made
 
 struct RefillThread {
     std::thread thread;
@@ -176,6 +194,18 @@ std::vector<std::uint8_t> To16Bits(const AudioFormat& f, const std::uint8_t* byt
     return out;
 }
 
+// The loudest sample of every PeakBlock frames of 8-bit unsigned or 16-bit signed samples.
+std::vector<float> PeakEnvelope(const std::uint8_t* bytes, std::size_t frames, int channels, int bits) {
+    std::vector<float> peaks((frames + PeakBlock - 1) / PeakBlock, 0.0f);
+    for (std::size_t i = 0; i < frames * channels; ++i) {
+        const float sample = bits == 8 ? (bytes[i] - 128) / 128.0f
+                                       : static_cast<std::int16_t>(bytes[2 * i] | bytes[2 * i + 1] << 8) / 32768.0f;
+        float& peak = peaks[i / channels / PeakBlock];
+        peak = std::max(peak, std::abs(sample));
+    }
+    return peaks;
+}
+
 ALenum AlFormat(int channels, int bits) {
     if (channels == 1) return bits == 8 ? AL_FORMAT_MONO8 : AL_FORMAT_MONO16;
     return bits == 8 ? AL_FORMAT_STEREO8 : AL_FORMAT_STEREO16;
@@ -190,6 +220,58 @@ AudioError FindVoice(AudioVoiceId voice, const StoreInfo*& store) {
     return AudioError::None;
 }
 
+// How loud a voice at `x` (-1 left .. 1 right) reaches its louder side, at most.
+float SideGain(float x) {
+    return std::min(1.0f, CentreSideGain + SideGainPerPan * std::abs(x));
+}
+
+// What one voice adds to the mix's peak at each estimate step from now on: its level times the loudest sample
+// it plays during the step. `fromFrame` is its play cursor in the store's frames.
+void AddVoicePeaks(ALuint voice, const StoreInfo& store, double fromFrame, std::vector<float>& sum) {
+    ALfloat gain = 0, maxGain = 0, pitch = 0, x = 0, y = 0, z = 0;
+    alGetSourcef(voice, AL_GAIN, &gain);
+    alGetSourcef(voice, AL_MAX_GAIN, &maxGain);
+    alGetSourcef(voice, AL_PITCH, &pitch);
+    alGetSource3f(voice, AL_POSITION, &x, &y, &z);
+    const float level = std::min(gain, maxGain) * SideGain(x);
+    const double framesPerStep = EstimateStep * pitch * store.original.sampleRate;
+    const auto blocks = static_cast<long>(store.peaks.size());
+    for (std::size_t k = 0; k < sum.size(); ++k) {
+        const long first = static_cast<long>((fromFrame + k * framesPerStep) / PeakBlock);
+        const long last = static_cast<long>((fromFrame + (k + 1) * framesPerStep) / PeakBlock);
+        float peak = 0;
+        for (long b = first; b <= last && b < blocks; ++b) peak = std::max(peak, store.peaks[b]);
+        sum[k] += level * peak;
+    }
+}
+
+// The largest share of its level that `voice`, about to start from its beginning, may take for the estimated
+// peak to stay under the ceiling; never below `lowest`.
+float FitUnderCeiling(ALuint voice, const StoreInfo& store, float lowest) {
+    if (!KeepHeadroom) return 1;
+    ALfloat pitch = 1, listener = 1;
+    alGetSourcef(voice, AL_PITCH, &pitch);
+    alGetListenerf(AL_GAIN, &listener);
+    const double seconds = static_cast<double>(store.peaks.size()) * PeakBlock /
+                           (std::max(pitch, 1e-3f) * store.original.sampleRate);
+    const auto steps = static_cast<std::size_t>(std::ceil(std::min(seconds, EstimateHorizon) / EstimateStep));
+    std::vector<float> others(steps, 0.0f), own(steps, 0.0f);
+    for (std::size_t k = 0; StreamPeakAhead && k < steps; ++k)
+        others[k] = StreamPeakAhead(k * EstimateStep, (k + 1) * EstimateStep + StreamLookSlack);
+    for (const auto& [other, otherStore] : VoiceStore) {
+        ALint state = AL_STOPPED, offset = 0;
+        alGetSourcei(other, AL_SOURCE_STATE, &state);
+        if (other == voice || state != AL_PLAYING) continue;
+        alGetSourcei(other, AL_SAMPLE_OFFSET, &offset);
+        AddVoicePeaks(other, Stores.at(otherStore), offset, others);
+    }
+    AddVoicePeaks(voice, store, 0, own);
+    float share = 1;
+    for (std::size_t k = 0; k < steps; ++k)
+        if (own[k] > 0) share = std::min(share, (Ceiling / std::max(listener, 1e-3f) - others[k]) / own[k]);
+    return std::clamp(share, lowest, 1.0f);
+}
+
 // The armed failure of `operation`, disarmed as it is taken.
 AudioError TakeFault(AudioOperation operation) {
     return std::exchange(PendingFaults[static_cast<int>(operation)], AudioError::None);
@@ -200,6 +282,11 @@ AudioError TakeFault(AudioOperation operation) {
 void AudioUseLoopback(int sampleRate) {
     Kind = DeviceKind::Loopback;
     LoopbackRate = sampleRate;
+}
+
+void AudioKeepHeadroom(bool keep) {
+    std::lock_guard<std::mutex> hold(Lock);
+    KeepHeadroom = keep;
 }
 
 void AudioUseNoDevice() {
@@ -236,10 +323,12 @@ AudioError AudioOpenContext() {
     std::lock_guard<std::mutex> hold(Lock);
     if (ContextResult) return *ContextResult;
     if (!Device) return *(ContextResult = AudioError::InvalidDevice);
-    std::vector<ALCint> attributes;
+    // The library's limiter also on outputs of floating-point samples: whatever the headroom misjudges never
+    // clips.
+    std::vector<ALCint> attributes = {ALC_OUTPUT_LIMITER_SOFT, ALC_TRUE};
     if (Kind == DeviceKind::Loopback)
-        attributes = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT,
-                      ALC_SHORT_SOFT,           ALC_FREQUENCY,   LoopbackRate};
+        attributes.insert(attributes.end(), {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT,
+                                             ALC_SHORT_SOFT, ALC_FREQUENCY, LoopbackRate});
     attributes.push_back(0);
     Context = alcCreateContext(Device, attributes.data());
     const AudioError error = FromAlc(alcGetError(Device));
@@ -253,6 +342,7 @@ AudioError AudioMakeCurrent() {
     if (!Context) return *(CurrentResult = AudioError::InvalidContext);
     CurrentResult = alcMakeContextCurrent(Context) ? AudioError::None : FromAlc(alcGetError(Device));
     if (*CurrentResult == AudioError::None) alDistanceModel(AL_NONE); // positions pan, never attenuate
+    alcGetIntegerv(Device, ALC_FREQUENCY, 1, &DeviceRate);
     return *CurrentResult;
 }
 
@@ -304,7 +394,7 @@ AudioError AudioCreateSamples(const AudioFormat& format, const std::uint8_t* byt
         alDeleteBuffers(1, &buffer);
         return error;
     }
-    Stores[buffer] = StoreInfo{format};
+    Stores[buffer] = StoreInfo{format, PeakEnvelope(bytes, frames, format.channels, bits)};
     samples = buffer;
     return AudioError::None;
 }
@@ -362,6 +452,17 @@ AudioError AudioPlay(AudioVoiceId voice) {
     if (AudioError fault = TakeFault(AudioOperation::Play); fault != AudioError::None) return fault;
     alGetError();
     alSourcePlay(voice);
+    return Checked();
+}
+
+AudioError AudioFitUnderCeiling(AudioVoiceId voice, float lowest) {
+    std::lock_guard<std::mutex> hold(Lock);
+    const StoreInfo* store = nullptr;
+    if (AudioError error = FindVoice(voice, store); error != AudioError::None) return error;
+    alGetError();
+    ALfloat gain = 0;
+    alGetSourcef(voice, AL_GAIN, &gain);
+    alSourcef(voice, AL_MAX_GAIN, gain * FitUnderCeiling(voice, *store, lowest));
     return Checked();
 }
 
@@ -439,6 +540,7 @@ AudioError AudioSetVolume(AudioVoiceId voice, int hundredthsDb) {
     if (hundredthsDb < LowestVolume || hundredthsDb > HighestVolume) return AudioError::InvalidValue;
     alGetError();
     alSourcef(voice, AL_GAIN, static_cast<float>(std::pow(10.0, hundredthsDb / HundredthsDbPerDecade)));
+    alSourcef(voice, AL_MAX_GAIN, 1.0f); // a new volume is heard as set, until the next fit
     return Checked();
 }
 
@@ -499,10 +601,11 @@ void AudioRenderLoopback(short* stereo, int frames) {
     render(Device, stereo, frames);
 }
 
-void AudioSetStreamRefill(void (*refill)()) {
+void AudioSetStreamRefill(void (*refill)(), float (*peakAhead)(double from, double to)) {
     {
         std::lock_guard<std::mutex> hold(Lock);
         Refill = refill;
+        StreamPeakAhead = peakAhead;
     }
     StartRefillThreadIfDue();
 }
@@ -513,12 +616,13 @@ void AudioPump() {
     if (Refill) Refill();
 }
 
-void AudioTraceStart(const std::string& name, int hz) {
+void AudioTraceStart(const std::string& name, int hz, double aheadSeconds) {
     std::lock_guard<std::mutex> hold(TraceLock);
     if (!TraceFile) return;
     ALCint64SOFT mixed = 0;
     ReadDeviceClock(Device, ALC_DEVICE_CLOCK_SOFT, 1, &mixed);
-    std::fprintf(TraceFile, "%.6f start %s %d\n", mixed / NanosecondsPerSecond, name.c_str(), hz);
+    std::fprintf(TraceFile, "%.6f start %s %d\n", mixed / NanosecondsPerSecond + aheadSeconds, name.c_str(),
+                 hz);
     std::fflush(TraceFile);
 }
 

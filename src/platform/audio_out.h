@@ -63,6 +63,11 @@ AudioError AudioDeleteSamples(AudioSamplesId samples);
 AudioError AudioCreateVoice(AudioSamplesId samples, AudioVoiceId& voice);
 AudioError AudioDeleteVoice(AudioVoiceId voice);
 AudioError AudioPlay(AudioVoiceId voice); // once, from the start unless it is paused
+// Before a voice starts from its beginning: lowers the level of this play (not the volume that
+// AudioGetVolume reads) as far as needed, but not below `lowest` (0..1), for the estimated peak of the mix to
+// stay under the ceiling of -1 dB of full scale. The next AudioSetVolume lifts it again.
+AudioError AudioFitUnderCeiling(AudioVoiceId voice, float lowest);
+void AudioKeepHeadroom(bool keep); // on from the start; off, every play is heard at its volume
 AudioError AudioStop(AudioVoiceId voice);
 AudioError AudioIsPlaying(AudioVoiceId voice, bool& playing);
 AudioError AudioSetPosition(AudioVoiceId voice, int byteOffset); // in the store's original bytes
@@ -80,15 +85,20 @@ int AudioLiveVoices();
 // Loopback mode: mixes `frames` stereo frames of signed 16-bit samples into `stereo`; silence otherwise.
 void AudioRenderLoopback(short* stereo, int frames);
 
+constexpr int StreamPeakBlock = 256; // frames of a stream per peak that it keeps for peakAhead
+
 // The streaming side (music): one refill function, run about every 20 ms by the audio layer's thread, or
 // by AudioPump from the caller's thread in loopback mode, always while holding AudioLock.
-void AudioSetStreamRefill(void (*refill)());
+// With it, the stream's `peakAhead`: the loudest sample (full scale 1) it will play from `from` to `to` seconds
+// from now, asked while holding AudioLock, for the effects' headroom.
+void AudioSetStreamRefill(void (*refill)(), float (*peakAhead)(double from, double to));
 void AudioPump();
 
 // The mix trace, for checking a recording of the real output: when GLIMMER_AUDIO_TRACE names a file as the
 // device opens, each start of a sound or of the music is written there as a line "<seconds> start <name>
-// <hz>", the seconds being the device's clock: how much output it had mixed before the start.
-void AudioTraceStart(const std::string& name, int hz);
+// <hz>", the seconds being the device's clock: how much output it had mixed before the start, plus
+// `aheadSeconds` for a start queued behind sound still to be played.
+void AudioTraceStart(const std::string& name, int hz, double aheadSeconds = 0);
 
 // Every use of OpenAL outside this file holds this lock: the refill thread and the game's thread share it.
 std::unique_lock<std::mutex> AudioLock();

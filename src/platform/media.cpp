@@ -12,14 +12,22 @@
 #include <charconv>
 #include <cstdint>
 #include <cstdlib>
+#include <deque>
 #include <filesystem>
 #include <vector>
 
 namespace {
 
-constexpr int StreamBuffers = 4;      // queued on the voice; refilled as each one is played
-constexpr int FramesPerBuffer = 4096; // about 93 ms at 44100 Hz, so the queue holds about 0.37 s
+// The queue holds about 1.5 s at 44100 Hz (16 buffers of 93 ms). The end of a file is reported as soon as
+// all of it is decoded, while that much of it is still to be heard, so that a restart asked for at the next
+// once-a-second look finds the tail still playing and is queued right behind it: the music loops without a
+// gap.
+constexpr int StreamBuffers = 16;
+constexpr int FramesPerBuffer = 4096;
 constexpr int MaxChannels = 2;
+constexpr int BytesPerSample = 2;
+constexpr int BlocksPerBuffer = FramesPerBuffer / StreamPeakBlock;
+constexpr int DecodeAttempts = 4; // reads that may deliver no samples (a new format) before one that does
 constexpr long MillisecondsPerSecond = 1000;
 
 // One opened file. Lives from "open" to "close"; touched only while holding AudioLock.
@@ -29,9 +37,12 @@ struct MediaDevice {
     mpg123_handle* decoder = nullptr;
     ALuint voice = 0;
     std::array<ALuint, StreamBuffers> buffers = {};
+    std::vector<ALuint> spare;  // the buffers not queued on the voice
+    std::deque<ALuint> queued;  // the buffers queued on the voice, in the order they are played
+    std::array<std::array<float, BlocksPerBuffer>, StreamBuffers> peaks = {}; // loudest sample per block
     long rate = 0;
     int channels = 0;
-    bool playing = false;     // between a play that queued sound and the end of the file or a stop
+    bool playing = false;     // between a play that queued sound and the end of the queue or a stop
     bool decoderDone = false; // every frame of the file has been decoded since the last seek
 };
 
@@ -71,50 +82,112 @@ MediaDevice* FindDevice(const std::string& alias) {
     return nullptr;
 }
 
-// Decodes the next buffer's worth into `buffer`; false at the end of the file or on a decoding error.
+// Decodes the next buffer's worth into `buffer`; false at the end of the file or on a decoding error. A new
+// format in the stream is no end: the decoder's output keeps the format it had at "open", so reading goes on.
 bool DecodeInto(MediaDevice& device, ALuint buffer) {
-    if (device.decoderDone) return false;
     const std::size_t want = FramesPerBuffer * device.channels * sizeof(std::int16_t);
     std::size_t got = 0;
-    const int result = mpg123_read(device.decoder, Decoded.data(), want, &got);
-    if (result != MPG123_OK) device.decoderDone = true;
+    for (int attempt = 0; attempt < DecodeAttempts && got == 0 && !device.decoderDone; ++attempt) {
+        const int result = mpg123_read(device.decoder, Decoded.data(), want, &got);
+        if (result != MPG123_OK && result != MPG123_NEW_FORMAT) device.decoderDone = true;
+    }
     if (got == 0) return false;
+    auto& peaks = device.peaks[std::find(device.buffers.begin(), device.buffers.end(), buffer) -
+                               device.buffers.begin()];
+    peaks = {};
+    for (std::size_t i = 0; i < got / sizeof(std::int16_t); ++i) {
+        float& peak = peaks[i / device.channels / StreamPeakBlock];
+        peak = std::max(peak, std::abs(Decoded[i] / 32768.0f));
+    }
     alBufferData(buffer, device.channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, Decoded.data(),
                  static_cast<ALsizei>(got), static_cast<ALsizei>(device.rate));
     return true;
 }
 
-void Unqueue(MediaDevice& device, int count) {
-    std::array<ALuint, StreamBuffers> done = {};
-    alSourceUnqueueBuffers(device.voice, count, done.data());
-}
-
-void StopStream(MediaDevice& device) {
-    alSourceStop(device.voice);
-    ALint processed = 0;
-    alGetSourcei(device.voice, AL_BUFFERS_PROCESSED, &processed);
-    Unqueue(device, processed);
-    device.playing = false;
-}
-
-// Refills played buffers, restarts a voice that ran dry early and notices the end of the file.
-void RefillDevice(MediaDevice& device) {
-    if (!device.playing) return;
+// Takes the played buffers off the voice; they become spare.
+void UnqueuePlayed(MediaDevice& device) {
     ALint processed = 0;
     alGetSourcei(device.voice, AL_BUFFERS_PROCESSED, &processed);
     for (int i = 0; i < processed; ++i) {
         ALuint buffer = 0;
         alSourceUnqueueBuffers(device.voice, 1, &buffer);
-        if (DecodeInto(device, buffer)) alSourceQueueBuffers(device.voice, 1, &buffer);
+        device.spare.push_back(buffer);
+        device.queued.pop_front();
     }
+}
+
+// Decodes into the spare buffers and queues them, as long as the file has more.
+void QueueSpare(MediaDevice& device) {
+    while (!device.spare.empty() && DecodeInto(device, device.spare.back())) {
+        alSourceQueueBuffers(device.voice, 1, &device.spare.back());
+        device.queued.push_back(device.spare.back());
+        device.spare.pop_back();
+    }
+}
+
+void StopStream(MediaDevice& device) {
+    alSourceStop(device.voice);
+    UnqueuePlayed(device);
+    device.playing = false;
+}
+
+// Keeps a queued voice playing; false when nothing is queued any more.
+bool KeepPlaying(MediaDevice& device) {
     ALint queued = 0, state = AL_STOPPED;
     alGetSourcei(device.voice, AL_BUFFERS_QUEUED, &queued);
     alGetSourcei(device.voice, AL_SOURCE_STATE, &state);
-    if (queued == 0) {
-        device.playing = false;
-        return;
+    if (queued > 0 && state != AL_PLAYING) alSourcePlay(device.voice);
+    return queued > 0;
+}
+
+// The frames queued on the voice that it has not played yet.
+long FramesStillQueued(MediaDevice& device) {
+    ALint queued = 0, offset = 0;
+    alGetSourcei(device.voice, AL_BUFFERS_QUEUED, &queued);
+    alGetSourcei(device.voice, AL_SAMPLE_OFFSET, &offset);
+    long frames = 0;
+    for (ALuint buffer : device.queued) {
+        ALint bytes = 0;
+        alGetBufferi(buffer, AL_SIZE, &bytes);
+        frames += bytes / (device.channels * BytesPerSample);
     }
-    if (state != AL_PLAYING) alSourcePlay(device.voice);
+    return queued > 0 ? std::max(0L, frames - offset) : 0;
+}
+
+// Refills played buffers, restarts a voice that ran dry early and notices the end of the queue.
+void RefillDevice(MediaDevice& device) {
+    if (!device.playing) return;
+    UnqueuePlayed(device);
+    QueueSpare(device);
+    device.playing = KeepPlaying(device);
+}
+
+// The loudest sample of the music queued to be heard from `from` to `to` seconds from now; past the queue, the
+// loudest of all that is queued. Asked by the audio output, under its lock, for the effects' headroom.
+float PeakAhead(double from, double to) {
+    float ahead = 0;
+    for (MediaDevice& device : Devices) {
+        if (!device.playing) continue;
+        ALint offset = 0;
+        alGetSourcei(device.voice, AL_SAMPLE_OFFSET, &offset);
+        const long first = (offset + static_cast<long>(from * device.rate)) / StreamPeakBlock;
+        const long last = (offset + static_cast<long>(to * device.rate)) / StreamPeakBlock;
+        long block = 0;
+        float all = 0, within = 0;
+        bool reached = false;
+        for (ALuint buffer : device.queued) {
+            const auto& peaks =
+                device.peaks[std::find(device.buffers.begin(), device.buffers.end(), buffer) - device.buffers.begin()];
+            for (float peak : peaks) {
+                all = std::max(all, peak);
+                if (block >= first && block <= last) within = std::max(within, peak);
+                reached = reached || block >= last;
+                ++block;
+            }
+        }
+        ahead = std::max(ahead, reached ? within : all);
+    }
+    return ahead;
 }
 
 void RefillAll() {
@@ -149,6 +222,10 @@ mpg123_handle* OpenDecoder(const std::string& file, long& rate, int& channels) {
         mpg123_delete(decoder);
         return nullptr;
     }
+    // The voice's queue takes buffers of one format only: a later part of the file in another layout is
+    // converted to the first part's.
+    mpg123_format_none(decoder);
+    mpg123_format(decoder, rate, channels == 2 ? MPG123_STEREO : MPG123_MONO, MPG123_ENC_SIGNED_16);
     return decoder;
 }
 
@@ -163,7 +240,7 @@ std::string Open(const MediaCommand& command) {
     // Only a regular file: opening a pipe or a device under that name could wait forever.
     std::error_code ignored;
     if (!std::filesystem::is_regular_file(command.target, ignored) || !AudioOpenOutput()) return "";
-    AudioSetStreamRefill(RefillAll);
+    AudioSetStreamRefill(RefillAll, PeakAhead);
     auto hold = AudioLock();
     if (FindDevice(command.alias)) return "";
     MediaDevice device = {};
@@ -174,6 +251,7 @@ std::string Open(const MediaCommand& command) {
     alGetError();
     alGenSources(1, &device.voice);
     alGenBuffers(StreamBuffers, device.buffers.data());
+    device.spare.assign(device.buffers.begin(), device.buffers.end());
     if (alGetError() != AL_NO_ERROR) {
         alDeleteSources(1, &device.voice);
         alDeleteBuffers(StreamBuffers, device.buffers.data());
@@ -187,22 +265,27 @@ std::string Open(const MediaCommand& command) {
     return "";
 }
 
-std::string Play(MediaDevice& device, const MediaCommand& command) {
-    StopStream(device);
+// The file decoded to its end while its tail is still heard: "stopped" to the status, but a play "from" is
+// queued behind the tail rather than cutting it off.
+bool InTail(const MediaDevice& device) {
+    return device.playing && device.decoderDone;
+}
+
+void Play(MediaDevice& device, const MediaCommand& command) {
+    const bool join = InTail(device);
+    if (join && !command.hasFrom) return; // nothing of the file is left to add to the tail
+    if (!join) StopStream(device);
     if (command.hasFrom) {
         const off_t frame = static_cast<off_t>(command.fromMs * device.rate / MillisecondsPerSecond);
-        if (mpg123_seek(device.decoder, frame, SEEK_SET) < 0) return "";
+        if (mpg123_seek(device.decoder, frame, SEEK_SET) < 0) return;
         device.decoderDone = false;
     }
-    for (ALuint buffer : device.buffers)
-        if (DecodeInto(device, buffer)) alSourceQueueBuffers(device.voice, 1, &buffer);
-    ALint queued = 0;
-    alGetSourcei(device.voice, AL_BUFFERS_QUEUED, &queued);
-    if (queued == 0) return "";
-    alSourcePlay(device.voice);
-    device.playing = true;
-    AudioTraceStart(device.file, static_cast<int>(device.rate));
-    return "";
+    UnqueuePlayed(device);
+    const long tail = FramesStillQueued(device);
+    QueueSpare(device);
+    device.playing = KeepPlaying(device);
+    if (device.playing)
+        AudioTraceStart(device.file, static_cast<int>(device.rate), static_cast<double>(tail) / device.rate);
 }
 
 std::string Run(const MediaCommand& command) {
@@ -210,8 +293,8 @@ std::string Run(const MediaCommand& command) {
     auto hold = AudioLock();
     MediaDevice* device = FindDevice(command.target);
     if (!device) return "";
-    if (command.verb == "status") return device->playing ? "playing" : "stopped";
-    if (command.verb == "play") return Play(*device, command);
+    if (command.verb == "status") return device->playing && !InTail(*device) ? "playing" : "stopped";
+    if (command.verb == "play") Play(*device, command);
     if (command.verb == "stop") StopStream(*device);
     if (command.verb == "close") {
         CloseDevice(*device);

@@ -1,6 +1,7 @@
 // The built sounds: every effect a plain 16-bit mono PCM WAV that starts and ends on silence, never clips and
-// matches the others' loudness; the music a stereo MP3 of the recipe's exact length whose end runs into its
-// start without a gap or a click.
+// matches the others' loudness; the music a stereo MP3 of the recipe's exact length, plus the loop's last
+// millisecond before its start, whose end runs without a gap or a click into the point where the game restarts
+// it, one millisecond in.
 #include "asset_files.h"
 
 #include <gtest/gtest.h>
@@ -153,18 +154,20 @@ TEST(Sounds, MusicLoopsWithoutGapOrClick) {
     const long expected = RecipeLengthInSamples(std::string(ASSET_SOURCES) + "/music/glimmerflusk.txt");
     EXPECT_GE(expected, 60L * SampleRate);
     EXPECT_LE(expected, 120L * SampleRate);
-    // The encoder's delay and padding are cut by the LAME tag: the decoded loop has exactly the recipe's
-    // length.
-    ASSERT_EQ(frames, expected);
+    // The encoder's delay and padding are cut by the LAME tag: the decoded file has exactly the recipe's
+    // length and the millisecond that opens it.
+    constexpr long Millisecond = SampleRate / 1000; // "play music from 1", in whole samples
+    ASSERT_EQ(frames, expected + Millisecond);
 
-    // Across the seam (last sample, then first) the wave moves no more than it does within the millisecond on
-    // either side, and the 10 ms on either side are neither silent nor of different loudness: no click, no
-    // gap.
-    constexpr long Millisecond = SampleRate / 1000;
+    // Across the seam (last sample, then the one where the game restarts the music) the wave moves no more
+    // than it does within the millisecond on either side, and the 10 ms on either side are neither silent nor
+    // of different loudness: no click, no gap.
     constexpr long LevelWindow = 10 * Millisecond;
     for (int channel = 0; channel < 2; ++channel) {
+        // The loop as the game plays it: from the restart point to the file's end, round and round.
         auto at = [&](long frame) {
-            return static_cast<int>(music.interleaved[((frame + frames) % frames) * 2 + channel]);
+            const long loop = frames - Millisecond;
+            return static_cast<int>(music.interleaved[(((frame + loop) % loop) + Millisecond) * 2 + channel]);
         };
         int largestStep = 0;
         double energyEnd = 0, energyStart = 0;
@@ -174,7 +177,7 @@ TEST(Sounds, MusicLoopsWithoutGapOrClick) {
             energyStart += at(i) * at(i);
             energyEnd += at(-1 - i) * at(-1 - i);
         }
-        EXPECT_LE(std::abs(at(0) - at(-1)), 2 * largestStep + 16) << "click at the seam, channel " << channel;
+        EXPECT_LE(std::abs(at(0) - at(-1)), largestStep + 16) << "click at the seam, channel " << channel;
         const double rmsStart = std::sqrt(energyStart / LevelWindow),
                      rmsEnd = std::sqrt(energyEnd / LevelWindow);
         EXPECT_GT(rmsStart, 30) << "silence at the start, channel " << channel;

@@ -7,7 +7,9 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <algorithm>
 #include <cstring>
+#include <functional>
 #include <sstream>
 
 namespace {
@@ -21,14 +23,14 @@ double MixSample(int i) {
     return i >= Second && i < Second * 3 / 2 ? 0.5 * std::sin(2 * M_PI * 440.0 * i / Second) : 0;
 }
 
-Bytes MixData(unsigned bits) {
+Bytes MixData(unsigned bits, const std::function<double(int)>& sample = MixSample) {
     Bytes b;
     for (int i = 0; i < 3 * Second; ++i) {
         for (int channel = 0; channel < 2; ++channel) {
             if (bits == 16)
-                Put16(b, static_cast<std::uint16_t>(static_cast<std::int16_t>(MixSample(i) * 32767)));
+                Put16(b, static_cast<std::uint16_t>(static_cast<std::int16_t>(sample(i) * 32767)));
             if (bits == 32) {
-                const float v = static_cast<float>(MixSample(i));
+                const float v = static_cast<float>(sample(i));
                 std::uint32_t raw = 0;
                 std::memcpy(&raw, &v, sizeof raw);
                 Put32(b, raw);
@@ -128,6 +130,42 @@ TEST(MixCheck, SilentMissingAndUnexpectedStartsFail) {
     const std::string onlyHeard = folder.Write("heard.txt", Text(heard));
     EXPECT_EQ(RunCheck(mix + " " + onlyHeard + " heard.wav --unplayed loaded.wav").status, 0);
     EXPECT_EQ(RunCheck(trace + " " + trace + " heard.wav").status, 2); // a trace is no WAV
+}
+
+// A tone over the whole recording but for one gap, and the music's restart traced where the gap ends: the
+// gap is the loop's silence; the whole mix's peak and its frames at full scale are counted.
+TEST(MixCheck, LoopsAreCheckedForSilenceAndTheWholeMixForFullScale) {
+    struct Row {
+        const char* name;
+        double gapSeconds, amplitude;
+        const char* silence;
+        const char* whole;
+        int status;
+    };
+    const Row rows[] = {
+        {"seamless", 0, 0.5, "longest silence 0.0 ms", "peak -6.02 dB, 0 frames at full scale", 0},
+        {"10 ms gap", 0.01, 0.5, "longest silence 10.0 ms", "peak -6.02 dB, 0 frames at full scale", 0},
+        {"300 ms gap", 0.3, 0.5, "longest silence 300.0 ms", "peak -6.02 dB, 0 frames at full scale", 1},
+        {"clipped", 0, 2.0, "longest silence 0.0 ms", "peak -0.00 dB", 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ScratchFolder folder;
+        const int gapFrom = 2 * Second, gapTo = gapFrom + static_cast<int>(row.gapSeconds * Second);
+        const auto sample = [&](int i) {
+            const double tone = row.amplitude * std::sin(2 * M_PI * 440.0 * i / Second);
+            return i >= gapFrom && i < gapTo ? 0 : std::clamp(tone, -1.0, 1.0);
+        };
+        const std::string mix = folder.Write(
+            "mix.wav", Riff({Chunk("fmt ", FormatBlock(TagPcm, 2, Second, 16)), Chunk("data", MixData(16, sample))}));
+        const std::string trace = folder.Write(
+            "trace.txt", Text("0.0 start m.mp3 44100\n" + std::to_string(2.0 + row.gapSeconds) + " start m.mp3 44100\n"));
+        const Outcome outcome = RunCheck(mix + " " + trace + " --loop m.mp3");
+        EXPECT_EQ(outcome.status, row.status) << outcome.output;
+        EXPECT_TRUE(Has(outcome.Line("m.mp3"), row.silence)) << outcome.output;
+        EXPECT_TRUE(Has(outcome.output, row.whole)) << outcome.output;
+        EXPECT_EQ(Has(outcome.output, " 0 frames at full scale"), row.amplitude < 1) << outcome.output;
+    }
 }
 
 } // namespace

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
 #include <filesystem>
 
 namespace {
@@ -154,6 +156,31 @@ TEST_F(SfxTest, SettingsAreClampedToTheirRanges) {
     }
     SfxSetFrequency(n, 280000);
     EXPECT_EQ(SoundSlots[n - 1].frequency, 100000); // the slot keeps the value set, clamped
+}
+
+// Rising zero crossings of the left channel per second: the pitch of a pure tone.
+double PitchOf(const Mix& mix) {
+    int rising = 0;
+    for (std::size_t i = 2; i < mix.stereo.size(); i += 2) rising += mix.stereo[i - 2] < 0 && mix.stereo[i] >= 0;
+    return static_cast<double>(rising) * MixRate / (mix.stereo.size() / 2);
+}
+
+// A file above the engine's ceiling plays at its own rate, alone and on every copy; its frequency is clamped
+// to that rate, and a file below the ceiling keeps the ceiling.
+TEST_F(SfxTest, SoundsAboveTheCeilingPlayTheirCopiesAtTheirOwnPitch) {
+    constexpr int HighRate = 192000;
+    const int n = Load(ToneWav(HighRate / 2, 16, 1, HighRate), "high.wav");
+    ASSERT_NE(n, NoSound);
+    EXPECT_EQ(SfxGetFrequency(n), HighRate);
+    for (int i = 1; i <= 3; ++i) SfxPlayMulti(n);
+    for (int i = 1; i <= 3; ++i) EXPECT_EQ(SfxGetFrequency(n + i), HighRate) << "copy " << i;
+    EXPECT_NEAR(PitchOf(RenderSettled(TenthSecond)), 440, 20);
+
+    SfxSetFrequency(n, 280000);
+    EXPECT_EQ(SfxGetFrequency(n), HighRate);
+    const int low = Load(ToneWav(TenthSecond), "low.wav");
+    SfxSetFrequency(low, 280000);
+    EXPECT_EQ(SfxGetFrequency(low), SfxMaxFrequency);
 }
 
 TEST_F(SfxTest, FrequencyVolumeAndPanAreHeard) {
@@ -348,6 +375,50 @@ TEST_F(SfxTest, ErrorTextsFollowTheirResultCodes) {
         {AudioError::Unknown, "Unknow DS error."},
     };
     for (const auto& [error, text] : mapped) EXPECT_EQ(SfxErrorText(SfxResultCode(error)), text);
+}
+
+// The loudest sample of a mix, in dB of full scale, and its RMS level in dB.
+struct Loudness {
+    double peakDb = 0, rmsDb = 0;
+};
+Loudness LoudnessOf(const Mix& mix) {
+    double peak = 0, sum = 0;
+    for (short sample : mix.stereo) {
+        peak = std::max(peak, std::abs(static_cast<double>(sample)));
+        sum += static_cast<double>(sample) * sample;
+    }
+    return {20 * std::log10(peak / 32768), 10 * std::log10(sum / mix.stereo.size() / (32768.0 * 32768.0))};
+}
+
+// Four tokens landing together over the music: without the headroom the mix reaches full scale (the library's
+// limiter holds it there); with it the mix stays under -1 dB of full scale and is less than 3 dB quieter,
+// over the landings and over the music alone.
+TEST_F(SfxTest, FourLandingsOverTheMusicStayUnderFullScale) {
+    if (!std::filesystem::exists("tinte1.wav") || !std::filesystem::exists("glimmerflusk.mp3"))
+        GTEST_SKIP() << "the game's sounds are not built";
+    const int landing = SfxLoad("tinte1.wav", true);
+    RtMediaCommand("open glimmerflusk.mp3 alias music");
+    const auto scene = [&](bool headroom) {
+        AudioKeepHeadroom(headroom);
+        RtMediaCommand("play music from 30000"); // a loud passage
+        const Mix music = Render(TenthSecond * 3);
+        for (int i = 0; i < 4; ++i) SfxPlayMulti(landing);
+        const Mix landings = Render(HalfSecond);
+        RtMediaCommand("stop music");
+        Render(HalfSecond);
+        return std::pair{LoudnessOf(music), LoudnessOf(landings)};
+    };
+    const auto [musicBefore, landingsBefore] = scene(false);
+    const auto [musicAfter, landingsAfter] = scene(true);
+    RtMediaCommand("close music");
+    AudioKeepHeadroom(true);
+    EXPECT_GT(landingsBefore.peakDb, -0.01);
+    EXPECT_LT(landingsAfter.peakDb, -1.0);
+    EXPECT_GT(landingsAfter.rmsDb, landingsBefore.rmsDb - 3);
+    EXPECT_GT(musicAfter.rmsDb, musicBefore.rmsDb - 3);
+    std::printf("peak %.2f -> %.2f dB, RMS of the landings %.2f -> %.2f dB, of the music %.2f -> %.2f dB\n",
+                landingsBefore.peakDb, landingsAfter.peakDb, landingsBefore.rmsDb, landingsAfter.rmsDb,
+                musicBefore.rmsDb, musicAfter.rmsDb);
 }
 
 // The game's own effects, when the build has made them into the game folder.

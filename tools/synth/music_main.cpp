@@ -4,7 +4,9 @@
 // The recipe gives the tempo, the voices (pad, bass, arp, bells, reverb) and the chord progression, one chord
 // a line: "chord BARS BASS NOTE NOTE ...". The piece is rendered as a circle: every tail that rings past the
 // end (pad releases, bells, reverb) is folded back onto the beginning, so the last sample leads into the
-// first one exactly as the music flows inside the loop.
+// first one exactly as the music flows inside the loop. The game restarts the music one millisecond into
+// the file ("play music from 1"), so the file opens with the loop's last millisecond: the restart skips
+// what was just heard and the loop joins itself there.
 #include "dsp.h"
 #include "mp3_out.h"
 #include "output.h"
@@ -15,6 +17,7 @@
 #include <cstdio>
 
 constexpr double OutputPeak = 0.7; // headroom for the MP3 codec's overshoot
+constexpr long RestartSamples = SampleRate / 1000; // where the game restarts the music: 1 ms, in whole samples
 
 struct Chord {
     double startBeat = 0;
@@ -273,6 +276,13 @@ static Loop Render(const Piece& piece) {
     return loop;
 }
 
+// The file's samples: the loop's last RestartSamples, then the whole loop.
+static std::vector<float> OpenedAtTheRestart(const std::vector<float>& ring) {
+    std::vector<float> file(ring.end() - RestartSamples, ring.end());
+    file.insert(file.end(), ring.begin(), ring.end());
+    return file;
+}
+
 int main(int argc, char** argv) {
     if (argc != 3) {
         std::fprintf(stderr, "usage: glimmer_music RECIPE OUTPUT.mp3\n");
@@ -283,7 +293,8 @@ int main(int argc, char** argv) {
         const Piece piece = ReadPiece(lines);
         const Loop loop = Render(piece);
         std::string error;
-        if (!WriteMp3(argv[2], loop.left, loop.right, piece.bitrate, error)) {
+        if (!WriteMp3(argv[2], OpenedAtTheRestart(loop.left), OpenedAtTheRestart(loop.right), piece.bitrate,
+                      error)) {
             std::fprintf(stderr, "error: %s\n", error.c_str());
             return 1;
         }
