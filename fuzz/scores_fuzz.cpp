@@ -1,5 +1,6 @@
-// libFuzzer target for the reader of "scores.dat": any bytes give a table that saves as 880 bytes, reads
-// back to the same table, and shows as lines of 67 characters.
+// libFuzzer target for the reader of "scores.dat": any bytes give a table of plausible entries (scores of at
+// least 0, printable names and dates) that saves as 880 bytes, reads back to the same table, and shows as
+// lines of 67 characters.
 #include "scores/high_scores.h"
 
 #include <cstddef>
@@ -18,15 +19,25 @@ bool IsTrimmedField(const std::string& text) {
            (text.empty() || (text.front() != ' ' && text.back() != ' '));
 }
 
+bool IsPrintable(const std::string& text) {
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 32 || (byte >= 127 && byte < 160)) return false;
+    }
+    return true;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::vector<std::uint8_t> bytes(data, data + size);
-    const int whole = DecodeHighScores(bytes);
-    Require(whole >= 0 && whole <= HighScorePlaces && whole <= int(size / HighScoreRecordBytes));
+    const int kept = DecodeHighScores(bytes);
+    Require(kept >= 0 && kept <= HighScorePlaces && kept <= int(size / HighScoreRecordBytes));
     SortHighScores();
     for (int place = 1; place <= HighScorePlaces; ++place) {
         Require(IsTrimmedField(HighScoreTable.name[place]) && IsTrimmedField(HighScoreTable.date[place]));
+        Require(IsPrintable(HighScoreTable.name[place]) && IsPrintable(HighScoreTable.date[place]));
+        Require(HighScoreTable.score[place] >= 0);
         Require(place == 1 || HighScoreTable.score[place - 1] >= HighScoreTable.score[place]);
         Require(HighScoreLine(place).size() == 67);
     }

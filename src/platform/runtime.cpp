@@ -8,18 +8,14 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <ctime>
 #include <deque>
-#include <fcntl.h>
-#include <fstream>
 #include <malloc.h>
 #include <mutex>
 #include <random>
 #include <string>
-#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
@@ -273,17 +269,6 @@ void FitWindowToDisplay(int& width, int& height) {
     height = std::max(9, int(PreferredHeight * scale));
 }
 
-bool WriteAll(int fd, const std::vector<std::uint8_t>& bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += std::size_t(n);
-    }
-    return true;
-}
-
 std::string FolderOf(const std::string& path) {
     auto slash = path.find_last_of('/');
     return slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
@@ -431,41 +416,6 @@ void RtEnterProgramFolder(const char* argv0) {
     SDL_free(base);
     if (!folder.empty() && ::chdir(folder.c_str()) != 0)
         std::fprintf(stderr, "glimmerflask: cannot enter %s\n", folder.c_str());
-}
-
-bool RtFileExists(const std::string& name) {
-    struct stat info {};
-    return ::stat(name.c_str(), &info) == 0 && S_ISREG(info.st_mode);
-}
-
-bool RtReadFile(const std::string& name, std::vector<std::uint8_t>& bytes) {
-    std::ifstream in(name, std::ios::binary);
-    if (!in) return false;
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
-}
-
-bool RtWriteFileAtomic(const std::string& name, const std::vector<std::uint8_t>& bytes) {
-    std::string temporary = name + ".tmp";
-    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return false;
-    bool written = WriteAll(fd, bytes) && ::fsync(fd) == 0;
-    written = (::close(fd) == 0) && written;
-    if (!written || ::rename(temporary.c_str(), name.c_str()) != 0) {
-        ::unlink(temporary.c_str());
-        return false;
-    }
-    int folder = ::open(FolderOf(name).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder >= 0) {
-        ::fsync(folder);
-        ::close(folder);
-    }
-    return true;
-}
-
-bool RtCopyFile(const std::string& from, const std::string& to) {
-    std::vector<std::uint8_t> bytes;
-    return RtReadFile(from, bytes) && RtWriteFileAtomic(to, bytes);
 }
 
 std::string RtNowText() {

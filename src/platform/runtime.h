@@ -3,6 +3,7 @@
 // event handlers in with RtSetHandlers.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -63,11 +64,25 @@ void RtShowDeferredBoxes();
 
 // Bare file names resolve in the current folder, which start-up makes the program's own.
 void RtEnterProgramFolder(const char* argv0);
+// A regular file, or a link to one.
 bool RtFileExists(const std::string& name);
-bool RtReadFile(const std::string& name, std::vector<std::uint8_t>& bytes);
-// Writes to a temporary file in the same folder, flushes it to disk and renames it over the target, so the
-// old file survives a crash or a full disk. Returns false, leaving the old file as it was, on any failure.
+enum class RtFileRead {
+    Read,       // bytes holds the file's first bytes, up to the limit
+    Missing,    // nothing is there (or a link that leads nowhere)
+    Unreadable, // something is there but cannot be read: no permission, a folder, a pipe, an I/O error
+};
+// Reads at most limit bytes of a regular file, following a link to it; never waits on a pipe or a device.
+// why, when given, receives the reason of an Unreadable.
+RtFileRead RtReadFile(const std::string& name, std::size_t limit, std::vector<std::uint8_t>& bytes,
+                      std::string* why = nullptr);
+// Writes to a new temporary file in the same folder (created exclusively under an unpredictable name),
+// flushes it to disk and renames it over the target, so the old file survives a crash or a full disk and no
+// link in the folder is written through; a link named like the target is replaced, not followed. Temporary
+// files left by a run that died are removed first. Returns false, leaving the old file as it was, on any
+// failure.
 bool RtWriteFileAtomic(const std::string& name, const std::vector<std::uint8_t>& bytes);
+// Makes to a copy of from, replacing whatever to was (a link is replaced, not followed): a second name for
+// the same file where the file system allows it, else a copy of its bytes written like RtWriteFileAtomic.
 bool RtCopyFile(const std::string& from, const std::string& to);
 
 std::string RtNowText();  // the local date and time, "2026-12-15 17:08:59"

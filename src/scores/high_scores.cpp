@@ -15,6 +15,9 @@ constexpr int DateOffset = HighScoreTextBytes + 4; // the date follows the 4 sco
 constexpr int LastTablePlace = 21;                 // an insertion pushes place 20 to here
 const std::string DefaultName(HighScoreTextBytes, '-');
 const std::string DefaultDate = "BIG BANG TIME";
+constexpr std::uint8_t FirstPrintable = 32;        // the space
+constexpr std::uint8_t LastAsciiPrintable = 126;   // '~'; 127 is DEL
+constexpr std::uint8_t FirstLatin1Printable = 160; // 128-159 are Latin-1's control characters
 
 std::string TrimSpaces(const std::string& text) {
     const std::size_t first = text.find_first_not_of(' ');
@@ -71,6 +74,21 @@ std::string Printable(std::string text) {
     return text;
 }
 
+// The bytes a name can be typed with (and every date the game writes is made of): printable Latin-1.
+bool IsTextByte(std::uint8_t byte) {
+    return (byte >= FirstPrintable && byte <= LastAsciiPrintable) || byte >= FirstLatin1Printable;
+}
+
+// A record the game could have written: a score of at least 0 (no game scores less) and a name and a date of
+// printable characters. Random bytes or a text file almost never pass.
+bool IsPlausibleRecord(const std::vector<std::uint8_t>& bytes, std::size_t at) {
+    const auto textOk = [&](std::size_t field) {
+        const auto first = bytes.begin() + static_cast<std::ptrdiff_t>(field);
+        return std::all_of(first, first + HighScoreTextBytes, IsTextByte);
+    };
+    return GetInt32(bytes, at + ScoreOffset) >= 0 && textOk(at) && textOk(at + DateOffset);
+}
+
 } // namespace
 
 void SetDefaultHighScores() {
@@ -91,14 +109,17 @@ std::vector<std::uint8_t> EncodeHighScores() {
 int DecodeHighScores(const std::vector<std::uint8_t>& bytes) {
     const int whole =
         static_cast<int>(std::min<std::size_t>(bytes.size() / HighScoreRecordBytes, HighScorePlaces));
-    for (int place = 1; place <= whole; ++place) {
-        const std::size_t record = std::size_t(place - 1) * HighScoreRecordBytes;
-        HighScoreTable.name[place] = GetText20(bytes, record);
-        HighScoreTable.score[place] = GetInt32(bytes, record + ScoreOffset);
-        HighScoreTable.date[place] = GetText20(bytes, record + DateOffset);
+    int kept = 0;
+    for (int record = 0; record < whole; ++record) {
+        const std::size_t at = std::size_t(record) * HighScoreRecordBytes;
+        if (!IsPlausibleRecord(bytes, at)) continue;
+        ++kept;
+        HighScoreTable.name[kept] = GetText20(bytes, at);
+        HighScoreTable.score[kept] = GetInt32(bytes, at + ScoreOffset);
+        HighScoreTable.date[kept] = GetText20(bytes, at + DateOffset);
     }
-    for (int place = whole + 1; place <= HighScorePlaces; ++place) SetDefaultEntry(place);
-    return whole;
+    for (int place = kept + 1; place <= HighScorePlaces; ++place) SetDefaultEntry(place);
+    return kept;
 }
 
 // Highest score first; of two equal scores the greater date text first, so that with the runtime's
@@ -154,32 +175,38 @@ std::string HighScoreLine(int place) {
            FitLeft(Printable(HighScoreTable.date[place]), HighScoreTextBytes);
 }
 
-// A missing file gives the default table silently. A file that is not 880 readable bytes keeps its whole
-// records, and a copy of it is kept beside it before the save at exit replaces it.
+// A missing file gives the default table silently. A file that cannot be read is never replaced: the run goes
+// on with the default table and leaves it alone. A file that is not 880 bytes of plausible records keeps its
+// plausible records, and a copy of it is kept beside it before the save at exit replaces it.
 void LoadHighScores() {
-    if (!RtFileExists(HighScoreFile)) {
-        SetDefaultHighScores();
-        SortHighScores();
+    HighScoreFileLeftAlone = false;
+    std::vector<std::uint8_t> bytes;
+    std::string why;
+    // One byte past a table tells a longer file from a whole one without reading a large file whole.
+    const RtFileRead read = RtReadFile(HighScoreFile, HighScoreFileBytes + 1, bytes, &why);
+    const int kept = DecodeHighScores(bytes);
+    SortHighScores();
+    if (read == RtFileRead::Missing) return;
+    if (read == RtFileRead::Unreadable) {
+        HighScoreFileLeftAlone = true;
+        RtMessageBox(BoxExclamation, "High scores",
+                     "\"" + HighScoreFile + "\" could not be read (" + why +
+                         "). The game goes on with the default table and leaves the file as it is, so this "
+                         "run's new scores will not be saved.");
         return;
     }
-    std::vector<std::uint8_t> bytes;
-    const bool readable = RtReadFile(HighScoreFile, bytes);
-    if (!readable) bytes.clear();
-    const int whole = DecodeHighScores(bytes);
-    if (!readable || bytes.size() != std::size_t(HighScoreFileBytes)) {
-        const bool kept = RtCopyFile(HighScoreFile, HighScoreDamagedCopy);
-        RtMessageBox(BoxExclamation, "High scores",
-                     "\"" + HighScoreFile + "\" is damaged: " + std::to_string(whole) + " of its " +
-                         std::to_string(HighScorePlaces) +
-                         " records could be read, the others start afresh.\n" +
-                         (kept ? "The damaged file was kept as \"" + HighScoreDamagedCopy + "\"."
-                               : "A copy of the damaged file could not be made."));
-    }
-    SortHighScores();
+    if (kept == HighScorePlaces && bytes.size() == std::size_t(HighScoreFileBytes)) return;
+    const bool copied = RtCopyFile(HighScoreFile, HighScoreDamagedCopy);
+    RtMessageBox(BoxExclamation, "High scores",
+                 "\"" + HighScoreFile + "\" is damaged: " + std::to_string(kept) + " of its " +
+                     std::to_string(HighScorePlaces) + " records could be read, the others start afresh.\n" +
+                     (copied ? "The damaged file was kept as \"" + HighScoreDamagedCopy + "\"."
+                             : "A copy of the damaged file could not be made."));
 }
 
 void SaveHighScores() {
     SortHighScores();
+    if (HighScoreFileLeftAlone) return;
     if (!RtWriteFileAtomic(HighScoreFile, EncodeHighScores())) {
         RtMessageBox(BoxExclamation, "High scores",
                      "The high scores could not be saved in \"" + HighScoreFile +

@@ -22,6 +22,8 @@ struct HighScoreLists {
 inline HighScoreLists HighScoreTable{};
 inline std::string HighScoreFile = "scores.dat";
 inline std::string HighScoreDamagedCopy = "scores.dat.bad";
+// Set by LoadHighScores when the file is there but cannot be read: SaveHighScores then leaves it alone.
+inline bool HighScoreFileLeftAlone = false;
 
 void LoadHighScores();
 void SaveHighScores();
@@ -35,8 +37,9 @@ void ShowScoreTable(int place);
 void SetDefaultHighScores();
 // Places 1..20 as the 880 bytes of "scores.dat".
 std::vector<std::uint8_t> EncodeHighScores();
-// Reads the whole 44-byte records of bytes (at most 20) into places 1, 2, ... and gives the places left over
-// the default entry. Returns the number of records read; the bytes are whole when it is 20 and they are 880.
+// Reads the whole 44-byte records of bytes (at most 20) that are plausible (a score of at least 0, a name and
+// a date of printable Latin-1 characters) into places 1, 2, ... and gives the places left over the default
+// entry. Returns the number of records kept; the bytes are a whole table when it is 20 and they are 880.
 int DecodeHighScores(const std::vector<std::uint8_t>& bytes);
 // The table's line of place 1..20: 67 characters, control bytes of the name and date shown as '?'.
 std::string HighScoreLine(int place);

@@ -6,6 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <functional>
+#include <random>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -25,6 +29,12 @@ void FillDescending() {
         HighScoreTable.score[place] = 2100 - 100 * place;
         HighScoreTable.date[place] = DateOf(place);
     }
+}
+
+std::int32_t GetScoreOf(const std::vector<std::uint8_t>& record) {
+    std::uint32_t bits = 0;
+    for (int k = 0; k < 4; ++k) bits |= std::uint32_t(record[20 + k]) << (8 * k);
+    return static_cast<std::int32_t>(bits);
 }
 
 std::string RecordText(const std::vector<std::uint8_t>& bytes, int place, int offset, int length) {
@@ -47,10 +57,9 @@ TEST(HighScoreFile, RoundTripOfNamesScoresAndDates) {
         {"20 characters", name20, 123456, "", name20, ""},
         {"25 characters are cut", name25, 7, "x", std::string(20, 'c'), "x"},
         {"spaces are trimmed", "  Ann Lee  ", 9, "  noon  ", "Ann Lee", "noon"},
-        {"negative score", "neg", INT_MIN, "d", "neg", "d"},
         {"largest score", "big", INT_MAX, "d", "big", "d"},
         {"date longer than 20", "late", 3, "Tuesday 15 December 2026 17:08", "late", "Tuesday 15 December"},
-        {"Latin-1 bytes kept", "Ren\xE9\xE9", -1, "d", "Ren\xE9\xE9", "d"},
+        {"Latin-1 bytes kept", "Ren\xE9\xE9", 0, "d", "Ren\xE9\xE9", "d"},
     };
     SetDefaultHighScores();
     for (int k = 0; k < int(rows.size()); ++k) {
@@ -122,6 +131,61 @@ TEST(HighScoreFile, DamagedBytesKeepTheWholeRecords) {
     longer.resize(1000, 0xAB);
     EXPECT_EQ(DecodeHighScores(longer), 20);
     EXPECT_EQ(EncodeHighScores(), good);
+}
+
+// One record's 44 bytes: the two text fields as given, padded with spaces to 20 bytes, and the score.
+std::vector<std::uint8_t> RawRecord(std::string name, std::int32_t score, std::string date) {
+    name.resize(20, ' ');
+    date.resize(20, ' ');
+    std::vector<std::uint8_t> bytes(name.begin(), name.end());
+    const auto bits = static_cast<std::uint32_t>(score);
+    for (int k = 0; k < 4; ++k) bytes.push_back(static_cast<std::uint8_t>(bits >> (8 * k)));
+    bytes.insert(bytes.end(), date.begin(), date.end());
+    return bytes;
+}
+
+TEST(HighScoreFile, ImplausibleRecordsGiveWayAndPlausibleOnesAreKeptInOrder) {
+    const std::string date = "2026-01-01 10:00:00";
+    struct Row {
+        const char* what;
+        std::vector<std::uint8_t> record;
+        bool plausible;
+    };
+    const std::vector<Row> rows = {
+        {"a negative score", RawRecord("neg", -5, date), false},
+        {"the lowest score", RawRecord("low", INT_MIN, date), false},
+        {"a NUL inside the name", RawRecord(std::string("Ann\0Lee", 7), 10, date), false},
+        {"a name padded with NULs", RawRecord(std::string("Ann") + std::string(17, '\0'), 10, date), false},
+        {"a line feed in the date", RawRecord("Bob", 10, "2026-01-01\n10:00:00"), false},
+        {"a Latin-1 control byte", RawRecord("Ren\x85", 10, date), false},
+        {"DEL", RawRecord("Del\x7F", 10, date), false},
+        {"Latin-1 letters", RawRecord("Ren\xE9\xE9", 30, date), true},
+        {"score 0 and an empty name", RawRecord("", 0, date), true},
+        {"the largest score", RawRecord("max", INT_MAX, "BIG BANG TIME"), true},
+    };
+    std::vector<std::uint8_t> bytes;
+    int plausible = 0;
+    for (const Row& row : rows) {
+        ASSERT_EQ(row.record.size(), std::size_t(HighScoreRecordBytes)) << row.what;
+        bytes.insert(bytes.end(), row.record.begin(), row.record.end());
+        plausible += row.plausible;
+    }
+    FillDescending();
+    EXPECT_EQ(DecodeHighScores(bytes), plausible);
+    int place = 0;
+    for (const Row& row : rows) {
+        if (!row.plausible) continue;
+        SCOPED_TRACE(row.what);
+        ++place;
+        EXPECT_EQ(HighScoreTable.score[place], GetScoreOf(row.record));
+    }
+    EXPECT_EQ(HighScoreTable.name[1], "Ren\xE9\xE9");
+    EXPECT_EQ(HighScoreTable.name[2], "");
+    EXPECT_EQ(HighScoreTable.date[3], "BIG BANG TIME");
+    for (int rest = plausible + 1; rest <= HighScorePlaces; ++rest) {
+        EXPECT_EQ(HighScoreTable.name[rest], std::string(20, '-'));
+        EXPECT_EQ(HighScoreTable.score[rest], 0);
+    }
 }
 
 TEST(HighScoreTable, SortPutsHigherScoresAndNewerEqualScoresFirst) {
@@ -309,15 +373,140 @@ TEST_F(HighScoreDisk, ShortFileKeepsItsWholeRecordsAndACopy) {
 }
 
 TEST_F(HighScoreDisk, FailedSaveIsReportedAndLeavesNoTemporaryFile) {
-    std::filesystem::create_directory(HighScoreFile); // a folder where the file should go cannot be replaced
     LoadHighScores();
     EXPECT_TRUE(HarnessBoxes().empty());
+    std::filesystem::create_directory(HighScoreFile); // a folder where the file should go cannot be replaced
     SaveHighScores();
     ASSERT_EQ(HarnessBoxes().size(), 1u);
     EXPECT_NE(HarnessBoxes()[0].text.find("could not be saved"), std::string::npos);
     EXPECT_TRUE(std::filesystem::is_directory(HighScoreFile));
     EXPECT_EQ(
         std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 1);
+}
+
+// Junk is not a table: every implausible record is replaced, every plausible one kept, the file kept as
+// "scores.dat.bad" and the player told once; the save then writes a whole table and leaves the copy alone.
+TEST_F(HighScoreDisk, JunkIsReportedKeptAsACopyAndItsPlausibleRecordsStay) {
+    FillDescending();
+    const std::vector<std::uint8_t> good = EncodeHighScores();
+    std::vector<std::uint8_t> random(880);
+    std::mt19937 noise(13);
+    for (std::uint8_t& byte : random) byte = static_cast<std::uint8_t>(noise());
+    // Lines shorter than a field put a line feed into every name and date. (A text of long lines can pass in
+    // places: printable bytes are all a record's text needs.)
+    std::string text;
+    for (int line = 1; text.size() < 880; ++line) text += "line " + std::to_string(line) + "\n";
+    std::vector<std::uint8_t> negative = good;
+    negative[2 * HighScoreRecordBytes + 23] = 0x80; // place 3's score turns negative
+    std::vector<std::uint8_t> nulName = good;
+    nulName[HighScoreRecordBytes + 2] = 0; // "na\0e2"
+    std::vector<std::uint8_t> huge = good;
+    huge.resize(3u << 20, 'j');
+    struct Row {
+        const char* what;
+        std::vector<std::uint8_t> bytes;
+        int kept;
+    };
+    const std::vector<Row> rows = {
+        {"880 random bytes", random, 0},
+        {"a text file", std::vector<std::uint8_t>(text.begin(), text.end()), 0},
+        {"a negative score", negative, 19},
+        {"NULs in a name", nulName, 19},
+        {"a whole table followed by megabytes", huge, 20},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        HarnessReset();
+        std::filesystem::remove(HighScoreDamagedCopy);
+        WriteAll(HighScoreFile, row.bytes);
+        LoadHighScores();
+        ASSERT_EQ(HarnessBoxes().size(), 1u);
+        EXPECT_NE(HarnessBoxes()[0].text.find(std::to_string(row.kept) + " of its 20 records"), std::string::npos)
+            << HarnessBoxes()[0].text;
+        EXPECT_NE(HarnessBoxes()[0].text.find("kept as"), std::string::npos);
+        for (int place = 1; place <= HighScorePlaces; ++place) {
+            EXPECT_GE(HighScoreTable.score[place], 0);
+            for (const std::string* field : {&HighScoreTable.name[place], &HighScoreTable.date[place]})
+                for (char c : *field) EXPECT_GE(static_cast<unsigned char>(c), 32);
+        }
+        int defaults = 0;
+        for (int place = 1; place <= HighScorePlaces; ++place)
+            defaults += HighScoreTable.name[place] == std::string(20, '-');
+        EXPECT_EQ(defaults, HighScorePlaces - row.kept);
+        EXPECT_EQ(ReadAll(HighScoreDamagedCopy), row.bytes);
+
+        SaveHighScores();
+        const std::vector<std::uint8_t> saved = ReadAll(HighScoreFile);
+        ASSERT_EQ(saved.size(), 880u);
+        EXPECT_EQ(DecodeHighScores(saved), HighScorePlaces) << "the saved table is whole and plausible";
+        EXPECT_EQ(ReadAll(HighScoreDamagedCopy), row.bytes);
+    }
+}
+
+// A table that exists but cannot be read is left exactly as it was: no copy, no save over it, one message.
+TEST_F(HighScoreDisk, AnUnreadableTableIsLeftAsItWas) {
+    struct Row {
+        const char* what;
+        std::function<void()> make;
+        bool asRoot; // root reads a file whatever its permissions
+    };
+    const std::vector<Row> rows = {
+        {"a folder named scores.dat", [&] { std::filesystem::create_directory(HighScoreFile); }, true},
+        {"a pipe named scores.dat", [&] { ::mkfifo(HighScoreFile.c_str(), 0600); }, true},
+        {"a file without read permission",
+         [&] {
+             WriteAll(HighScoreFile, std::vector<std::uint8_t>(880, 'p'));
+             std::filesystem::permissions(HighScoreFile, std::filesystem::perms::owner_write);
+         },
+         false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        if (!row.asRoot && ::geteuid() == 0) continue;
+        HarnessReset();
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        row.make();
+        const auto statusBefore = std::filesystem::symlink_status(HighScoreFile);
+        FillDescending();
+        LoadHighScores();
+        ASSERT_EQ(HarnessBoxes().size(), 1u);
+        EXPECT_NE(HarnessBoxes()[0].text.find("could not be read"), std::string::npos);
+        EXPECT_EQ(HighScoreTable.name[1], std::string(20, '-'));
+        InsertHighScore(1, "new", 500, "2026-12-15 17:00:00");
+        SaveHighScores();
+        EXPECT_EQ(HarnessBoxes().size(), 1u) << "said once";
+        const auto statusAfter = std::filesystem::symlink_status(HighScoreFile);
+        EXPECT_EQ(statusAfter.type(), statusBefore.type());
+        EXPECT_EQ(statusAfter.permissions(), statusBefore.permissions());
+        if (std::filesystem::is_regular_file(statusAfter)) {
+            std::filesystem::permissions(HighScoreFile, std::filesystem::perms::owner_read,
+                                         std::filesystem::perm_options::add);
+            EXPECT_EQ(ReadAll(HighScoreFile), std::vector<std::uint8_t>(880, 'p'));
+        }
+        EXPECT_EQ(
+            std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 1)
+            << "no copy and no temporary file";
+    }
+}
+
+// "scores.dat" as a symbolic link is read through; the save replaces the link by a file of its own and
+// never writes the link's target.
+TEST_F(HighScoreDisk, ALinkNamedScoresDatIsReadThroughAndReplacedAtTheSave) {
+    FillDescending();
+    const std::vector<std::uint8_t> elsewhere = EncodeHighScores();
+    const std::filesystem::path target = folder / "elsewhere.dat";
+    WriteAll(target, elsewhere);
+    std::filesystem::create_symlink(target, HighScoreFile);
+    SetDefaultHighScores();
+    LoadHighScores();
+    EXPECT_TRUE(HarnessBoxes().empty());
+    EXPECT_EQ(HighScoreTable.name[1], "name1");
+    InsertHighScore(1, "new", 5000, "2026-12-15 17:00:00");
+    SaveHighScores();
+    EXPECT_FALSE(std::filesystem::is_symlink(HighScoreFile));
+    EXPECT_EQ(ReadAll(HighScoreFile), EncodeHighScores());
+    EXPECT_EQ(ReadAll(target), elsewhere);
 }
 
 } // namespace

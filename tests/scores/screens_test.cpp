@@ -267,7 +267,7 @@ TEST_F(Screens, ScoringGameEntersTheNameAndTheTableFlashesTheNewLine) {
     EXPECT_EQ(HighScoreTable.score[1], score);
     EXPECT_EQ(HighScoreTable.name[2], std::string(20, '-'));
     std::vector<std::uint8_t> saved;
-    ASSERT_TRUE(RtReadFile("scores.dat", saved));
+    ASSERT_EQ(RtReadFile("scores.dat", 881, saved), RtFileRead::Read);
     ASSERT_EQ(saved.size(), 880u);
     EXPECT_EQ(std::string(saved.begin(), saved.begin() + 20), "Zo%'                ");
 
