@@ -9,6 +9,7 @@
 #include "ui/audio_toggles.h"
 #include "ui/background.h"
 #include "ui/events.h"
+#include "ui/targets.h"
 #include "ui/text_panels.h"
 
 #include <algorithm>
@@ -26,11 +27,6 @@ struct MenuLayout {
     double top = 10, gap = 5;
 };
 
-bool MouseStrictlyIn(double left, double top, double right, double bottom) {
-    double x = RtMouseX(), y = RtMouseY();
-    return left < x && x < right && top < y && y < bottom;
-}
-
 void DrawHoveredItem(double x, double y, double left, double top, double right, double bottom,
                      const std::string& label) {
     D2Put(left - 8, top + 2, Bitmaps.shadow, right - left + 6, bottom - top + 6, 1);
@@ -41,36 +37,46 @@ void DrawHoveredItem(double x, double y, double left, double top, double right, 
     PutText(x, y, label, D2Brush(HoverGreen));
 }
 
-// Draws the items from the layout's top; returns the list's bottom and the items' horizontal extent.
-void DrawItems(const std::vector<std::string>& labels, const MenuLayout& layout, double& bottomOfList,
-               double& extentLeft, double& extentRight) {
-    double w = RtClientWidth();
-    D2SetFont(D2Font("arial", 50, 400, false, 5));
+// Lays the items out from the layout's top into MenuItemBoxes, which clicks are then judged by.
+void PlaceItems(const std::vector<std::string>& labels, const MenuLayout& layout) {
+    const double w = RtClientWidth();
     double y = layout.top;
-    MenuHover = 0;
-    for (std::size_t k = 0; k < labels.size(); ++k) {
+    MenuItemBoxes.clear();
+    for (const std::string& label : labels) {
         double tw = 0, th = 0;
-        MeasureText(labels[k], tw, th);
-        double x = w / 2 - tw / 2;
-        double left = x - ItemPadX, top = y - ItemPadY, right = x + tw + ItemPadX, bottom = y + th + ItemPadY;
-        extentLeft = k == 0 ? left : std::min(extentLeft, left);
-        extentRight = k == 0 ? right : std::max(extentRight, right);
-        if (MouseStrictlyIn(left, top, right, bottom)) {
+        MeasureText(label, tw, th);
+        const double x = w / 2 - tw / 2;
+        MenuItemBoxes.push_back({x - ItemPadX, y - ItemPadY, x + tw + ItemPadX, y + th + ItemPadY});
+        y = MenuItemBoxes.back().bottom + layout.gap;
+    }
+}
+
+// Draws the items where PlaceItems put them, the one under the mouse raised.
+void DrawItems(const std::vector<std::string>& labels) {
+    MenuHover = MenuItemAt(RtMouseX(), RtMouseY());
+    for (std::size_t k = 0; k < labels.size(); ++k) {
+        const auto [left, top, right, bottom] = MenuItemBoxes[k];
+        const double x = left + ItemPadX, y = top + ItemPadY;
+        if (MenuHover == int(k) + 1) {
             DrawHoveredItem(x, y, left, top, right, bottom, labels[k]);
-            MenuHover = int(k) + 1;
         } else {
             DrawFrame(int(std::round(left)), int(std::round(top)), int(std::round(right)), int(std::round(bottom)),
                       4);
             PutText(x, y, labels[k], D2Brush(0));
         }
-        bottomOfList = bottom;
-        y = bottom + layout.gap;
     }
 }
 
-void Ease(MenuLayout& layout, double listBottom, double extentLeft, double extentRight) {
+// Moves the panel and the list a step towards their places of rest, from where the items lie now.
+void Ease(MenuLayout& layout) {
+    if (MenuItemBoxes.empty()) return;
+    double extentLeft = MenuItemBoxes.front().left, extentRight = MenuItemBoxes.front().right;
+    for (const TargetBox& box : MenuItemBoxes) {
+        extentLeft = std::min(extentLeft, box.left);
+        extentRight = std::max(extentRight, box.right);
+    }
     double h = RtClientHeight();
-    double listHeight = listBottom - layout.top;
+    double listHeight = MenuItemBoxes.back().bottom - layout.top;
     layout.panelWidth += ((extentRight - extentLeft) + 15 - layout.panelWidth) * Smoothing;
     layout.panelHeight += (h - layout.panelHeight) * Smoothing;
     layout.top += ((h - listHeight) / 2 - layout.top) * Smoothing;
@@ -99,9 +105,10 @@ int RunMainMenu(const std::vector<std::string>& labels) {
         D2Put(w / 2 - layout.panelWidth / 2, h / 2 - layout.panelHeight / 2, Bitmaps.metal, layout.panelWidth,
               layout.panelHeight, 1);
         DrawAudioToggles();
-        double listBottom = layout.top, extentLeft = 0, extentRight = 0;
-        DrawItems(labels, layout, listBottom, extentLeft, extentRight);
-        Ease(layout, listBottom, extentLeft, extentRight);
+        D2SetFont(D2Font("arial", 50, 400, false, 5));
+        PlaceItems(labels, layout);
+        DrawItems(labels);
+        Ease(layout);
         double p = FadeRate * (RtClock() - t0);
         if (p < 1) D2Put(0, 0, snapshot, w, h, 1 - p);
         D2EndFrame();
@@ -110,6 +117,7 @@ int RunMainMenu(const std::vector<std::string>& labels) {
     }
 
     SfxPlay(Sounds.menuClose);
+    MenuItemBoxes.clear();
     ScreenMode = savedMode;
     D2FreeBitmap(snapshot);
     return MenuChoice;

@@ -438,7 +438,8 @@ FillStyle StyleOf(const D2Paint& brush) {
     UseScaleMode(*entry, SDL_ScaleModeNearest);
     style.texture = entry->texture;
     style.x0 = brush.dx, style.y0 = brush.dy;
-    style.uPerX = 1.0 / entry->width, style.vPerY = 1.0 / entry->height;
+    style.uPerX = 1.0 / (brush.tileWidth > 0 ? brush.tileWidth : entry->width);
+    style.vPerY = 1.0 / (brush.tileHeight > 0 ? brush.tileHeight : entry->height);
     style.tiled = true;
     return style;
 }
@@ -536,6 +537,21 @@ bool HasNoTransparency(const SDL_Surface* surface) {
         for (int x = 0; x < surface->w; ++x)
             if (row[x] >> 24 != 255) return false;
     }
+    return true;
+}
+
+// One axis of a copy: the source span [s, s + sw) cut to the picture's [0, size), and the target span
+// [t, t + tw) cut with it, so that a source reaching past the picture's edges draws only what lies on the
+// picture, where it would have gone, and nothing is ever read outside its pixels. False when nothing is left.
+bool CutToPicture(double size, double& s, double& sw, double& t, double& tw) {
+    if (sw <= 0) return false;
+    const double scale = tw / sw;
+    const double from = std::max(s, 0.0), to = std::min(s + sw, size);
+    if (to <= from) return false;
+    t += (from - s) * scale;
+    tw = (to - from) * scale;
+    s = from;
+    sw = to - from;
     return true;
 }
 
@@ -849,6 +865,7 @@ void D2Put(double x, double y, D2BitmapId bitmap, double w, double h, double opa
     if (DrawSkipped() || !entry || opacity <= 0 || !TextureOf(*entry)) return;
     if (sw == 0 || sh == 0) sx = 0, sy = 0, sw = entry->width, sh = entry->height;
     if (w == 0 || h == 0) w = sw, h = sh;
+    if (!CutToPicture(entry->width, sx, sw, x, w) || !CutToPicture(entry->height, sy, sh, y, h)) return;
     constexpr int NearestNeighbour = 0;
     UseScaleMode(*entry, interpolation == NearestNeighbour ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
     const Uint8 alpha = ToByte(OpaqueAlpha * std::min(opacity, 1.0));
@@ -901,13 +918,16 @@ D2Paint D2Brush(std::uint32_t colour) {
     return paint;
 }
 
-D2Paint D2Brush(D2BitmapId bitmap, double dx, double dy, double opacity) {
+D2Paint D2Brush(D2BitmapId bitmap, double dx, double dy, double opacity, double tileWidth,
+                double tileHeight) {
     D2Paint paint = {};
     paint.kind = D2Paint::Kind::Bitmap;
     paint.bitmap = bitmap;
     paint.dx = dx;
     paint.dy = dy;
     paint.opacity = opacity;
+    paint.tileWidth = tileWidth;
+    paint.tileHeight = tileHeight;
     return paint;
 }
 

@@ -24,6 +24,7 @@ struct D2Paint {
     std::uint32_t colour = 0; // solid: black by default
     D2BitmapId bitmap = 0;
     double dx = 0, dy = 0;
+    double tileWidth = 0, tileHeight = 0; // a bitmap's tile; 0: the bitmap's own pixel size
     double opacity = 1;
     std::array<D2GradientStop, 4> stops{};
     int stopCount = 0;
@@ -77,7 +78,10 @@ constexpr std::uint32_t D2Argb(int a, int r, int g, int b) {
 }
 
 D2Paint D2Brush(std::uint32_t colour);
-D2Paint D2Brush(D2BitmapId bitmap, double dx, double dy, double opacity);
+// Tiles of the bitmap from (dx, dy), each tileWidth x tileHeight (its own pixel size when 0), sampled
+// nearest-neighbour.
+D2Paint D2Brush(D2BitmapId bitmap, double dx, double dy, double opacity, double tileWidth = 0,
+                double tileHeight = 0);
 D2Paint D2GradientBrush(const D2GradientStop* stops, int count, double x1, double y1, double x2, double y2,
                         double opacity);
 

@@ -77,3 +77,8 @@ int MeasureBlock(int column, int row, bool remove) {
 void AddScorePopup(double x, double y, int points) {
     ScorePopupList.push_back({points, x, y, RulesClock()});
 }
+
+int PlayerMoveDirection(int column, int row) {
+    if (!RemovalQueue.empty() || !RefillFlights.empty()) return 0;
+    return MoveDirection(column, row);
+}

@@ -28,3 +28,7 @@ inline std::vector<CellPos> RemovalQueue;
 // tokens also leave the board for the vial and a block of 3 or more is scored.
 int MeasureBlock(int column, int row, bool remove);
 void AddScorePopup(double x, double y, int points);
+
+// The direction of the move that the player's choice of the cell makes now; 0 when the choice is refused: no
+// legal slide there (off the board, or tokens still sliding) or a removed cell still waiting for its refill.
+int PlayerMoveDirection(int column, int row);

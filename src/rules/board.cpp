@@ -5,6 +5,7 @@
 #include "rules/services.h"
 #include "rules/vial.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -52,6 +53,11 @@ int NeighbourOrZero(int column, int row) {
 
 bool OnBoard(int column, int row) {
     return column >= 1 && column <= BoardCells && row >= 1 && row <= BoardCells;
+}
+
+// The whole-number part towards minus infinity, kept within int range whatever the mouse reports.
+int WholeCell(double v) {
+    return int(std::floor(std::clamp(v, -1000.0, 1000.0)));
 }
 
 // Moves the token that lands in cell (column, row) from its neighbour against direction.
@@ -141,4 +147,10 @@ void ApplyMove(int column, int row) {
                                         RuleSound::Move6};
     const int moved = SlidingCount - before;
     if (moved >= 3 && moved <= 6) RulesPlaySound(moveSounds[moved - 3]);
+}
+
+CellPos CellAt(const GameLayout& layout, double x, double y) {
+    if (!(layout.CellSize > 0)) return {}; // no layout computed yet: no cells anywhere
+    return {WholeCell((x - layout.CellsLeft) / layout.CellSize) + 1,
+            WholeCell((y - layout.CellsTop) / layout.CellSize) + 1};
 }

@@ -31,3 +31,7 @@ int RandomToken();   // 1..10
 void NewBoard();
 int MoveDirection(int column, int row); // 0 when the cell is no legal move now, else the direction code
 void ApplyMove(int column, int row);
+
+// The cell of the layout's board under a window point; column or row outside 1..7 off the cells. A point left
+// of or above the cells is never taken for column or row 1.
+CellPos CellAt(const GameLayout& layout, double x, double y);

@@ -8,6 +8,7 @@
 #include "rules/blocks.h"
 #include "ui/assets.h"
 #include "ui/events.h"
+#include "ui/targets.h"
 #include "ui/text_panels.h"
 
 #include <algorithm>
@@ -46,12 +47,9 @@ void DrawCaret(double x, double y, double nameWidth, double h, int caret) {
         left = x + (caret > 0 ? TextWidth(name.substr(0, caret)) : 0);
         width = TextWidth(name.substr(caret, 1));
     }
-    const double now = RtClock();
-    const double f = now - std::floor(now);
-    const int alpha = int(std::lround(std::fabs(255 - f * 511))) & 255;
-    const bool full = int(name.size()) >= NameMaxLength;
-    D2PBox(left, y, left + width, y + h,
-           D2Brush(full ? D2Argb(alpha, 255, 0, 0) : D2Argb(alpha, 100, 255, 0)));
+    std::uint32_t colour = 0;
+    if (CaretColour(RtClock(), int(name.size()) >= NameMaxLength, colour))
+        D2PBox(left, y, left + width, y + h, D2Brush(colour));
 }
 
 // The score in three layers: a black and a faint shadow, then red at the top of the letters to yellow at
@@ -72,9 +70,10 @@ double DrawScore(double W, double y) {
 // The OK button under the score; too short a window leaves it no side, and then only Enter ends the entry.
 void DrawOkButton(double okX, double y, double s) {
     NameOkHover = false;
+    NameOkBox = {};
     if (s <= 0) return;
-    const double mx = RtMouseX(), my = RtMouseY();
-    if (mx > okX && mx < okX + s && my > y && my < y + s) {
+    NameOkBox = {okX, y, okX + s, y + s};
+    if (StrictlyInside(NameOkBox, RtMouseX(), RtMouseY())) {
         D2DefLine(0);
         D2PBox(okX - 10, y, okX + s, y + s + 10, D2Brush(D2Argb(50, 0, 0, 0)));
         D2Put(okX - 5, y - 5, Bitmaps.ok, s + 10, s + 10, 1);
@@ -187,24 +186,39 @@ std::string PlaceMessage(int place) {
     }
 }
 
-// Editing keys and typed characters arrive in separate values, so that "%", "'" and "." are typed into the
-// name rather than taken for Left, Right and Delete, whose key codes they share.
+bool CaretColour(double now, bool full, std::uint32_t& colour) {
+    const double f = now - std::floor(now);
+    const int alpha = std::min(255, int(std::lround(std::fabs(255 - f * 511))));
+    colour = full ? D2Argb(alpha, 255, 0, 0) : D2Argb(alpha, 100, 255, 0);
+    return alpha > 0;
+}
+
+bool ApplyNameEdits(std::string& name, int& caret, const std::vector<NameEdit>& edits) {
+    for (const NameEdit& edit : edits) {
+        if (edit.keyCode == 0) {
+            ApplyNameChar(name, caret, edit.character);
+        } else if (ApplyNameKey(name, caret, edit.keyCode)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Every key and character typed since the last frame is applied in the order typed, however fast the typing.
 std::string RunNameEntry(int place) {
     const int savedMode = ScreenMode;
     ScreenMode = ModeNameEntry;
     int caret = int(PlayerName.size());
     NameOkClicked = false;
-    NameKey = 0;
-    NameChar = 0;
+    NameEdits.clear();
     while (RtWindowExists()) {
-        if (ApplyNameKey(PlayerName, caret, NameKey)) NameOkClicked = true;
-        ApplyNameChar(PlayerName, caret, NameChar);
-        NameKey = 0;
-        NameChar = 0;
+        if (ApplyNameEdits(PlayerName, caret, NameEdits)) NameOkClicked = true;
+        NameEdits.clear();
         DrawNameEntry(place, caret);
         RtPumpEvents();
         if (NameOkClicked) break;
     }
+    NameOkBox = {};
     ScreenMode = savedMode;
     return PlayerName;
 }

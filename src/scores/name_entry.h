@@ -2,7 +2,11 @@
 // place's message and cup. Draws through the platform and the app helpers; knows nothing of the game screen.
 #pragma once
 
+#include "ui/events.h"
+
+#include <cstdint>
 #include <string>
+#include <vector>
 
 constexpr int NameMaxLength = 20;
 
@@ -17,5 +21,10 @@ std::string RunNameEntry(int place);
 bool ApplyNameKey(std::string& name, int& caret, int keyCode);
 // One typed character, inserted at the caret while the name is shorter than 20; control codes are ignored.
 void ApplyNameChar(std::string& name, int& caret, int ch);
+// The edits typed since the last frame, in order; returns true, leaving the rest unapplied, at an Enter.
+bool ApplyNameEdits(std::string& name, int& caret, const std::vector<NameEdit>& edits);
+// The caret's colour at a clock value: it fades out and in once a second, red while the name is full, green
+// otherwise. False when it is invisible: it is then not drawn at all, since alpha 0 would draw opaque.
+bool CaretColour(double now, bool full, std::uint32_t& colour);
 // "You win 1ST PLACE !!!" ... "You reached the 12th place."
 std::string PlaceMessage(int place);

@@ -8,6 +8,7 @@
 #include "platform/text.h"
 #include "ui/assets.h"
 #include "ui/events.h"
+#include "ui/targets.h"
 #include "ui/text_panels.h"
 
 #include <algorithm>
@@ -85,8 +86,8 @@ void DrawOkButton(double W, double H, double yEnd) {
     const double s = std::min(std::max(H - yEnd - OkMargin, OkMinSide), OkMaxSide);
     const double okX = W / 2 - s / 2;
     const double okY = std::min(H - s - OkMargin, H - (H - yEnd) / 2 - s / 2);
-    const double mx = RtMouseX(), my = RtMouseY();
-    ScoreOkHover = mx > okX && mx < okX + s && my > okY && my < okY + s;
+    ScoreOkBox = {okX, okY, okX + s, okY + s};
+    ScoreOkHover = StrictlyInside(ScoreOkBox, RtMouseX(), RtMouseY());
     if (ScoreOkHover) {
         D2PBox(okX - 10, okY, okX + s, okY + s + 10, D2Brush(D2Argb(100, 0, 0, 0)));
         D2Put(okX - 5, okY - 5, Bitmaps.ok, s + 10, s + 10, 1);
@@ -124,6 +125,7 @@ void ShowScoreTable(int place) {
         if (ScoreOkClicked || CloseRequested) break;
     }
     CloseRequested = false;
+    ScoreOkBox = {};
     D2FreeBitmap(previous);
     ScreenMode = savedMode;
 }

@@ -3,6 +3,7 @@
 #include "audio/sfx.h"
 #include "platform/draw.h"
 #include "platform/runtime.h"
+#include "rules/blocks.h"
 #include "rules/board.h"
 #include "rules/records.h"
 #include "ui/assets.h"
@@ -37,9 +38,9 @@ double CellY(int row) {
 
 } // namespace
 
-void DrawTokenTile(int token, double x, double y, double size, int sheet) {
-    if (token < 1) return;
-    D2Put(x, y, sheet, size, size, 1, (token - 1) * TileSize, 0, TileSize, TileSize);
+void DrawTokenTile(int token, double x, double y, double size, int sheet, double opacity) {
+    if (token < 1) return; // no token: the sheets have no picture for it
+    D2Put(x, y, sheet, size, size, opacity, (token - 1) * TileSize, 0, TileSize, TileSize);
 }
 
 void DrawParchmentDrawer() {
@@ -67,22 +68,28 @@ void DrawParchmentDrawer() {
           (1 - r) * (1 - DrawerMinOpacity) + DrawerMinOpacity);
 }
 
+void ShiftComingTokens(double now) {
+    if (ComingTokens[1].token != 0) return;
+    for (int i = 1; i <= 3; ++i) {
+        if (ComingTokens[i + 1].token == 0) ComingTokens[i + 1].token = RandomToken();
+        ComingTokens[i].token = ComingTokens[i + 1].token;
+        ComingTokens[i].time = now;
+    }
+    ComingTokens[4].token = RandomToken();
+    ComingTokens[4].time = now;
+}
+
+double ComingTokenX(const GameLayout& layout, int slot, double now) {
+    const double p = std::min(1.0, (now - ComingTokens[slot].time) * SlidesPerSecond);
+    return layout.ComingLeft + (slot - 1) * layout.CellSize + (1 - p) * layout.CellSize;
+}
+
 void DrawComingTokens() {
     const double now = RtClock();
-    if (ComingTokens[1].token == 0) {
-        for (int i = 1; i <= 3; ++i) {
-            if (ComingTokens[i + 1].token == 0) ComingTokens[i + 1].token = RandomToken();
-            ComingTokens[i].token = ComingTokens[i + 1].token;
-            ComingTokens[i].time = now;
-        }
-        ComingTokens[4].token = RandomToken();
-        ComingTokens[4].time = now;
-    }
-    for (int i = 1; i <= 4; ++i) {
-        const double p = std::min(1.0, (now - ComingTokens[i].time) * SlidesPerSecond);
-        const double x = Layout.ComingLeft + (i - 1) * Layout.CellSize + (1 - p) * Layout.CellSize;
-        DrawTokenTile(ComingTokens[i].token, x, Layout.ComingTop, Layout.CellSize, Bitmaps.tokens);
-    }
+    ShiftComingTokens(now);
+    for (int i = 1; i <= 4; ++i)
+        DrawTokenTile(ComingTokens[i].token, ComingTokenX(Layout, i, now), Layout.ComingTop, Layout.CellSize,
+                      Bitmaps.tokens);
 }
 
 void DrawBoardPicture() {
@@ -98,11 +105,11 @@ void DrawBoardTokens() {
             double x = CellX(column), y = CellY(row);
             const int d = SlideDirection[column][row];
             if (d > 0) {
-                // The token still travels from the neighbour it left: Dx/Dy point the way it moves.
                 const double p = (now - SlideStart[column][row]) * SlidesPerSecond;
-                const double o = std::max(0.0, 1 - p) * Layout.CellSize;
-                x -= Dx[d] * o;
-                y -= Dy[d] * o;
+                double ox = 0, oy = 0;
+                SlideOffset(d, p, Layout.CellSize, ox, oy);
+                x += ox;
+                y += oy;
                 if (p > 1) {
                     SlidingCount -= 1;
                     SlideDirection[column][row] = 0;
@@ -111,6 +118,13 @@ void DrawBoardTokens() {
             DrawTokenTile(token, x, y, Layout.CellSize, Bitmaps.tokens);
         }
     }
+}
+
+void SlideOffset(int d, double p, double cellSize, double& ox, double& oy) {
+    // The token still travels from the neighbour it left: Dx/Dy point the way it moves.
+    const double o = std::max(0.0, 1 - p) * cellSize;
+    ox = -Dx[d] * o;
+    oy = -Dy[d] * o;
 }
 
 HoverSpan HoverSpanFor(int d, int column, int row, int emptyColumn, int emptyRow) {
@@ -132,8 +146,8 @@ HoverSpan HoverSpanFor(int d, int column, int row, int emptyColumn, int emptyRow
 
 void DrawHoverHighlight() {
     const int hc = HoverCell.column, hr = HoverCell.row;
-    if (hc < 1 || hc > 7 || hr < 1 || hr > 7) return;
-    const int d = MoveDirection(hc, hr);
+    // Only a move that a click would make now lights up: none while removed cells wait for their refill.
+    const int d = PlayerMoveDirection(hc, hr);
     if (d <= 0) return;
     if (d != LastHover.direction || hc != LastHover.column || hr != LastHover.row) {
         LastHover = {d, hc, hr};
@@ -146,8 +160,8 @@ void DrawHoverHighlight() {
         for (int column = span.firstColumn; column <= span.lastColumn; ++column) {
             const int k = (d <= 2) ? column : row;
             const double opacity = std::abs(Frac(now / ShimmerPeriod + k / 7.0) - 0.5) + 0.5;
-            D2Put(CellX(column), CellY(row), Bitmaps.tokensLit, Layout.CellSize, Layout.CellSize, opacity,
-                  (Board[column][row] - 1) * TileSize, 0, TileSize, TileSize);
+            DrawTokenTile(Board[column][row], CellX(column), CellY(row), Layout.CellSize, Bitmaps.tokensLit,
+                          opacity);
         }
     }
 

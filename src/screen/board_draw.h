@@ -3,6 +3,8 @@
 // loop computed for this frame; never pumps events.
 #pragma once
 
+#include "rules/records.h"
+
 // The parchment drawer left of the board, kept for the whole run (never reset).
 struct DrawerState {
     bool hovered = false;
@@ -25,8 +27,19 @@ struct HoverSpan {
 // For a legal move direction d at (column, row) with the empty cell at (emptyColumn, emptyRow).
 HoverSpan HoverSpanFor(int d, int column, int row, int emptyColumn, int emptyRow);
 
-// Draws the tile of token (1..10) from a token sheet at (x, y), size x size.
-void DrawTokenTile(int token, double x, double y, double size, int sheet);
+// Draws the tile of token (1..10) from a token sheet at (x, y), size x size; nothing for 0, an empty cell.
+void DrawTokenTile(int token, double x, double y, double size, int sheet, double opacity = 1);
+
+// Where a token sliding in direction d (1..4) is drawn, as an offset from its cell, at progress p of its
+// slide: almost a cell back towards the neighbour it came from at the start, on its cell from p = 1 on.
+void SlideOffset(int d, double p, double cellSize, double& ox, double& oy);
+
+// When slot 1 of the coming row was used: the others move one slot to the left, slot 4 gets a new token and
+// all four start sliding at now. The very first time all four slots are filled.
+void ShiftComingTokens(double now);
+// The left edge of the token of slot 1..4 at a clock value: it slides in from one cell to the right of its
+// slot in 0.25 s.
+double ComingTokenX(const GameLayout& layout, int slot, double now);
 
 void DrawParchmentDrawer(); // advances per frame: 20 frames out, 1000 frames away
 void DrawComingTokens();    // refills the queue when slot 1 was used, then draws it

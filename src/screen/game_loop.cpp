@@ -18,6 +18,7 @@
 #include "ui/background.h"
 #include "ui/confirm_box.h"
 #include "ui/events.h"
+#include "ui/targets.h"
 
 #include <algorithm>
 #include <cmath>
@@ -45,11 +46,6 @@ constexpr double Pi = 3.141592653589793;
 
 double Now() {
     return RtClock();
-}
-
-// The whole-number part towards minus infinity, kept within int range whatever the mouse reports.
-int WholeCell(double v) {
-    return int(std::floor(std::clamp(v, -1000.0, 1000.0)));
 }
 
 // Step 7: with the board still and nothing waiting for a refill, every block of 3 or more goes.
@@ -141,6 +137,16 @@ void OfferScore() {
     ShowScoreTable(place);
 }
 
+// Escape, Space or the close box during play ask before the next frame, so that a request made just before
+// the vial breaks is answered as a question, never taken for the key that ends the broken game.
+bool PlayerLeaves() {
+    if (ScreenMode != ModeGame || !(SkipRequested || CloseRequested)) return false;
+    SkipRequested = false;
+    CloseRequested = false;
+    DropChosenCells();
+    return ConfirmBox("Leave the game ?", {"Yes", "no"}) == 1;
+}
+
 } // namespace
 
 GameLayout LayoutFor(int width, int height, double parchmentWidth, double parchmentHeight) {
@@ -187,11 +193,6 @@ BackdropCover BoardCover(const GameLayout& layout) {
     return cover;
 }
 
-CellPos CellAt(const GameLayout& layout, double x, double y) {
-    return {WholeCell((x - layout.CellsLeft) / layout.CellSize) + 1,
-            WholeCell((y - layout.CellsTop) / layout.CellSize) + 1};
-}
-
 void ComputeLayout() {
     Layout = LayoutFor(RtClientWidth(), RtClientHeight(), ParchmentWidth, ParchmentHeight);
     HoverCell = CellAt(Layout, RtMouseX(), RtMouseY());
@@ -226,21 +227,22 @@ void PlayGame() {
     const int savedMode = ScreenMode;
     ScreenMode = ModeGame;
     NewBoard();
-    while (true) {
+    DropChosenCells();
+    while (!PlayerLeaves()) {
         ComputeLayout();
         GameFrame();
         if (ScreenMode == ModeBroken) {
+            DropChosenCells();
             // The close box alone does not end a broken game: a key or the wait does.
             if (SkipRequested || Now() - BreakTime > GameOverWaitSeconds) break;
-        } else if (ScreenMode == ModeGame && (SkipRequested || CloseRequested)) {
-            SkipRequested = false;
-            CloseRequested = false;
-            if (ConfirmBox("Leave the game ?", {"Yes", "no"}) == 1) break;
         }
+        // Cells chosen while tokens slid move once this frame has ended the slides and removed the blocks.
+        TakeChosenCells();
         ShowRestoreHint();
         RtPumpEvents();
         if (!RtWindowExists()) break;
     }
+    DropChosenCells();
     OfferScore();
     ScreenMode = savedMode;
 }

@@ -14,8 +14,6 @@ constexpr double DemoOverWaitSeconds = 15; // the same for the demonstration
 
 // The layout for a client of width x height pixels and a drawer picture of its natural size.
 GameLayout LayoutFor(int width, int height, double parchmentWidth, double parchmentHeight);
-// The cell under a point; column or row outside 1..7 when it is not on the cells.
-CellPos CellAt(const GameLayout& layout, double x, double y);
 
 // Where the board picture hides the backdrop: all of it but its rounded corners and the coming row's window;
 // nothing when the picture is missing.

@@ -45,13 +45,25 @@ PopupLook ScorePopupLook(const ScorePopup& popup, double now, double w, double h
     return look;
 }
 
+std::string ScorePanelText(std::int32_t score) {
+    return "SCORE " + std::to_string(score);
+}
+
+double ScorePanelFontSize(const GameLayout& layout) {
+    return ScoreFontUnits * layout.Scale;
+}
+
+double ScorePanelTop(const GameLayout& layout, double textHeight) {
+    return layout.BoardTop + ScoreBandCentre * layout.Scale - textHeight / 2;
+}
+
 void DrawScorePanel() {
-    D2SetFont(D2Font("arial", ScoreFontUnits * Layout.Scale, TextNormal, true, TextStretch));
-    const std::string text = "SCORE " + std::to_string(GameScore);
+    D2SetFont(D2Font("arial", ScorePanelFontSize(Layout), TextNormal, true, TextStretch));
+    const std::string text = ScorePanelText(GameScore);
     double w = 0, h = 0;
     MeasureText(text, w, h);
     const double centre = RtClientWidth() / 2.0;
-    const double y0 = Layout.BoardTop + ScoreBandCentre * Layout.Scale - h / 2;
+    const double y0 = ScorePanelTop(Layout, h);
     const int flags = TextCentre | TextMiddle;
     // Two soft shadows, then the gradient text over them.
     PutTextBox(centre - w / 2 - 1, y0 + 1, centre + w / 2 + 1, y0 + 2 + h, text, flags,

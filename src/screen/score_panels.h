@@ -6,6 +6,8 @@
 #include "rules/records.h"
 
 #include <array>
+#include <cstdint>
+#include <string>
 
 // Red at the top to yellow at the bottom; both colours have alpha byte 0 and so are opaque. Kept for the run.
 inline std::array<D2GradientStop, 2> ScoreGradient = {{{0.0, 0xFF0000}, {1.0, 0xFFFF00}}};
@@ -20,6 +22,12 @@ struct PopupLook {
 };
 PopupLook ScorePopupLook(const ScorePopup& popup, double now, double w, double h);
 
+// The running score's line, "SCORE 1025", its font size (30 board units) and the top of a line h high whose
+// middle lies in the board's top band, 26 board units below the board's top. The line is centred on the
+// window's width, not on the board.
+std::string ScorePanelText(std::int32_t score);
+double ScorePanelFontSize(const GameLayout& layout);
+double ScorePanelTop(const GameLayout& layout, double textHeight);
 void DrawScorePanel();
 // Draws the live labels and drops the expired ones.
 void DrawScorePopups();

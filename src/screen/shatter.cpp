@@ -81,23 +81,32 @@ double ShatterAngle(int i, double t) {
     return t * FlightTurnDegrees * ((i % 10) - 5);
 }
 
-void ShatterPlace(const ShatterPiece& piece, double x, double y, double t, double windowHeight, double& qx,
-                  double& qy) {
+ShatterPiece ScaledPiece(const ShatterPiece& piece, double sx, double sy) {
+    ShatterPiece scaled = piece;
+    for (double* x : {&scaled.x1, &scaled.x2, &scaled.x3, &scaled.cx, &scaled.ox}) *x *= sx;
+    for (double* y : {&scaled.y1, &scaled.y2, &scaled.y3, &scaled.cy, &scaled.oy}) *y *= sy;
+    return scaled;
+}
+
+void ShatterPlace(const ShatterPiece& piece, double x, double y, double t, double pictureHeight,
+                  double windowHeight, double& qx, double& qy) {
     // The piece flies out from the picture's centre while it drops until its first corner lies on or below
     // the window's bottom edge.
     qx = x + t * piece.ox;
     qy = y + t * piece.oy;
     qy += t * ((windowHeight - piece.y1) - qy);
-    qy += t * (ShatterHeight - piece.y1);
+    qy += t * (pictureHeight - piece.y1);
 }
 
-void DrawShatter(D2BitmapId bitmap, double x, double y, double t) {
+void DrawShatter(D2BitmapId bitmap, double x, double y, double w, double h, double t) {
+    if (ShatterWidth <= 0 || ShatterHeight <= 0) return; // no glass picture was loaded to cut
     const double windowHeight = RtClientHeight();
+    const double sx = w / ShatterWidth, sy = h / ShatterHeight;
     for (std::size_t k = 0; k < ShatterPieces.size(); ++k) {
-        const ShatterPiece& piece = ShatterPieces[k];
+        const ShatterPiece piece = ScaledPiece(ShatterPieces[k], sx, sy);
         double qx = 0, qy = 0;
-        ShatterPlace(piece, x, y, t, windowHeight, qx, qy);
-        const D2Paint brush = D2Brush(bitmap, qx, qy, 1);
+        ShatterPlace(piece, x, y, t, h, windowHeight, qx, qy);
+        const D2Paint brush = D2Brush(bitmap, qx, qy, 1, w, h);
         D2SetTransform(1, ShatterAngle(int(k) + 1, t), qx + piece.cx, qy + piece.cy);
         const double xs[3] = {piece.x1, piece.x2, piece.x3};
         const double ys[3] = {piece.y1, piece.y2, piece.y3};

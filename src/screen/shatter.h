@@ -25,12 +25,16 @@ std::vector<ShatterPiece> CutShatter(double wb, double hb, double px, double py,
 
 // The turn of piece i (1..64) at progress t, in degrees, about its centroid.
 double ShatterAngle(int i, double t);
-// The top-left corner (qx, qy) of piece's frame at progress t, for a bitmap whose corner was (x, y) before
-// the break, in a window of the given height; the piece's corners are drawn offset by it.
-void ShatterPlace(const ShatterPiece& piece, double x, double y, double t, double windowHeight, double& qx,
-                  double& qy);
+// The piece as it lies on its bitmap drawn stretched by sx across and sy down.
+ShatterPiece ScaledPiece(const ShatterPiece& piece, double sx, double sy);
+// The top-left corner (qx, qy) of a piece's frame at progress t, for a picture of the given height whose
+// corner was (x, y) before the break, in a window of the given height; the piece's corners are drawn offset
+// by it. The piece and the heights are in the same pixels.
+void ShatterPlace(const ShatterPiece& piece, double x, double y, double t, double pictureHeight,
+                  double windowHeight, double& qx, double& qy);
 
 // (px, py) is where the cracks start, (-1, -1) for a random point.
 void BuildShatter(D2BitmapId bitmap, double px, double py);
-// Draws the bitmap as shards for progress t (0..1), (x, y) being its top-left corner before the break.
-void DrawShatter(D2BitmapId bitmap, double x, double y, double t);
+// Draws the bitmap as shards for progress t (0..1), w x h being the size and (x, y) the top-left corner at
+// which the whole picture was drawn before the break, so that at t = 0 the shards lie exactly on it.
+void DrawShatter(D2BitmapId bitmap, double x, double y, double w, double h, double t);

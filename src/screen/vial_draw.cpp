@@ -41,24 +41,8 @@ constexpr int LabelColourStep = 12; // the label reddens by this much per token
 
 void DrawFillLabel(double vx, double vy, double vw, double vh) {
     D2SetFont(D2Font("arial", 20, 400, false, 5));
-    const int fade = 255 - LabelColourStep * VialCount;
-    PutTextBox(vx, vy, vx + vw, vy + vh, std::to_string(VialCount) + "/20", TextCentre | TextMiddle,
-               D2Brush(D2Argb(240, 255, fade, fade)));
-}
-
-// The window-edge rules of a broken vial: tokens bounce on the floor and turn back at the sides.
-void BounceOnWindow(VialToken& token, double& nx, double& ny, double s) {
-    const double floor = RtClientHeight() - s;
-    if (ny > floor) {
-        ny = floor - (ny - floor);
-        token.vy = -std::abs(token.vy);
-        if (std::abs(token.vy) > AudibleBounce) SfxPlay(Sounds.ping);
-    }
-    if (nx < 0) {
-        token.vx = std::abs(token.vx);
-    } else if (nx > RtClientWidth()) {
-        token.vx = -std::abs(token.vx);
-    }
+    PutTextBox(vx, vy, vx + vw, vy + vh, VialLabelText(VialCount), TextCentre | TextMiddle,
+               D2Brush(VialLabelColour(VialCount)));
 }
 
 // Pushes token i away from one random other token closer than a token's size; only i's velocity changes.
@@ -102,6 +86,32 @@ bool MergeStep(int i, double s, double now, double& nx, double& ny) {
 }
 
 } // namespace
+
+std::string VialLabelText(int count) {
+    return std::to_string(count) + "/" + std::to_string(VialCapacity);
+}
+
+std::uint32_t VialLabelColour(int count) {
+    const int fade = 255 - LabelColourStep * count;
+    return D2Argb(240, 255, fade, fade);
+}
+
+bool BounceOnWindow(VialToken& token, double& nx, double& ny, double s, double windowWidth,
+                    double windowHeight) {
+    bool audible = false;
+    const double floor = windowHeight - s;
+    if (ny > floor) {
+        ny = floor - (ny - floor);
+        token.vy = -std::abs(token.vy);
+        audible = std::abs(token.vy) > AudibleBounce;
+    }
+    if (nx < 0) {
+        token.vx = std::abs(token.vx);
+    } else if (nx > windowWidth) {
+        token.vx = -std::abs(token.vx);
+    }
+    return audible;
+}
 
 double CircleDistance(double px, double py, double cx, double cy, double r, double& qx, double& qy) {
     const double d = std::hypot(px - cx, py - cy);
@@ -166,7 +176,7 @@ void VialStep() {
     FusionPairSearch();
     const double tb = std::min(1.0, now - BreakTime);
     if (broken) {
-        DrawShatter(Bitmaps.vialBack, vx, vy, tb);
+        DrawShatter(Bitmaps.vialBack, vx, vy, vw, vh, tb);
     } else {
         D2Put(vx, vy, Bitmaps.vialBack, vw, vh);
     }
@@ -179,8 +189,8 @@ void VialStep() {
             double nx = t.x + t.vx, ny = t.y + t.vy;
             if (ScreenMode == ModeGame || ScreenMode == ModeDemo) {
                 VialConstrain(nx, ny, vx, vy, vw);
-            } else {
-                BounceOnWindow(t, nx, ny, s);
+            } else if (BounceOnWindow(t, nx, ny, s, RtClientWidth(), RtClientHeight())) {
+                SfxPlay(Sounds.ping);
             }
             t.x = nx;
             t.y = ny;
@@ -193,7 +203,7 @@ void VialStep() {
     }
 
     if (broken) {
-        DrawShatter(Bitmaps.vial, vx, vy, tb);
+        DrawShatter(Bitmaps.vial, vx, vy, vw, vh, tb);
     } else {
         D2Put(vx, vy, Bitmaps.vial, vw, vh);
     }

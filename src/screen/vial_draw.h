@@ -3,8 +3,23 @@
 // Layout of this frame; never pumps events.
 #pragma once
 
+#include "rules/vial.h"
+
+#include <cstdint>
+#include <string>
+
 // Moves and draws the vial's tokens for one frame.
 void VialStep();
+
+// The fill label, "7/20", almost white for one token and deep red at 20.
+std::string VialLabelText(int count);
+std::uint32_t VialLabelColour(int count);
+
+// The window's edges for a token of side s falling out of the broken vial, its next corner (nx, ny) corrected
+// in place: it bounces up off the floor and turns back at the sides (the right limit being the window's width
+// itself). True when it hit the floor fast enough to be heard.
+bool BounceOnWindow(VialToken& token, double& nx, double& ny, double s, double windowWidth,
+                    double windowHeight);
 
 // Holds a token's corner (x, y) inside the outline of a vial whose top-left corner is (vx, vy) and width vw;
 // a corner still above the vial's mouth is pulled towards its middle line instead.

@@ -5,33 +5,50 @@
 #include "platform/draw.h"
 #include "platform/runtime.h"
 #include "ui/assets.h"
-#include "ui/events.h"
+#include "ui/targets.h"
 
 #include <cmath>
 
 namespace {
-constexpr double IconCell = 64;      // on in the left cell, off in the right one
+constexpr double IconCell = 64; // on in the left cell, off in the right one
 constexpr double ReferenceWidth = 1024;
 constexpr double Margin = 5;
 
-void DrawToggle(double left, double top, double e, bool& flag, D2BitmapId icon) {
-    double x = RtMouseX(), y = RtMouseY();
+// The icons' boxes for the window's size now: music in the corner, sound left of it. The side follows the
+// width alone, 64 pixels at 1024.
+TargetBox IconBox(int icon) {
+    const double w = RtClientWidth(), h = RtClientHeight();
+    const double e = w * IconCell / ReferenceWidth;
+    const double left = w - Margin - e - (icon == SoundIcon ? e + Margin : 0);
+    const double top = h - Margin - e;
+    return {left, top, left + e, top + e};
+}
+
+void DrawToggle(int icon, bool on, D2BitmapId picture) {
+    const TargetBox box = IconBox(icon);
+    const double e = box.right - box.left;
     double pulse = 0;
-    if (x > left && x < left + e && y > top && y < top + e) {
-        if (MouseWentDown) flag = !flag;
-        double f = RtClock() - std::floor(RtClock());
+    if (AudioIconAt(RtMouseX(), RtMouseY()) == icon) {
+        const double f = RtClock() - std::floor(RtClock());
         pulse = e * (std::sin(2 * M_PI * f) - 0.5) / 5;
     }
-    D2Put(left - pulse / 2, top - pulse / 2, icon, e + pulse, e + pulse, 1, flag ? 0 : IconCell, 0, IconCell,
-          IconCell);
+    D2Put(box.left - pulse / 2, box.top - pulse / 2, picture, e + pulse, e + pulse, 1, on ? 0 : IconCell, 0,
+          IconCell, IconCell);
 }
 } // namespace
 
+int AudioIconAt(double x, double y) {
+    for (int icon : {MusicIcon, SoundIcon})
+        if (StrictlyInside(IconBox(icon), x, y)) return icon;
+    return 0;
+}
+
+void ToggleAudioIcon(int icon) {
+    if (icon == MusicIcon) MusicOn = !MusicOn;
+    if (icon == SoundIcon) SoundOn = !SoundOn;
+}
+
 void DrawAudioToggles() {
-    double w = RtClientWidth(), h = RtClientHeight();
-    double e = w * IconCell / ReferenceWidth;
-    double musicLeft = w - Margin - e, top = h - Margin - e;
-    DrawToggle(musicLeft, top, e, MusicOn, Bitmaps.musicIcon);
-    DrawToggle(musicLeft - (e + Margin), top, e, SoundOn, Bitmaps.soundIcon);
-    MouseWentDown = false;
+    DrawToggle(MusicIcon, MusicOn, Bitmaps.musicIcon);
+    DrawToggle(SoundIcon, SoundOn, Bitmaps.soundIcon);
 }

@@ -1,5 +1,11 @@
 // The music and sound icons in the bottom-right corner: drawn every frame, toggled by a click on them.
 #pragma once
 
-// Must be called inside a frame. Consumes MouseWentDown.
+constexpr int MusicIcon = 1, SoundIcon = 2;
+
+// The icon under a client point: MusicIcon, SoundIcon, or 0 for none (an icon's edge is not on it).
+int AudioIconAt(double x, double y);
+// Switches the music (MusicIcon) or the sound effects (SoundIcon); 0 does nothing.
+void ToggleAudioIcon(int icon);
+// Must be called inside a frame. The icon under the mouse pulses.
 void DrawAudioToggles();

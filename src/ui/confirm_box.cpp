@@ -6,6 +6,7 @@
 #include "platform/text.h"
 #include "ui/assets.h"
 #include "ui/events.h"
+#include "ui/targets.h"
 #include "ui/text_panels.h"
 
 #include <algorithm>
@@ -60,40 +61,36 @@ BoxLayout MeasureBox(const std::string& question, const std::vector<std::string>
     return box;
 }
 
-bool MouseStrictlyIn(double left, double top, double right, double bottom) {
-    double x = RtMouseX(), y = RtMouseY();
-    return left < x && x < right && top < y && y < bottom;
-}
-
 void DrawSnapshot(D2BitmapId snapshot, double opacity) {
     D2Put(0, 0, snapshot, RtClientWidth(), RtClientHeight(), opacity);
 }
 
-// Draws the box and its buttons; returns the button clicked in this frame, or 0.
-int DrawBoxFrame(const BoxLayout& box) {
-    double x0 = RtClientWidth() / 2.0 - box.width / 2;
-    double y0 = RtClientHeight() / 2.0 - box.height / 2;
-    D2Put(x0, y0, Bitmaps.metal, box.width, box.height, PanelOpacity);
-    PutTextBox(x0, y0, x0 + box.width, y0 + box.height / 2, box.question, TextCentre | TextMiddle, D2Brush(0));
-    int chosen = 0;
+// The buttons' rectangles in a window of the size now: the box stays centred when the window is resized.
+void PlaceButtons(const BoxLayout& box) {
+    const double x0 = RtClientWidth() / 2.0 - box.width / 2;
+    const double y0 = RtClientHeight() / 2.0 - box.height / 2;
     double bx = x0 + box.width / 2 - box.rowWidth / 2;
-    for (std::size_t i = 0; i < box.buttons.size(); ++i) {
-        const Button& button = box.buttons[i];
-        double left = bx, top = y0 + 0.75 * box.height - button.height / 2;
-        double right = left + button.width, bottom = top + button.height;
-        bool over = MouseStrictlyIn(left, top, right, bottom);
-        if (over && ConfirmClicked) {
-            ConfirmClicked = false;
-            chosen = int(i) + 1;
-        }
-        DrawFrame(int(std::round(left)), int(std::round(top)), int(std::round(right)), int(std::round(bottom)),
-                  over ? 4 : 8);
-        PutTextBox(left, top, right, bottom, button.label, TextCentre | TextMiddle, D2Brush(0));
+    ConfirmButtonBoxes.clear();
+    for (const Button& button : box.buttons) {
+        const double top = y0 + 0.75 * box.height - button.height / 2;
+        ConfirmButtonBoxes.push_back({bx, top, bx + button.width, top + button.height});
         bx += button.width + ButtonGap;
     }
-    // A click that missed every button is dropped rather than kept for a later frame.
-    ConfirmClicked = false;
-    return chosen;
+}
+
+// Draws the box and its buttons where PlaceButtons put them; the frame of the button under the mouse thins.
+void DrawBoxFrame(const BoxLayout& box) {
+    const double x0 = RtClientWidth() / 2.0 - box.width / 2;
+    const double y0 = RtClientHeight() / 2.0 - box.height / 2;
+    D2Put(x0, y0, Bitmaps.metal, box.width, box.height, PanelOpacity);
+    PutTextBox(x0, y0, x0 + box.width, y0 + box.height / 2, box.question, TextCentre | TextMiddle, D2Brush(0));
+    const int hovered = ConfirmButtonAt(RtMouseX(), RtMouseY());
+    for (std::size_t i = 0; i < box.buttons.size(); ++i) {
+        const auto [left, top, right, bottom] = ConfirmButtonBoxes[i];
+        DrawFrame(int(std::round(left)), int(std::round(top)), int(std::round(right)),
+                  int(std::round(bottom)), hovered == int(i) + 1 ? 4 : 8);
+        PutTextBox(left, top, right, bottom, box.buttons[i].label, TextCentre | TextMiddle, D2Brush(0));
+    }
 }
 } // namespace
 
@@ -110,7 +107,7 @@ int ConfirmBox(const std::string& question, const std::vector<std::string>& labe
     D2EndFrame();
 
     double t0 = RtClock();
-    ConfirmClicked = false;
+    ConfirmChoice = 0;
     ConfirmKeyPressed = false;
     int result = 0;
     while (result == 0 && RtWindowExists()) {
@@ -118,13 +115,17 @@ int ConfirmBox(const std::string& question, const std::vector<std::string>& labe
         D2BeginFrame(D2WindowTarget, 0);
         DrawSnapshot(snapshot, 1 - p / 2);
         UseBoxFont();
-        result = DrawBoxFrame(box);
+        // A click chose the button under its own position; a click beside every button chose nothing.
+        result = ConfirmChoice;
+        PlaceButtons(box);
+        DrawBoxFrame(box);
         if (box.buttons.size() == 1 && ConfirmKeyPressed) result = 1;
         D2EndFrame();
         RtPumpEvents();
     }
 
     ConfirmKeyPressed = false;
+    ConfirmButtonBoxes.clear();
     t0 = RtClock();
     for (double q = 0; q < 1 && RtWindowExists(); q = CloseRate * (RtClock() - t0)) {
         D2BeginFrame(D2WindowTarget, 0);

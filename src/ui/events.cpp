@@ -7,7 +7,9 @@
 #include "rules/blocks.h"
 #include "rules/board.h"
 #include "rules/records.h"
+#include "ui/audio_toggles.h"
 #include "ui/confirm_box.h"
+#include "ui/targets.h"
 
 #include <algorithm>
 
@@ -20,10 +22,6 @@ bool OneOf(int key, std::initializer_list<int> keys) {
     return std::find(keys.begin(), keys.end(), key) != keys.end();
 }
 
-bool OnBoard(const CellPos& cell) {
-    return cell.column >= 1 && cell.column <= 7 && cell.row >= 1 && cell.row <= 7;
-}
-
 // Shift+Enter: a framed window goes full screen through the maximised message; full screen gets its frame back.
 void SwitchFullScreen() {
     if (RtIsFramed()) {
@@ -34,9 +32,19 @@ void SwitchFullScreen() {
     }
 }
 
-void TryPlayerMove() {
-    if (!RemovalQueue.empty() || !RefillFlights.empty() || !OnBoard(HoverCell)) return;
-    if (MoveDirection(HoverCell.column, HoverCell.row) > 0) ApplyMove(HoverCell.column, HoverCell.row);
+// The music and sound icons take a click where they are drawn: always in the menu, right of the board on the
+// game screens.
+bool AudioIconsShownAt(double x) {
+    switch (ScreenMode) {
+    case ModeMenu:
+        return true;
+    case ModeGame:
+    case ModeBroken:
+    case ModeDemo:
+        return x > Layout.BoardLeft + Layout.BoardSize;
+    default:
+        return false;
+    }
 }
 } // namespace
 
@@ -58,7 +66,8 @@ void Win_1_KeyDown(int keyCode, int shift) {
     case ModeBroken:
     case ModeTitle: SkipRequested = true; break;
     case ModeNameEntry:
-        if (OneOf(keyCode, {KeyBackspace, KeyEnter, KeyLeft, KeyRight, KeyDelete})) NameKey = keyCode;
+        if (OneOf(keyCode, {KeyBackspace, KeyEnter, KeyLeft, KeyRight, KeyDelete}))
+            NameEdits.push_back({keyCode, 0});
         break;
     case ModeScoreTable:
         if (OneOf(keyCode, {KeyEnter, KeyEscape, KeySpace})) ScoreKey = keyCode;
@@ -71,25 +80,30 @@ void Win_1_KeyDown(int keyCode, int shift) {
     }
 }
 
-// Typed characters have a flag of their own, so "%", "'" and "." never read as Left, Right and Delete.
 void Win_1_KeyPress(int keyAscii) {
-    if (ScreenMode == ModeNameEntry && keyAscii >= KeySpace) NameChar = keyAscii;
+    if (ScreenMode == ModeNameEntry && keyAscii >= KeySpace) NameEdits.push_back({0, keyAscii});
 }
 
-void Win_1_MouseDown(int, int, double, double) {
-    MouseWentDown = true;
+// Any button counts. Each click acts on what lies under its own position, as the last frame drew it, so that
+// several clicks delivered in one pump step each act where they landed.
+void Win_1_MouseDown(int, int, double x, double y) {
+    if (AudioIconsShownAt(x)) ToggleAudioIcon(AudioIconAt(x, y));
     switch (ScreenMode) {
-    case ModeGame: TryPlayerMove(); break;
+    case ModeGame:
+        ChooseCell(CellAt(Layout, x, y));
+        break;
     case ModeMenu:
-        if (MenuHover > 0) MenuChoice = MenuHover;
+        ChooseMenuItem(MenuItemAt(x, y));
         break;
     case ModeNameEntry:
-        if (NameOkHover) NameOkClicked = true;
+        if (StrictlyInside(NameOkBox, x, y)) NameOkClicked = true;
         break;
     case ModeScoreTable:
-        if (ScoreOkHover) ScoreOkClicked = true;
+        if (StrictlyInside(ScoreOkBox, x, y)) ScoreOkClicked = true;
         break;
-    case ModeConfirm: ConfirmClicked = true; break;
+    case ModeConfirm:
+        ChooseConfirmButton(ConfirmButtonAt(x, y));
+        break;
     case ModeHelp:
     case ModeTitle: SkipRequested = true; break;
     default: break;

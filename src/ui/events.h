@@ -1,7 +1,9 @@
 // The window's event handlers and the flags through which they reach the running screen. The handlers do
-// almost nothing themselves: they look at ScreenMode and set a flag or a last-key value that the screen's loop
-// reads on its next pass.
+// almost nothing themselves: they look at ScreenMode and set a flag or a value that the screen's loop reads
+// on its next pass. A click chooses the target under the point where the button went down (ui/targets.h).
 #pragma once
+
+#include <vector>
 
 // ScreenMode: which screen runs. Each screen saves the value it finds, sets its own and puts the saved one
 // back, so the values nest like a stack.
@@ -17,10 +19,17 @@ constexpr int ModeDemo = 12;
 
 inline int ScreenMode = ModeGame;
 
+// One input of the name entry, in the order typed: an editing key (Backspace, Enter, Left, Right, Delete) or
+// a typed character (code 32 or more), the other one 0. They are kept apart so that "%", "'" and "." are
+// typed into the name rather than taken for Left, Right and Delete, whose key codes they share.
+struct NameEdit {
+    int keyCode = 0;
+    int character = 0;
+};
+
 // Input flags, kept for the whole run; each is cleared by the screen that reads it.
 inline bool SkipRequested = false;   // Escape / Space / any key, by screen
 inline bool CloseRequested = false;  // the close box, in every screen
-inline bool MouseWentDown = false;   // any click; read and cleared by the music and sound icons
 inline int MenuHover = 0;            // menu item under the mouse, rewritten every menu frame
 inline int MenuChoice = 0;
 inline bool ScoreOkHover = false;
@@ -28,10 +37,9 @@ inline bool ScoreOkClicked = false;
 inline int ScoreKey = 0;             // 13, 27 or 32 in the score table
 inline bool NameOkHover = false;
 inline bool NameOkClicked = false;
-inline int NameKey = 0;              // editing keys of the name entry: 8, 13, 37, 39, 46
-inline int NameChar = 0;             // a typed character (code >= 32) for the name entry
+inline std::vector<NameEdit> NameEdits; // every key and character typed since the name entry's last frame
 inline bool ConfirmKeyPressed = false;
-inline bool ConfirmClicked = false;
+inline int ConfirmChoice = 0;        // the button chosen in the confirmation box, 0 while none
 inline int HelpKey = 0;              // 13, 27 or 32 on the help screen
 inline bool RestoreHintRequested = false;
 

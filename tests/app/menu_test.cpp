@@ -60,7 +60,7 @@ TEST_F(Menu, EdgesAreNotOverAnItemAndOnlyAClickOnAnItemChoosesIt) {
     script.push_back(Do([&] { justInsideRight = MenuHover; }));
     // A click beside every item does nothing; a click on the item ends the menu with its number.
     bool openAfterMiss = false;
-    // A click is judged by where the last frame saw the mouse, so the mouse moves away a frame before.
+    // A click beside every item, then one on the item.
     script.push_back(Do([&] { HarnessMouseMove(left - 1, rowY); }));
     script.push_back(WaitSteps(2));
     script.push_back(Do([&] { HarnessClick(left - 1, rowY); }));
@@ -76,6 +76,20 @@ TEST_F(Menu, EdgesAreNotOverAnItemAndOnlyAClickOnAnItemChoosesIt) {
     EXPECT_EQ(justInsideLeft, 3);
     EXPECT_EQ(onRight, 0);
     EXPECT_EQ(justInsideRight, 3);
+}
+
+TEST_F(Menu, AQuickClickChoosesTheItemUnderItNotTheOneTheMouseRestedOn) {
+    // The mouse rests on "Demonstration"; one quick motion clicks "Play", and a second click of the same pump
+    // step lands on "Quit": the first choice stands.
+    double demonstrationY = 0, playY = 0, quitY = 0;
+    RunScript({WaitSteps(120), FindRowOf(1, playY), FindRowOf(5, quitY), FindRowOf(3, demonstrationY),
+               WaitSteps(10), Do([&] {
+                   HarnessClick(RtClientWidth() / 2.0, playY);
+                   HarnessClick(RtClientWidth() / 2.0, quitY);
+                   HarnessMouseMove(RtClientWidth() / 2.0, demonstrationY);
+               })});
+    EXPECT_EQ(RunMainMenu(Items), 1);
+    EXPECT_TRUE(ScriptFinished());
 }
 
 } // namespace

@@ -168,6 +168,44 @@ TEST_F(Draw, PutCopiesTheSourceRectangleAtTheGivenOpacity) {
          Nearest,
          {{150, 20, {255, 0, 0}}, {153, 21, {0, 0, 128}}},
          RedGlass},
+        // A source reaching past the picture's edges draws only the part on the picture, where it would have
+        // gone, and reads nothing outside the picture's pixels (the scratch copy of a faded, scaled put).
+        {"source reaching left of the picture",
+         100,
+         60,
+         40,
+         20,
+         0.5,
+         -2,
+         0,
+         4,
+         2,
+         Nearest,
+         {{110, 70, {0, 0, 0}}, {121, 70, {128, 0, 0}}, {139, 70, {128, 0, 0}}, {141, 70, {0, 0, 0}}}},
+        {"source reaching right of the picture",
+         150,
+         60,
+         40,
+         20,
+         0.5,
+         2,
+         0,
+         4,
+         2,
+         Nearest,
+         {{151, 70, {0, 0, 128}}, {169, 70, {0, 0, 128}}, {180, 70, {0, 0, 0}}}},
+        {"source wholly left of the picture",
+         100,
+         60,
+         40,
+         20,
+         0.5,
+         -4,
+         0,
+         4,
+         2,
+         Nearest,
+         {{120, 70, {0, 0, 0}}}},
         // 1000 frame pixels per bitmap pixel, too many for the scratch copy: drawn as clipped triangles,
         // whose texture mapping on the software rasteriser is only as fine as whole texels at the corners.
         {"zoomed beyond any scratch copy",
@@ -297,6 +335,24 @@ TEST_F(Draw, BitmapBrushTilesBeyondTheBitmap) {
         EXPECT_TRUE(Near(frame.at(x, y), {255, 0, 0})) << x << ", " << y << ": " << Describe(frame.at(x, y));
     EXPECT_TRUE(Near(frame.at(51, 51), {255, 255, 255})) << Describe(frame.at(51, 51));
     EXPECT_TRUE(Near(frame.at(53, 20), {0, 0, 0})) << "nothing beyond the figure";
+}
+
+TEST_F(Draw, BitmapBrushTilesCanBeStretched) {
+    // The 16 x 16 quadrants stretched to 32 x 24 tiles: the red quadrant covers 16 x 12 pixels from (20, 20).
+    const double xs[4] = {0, 40, 40, 0}, ys[4] = {0, 0, 30, 30};
+    D2FillGeometry(D2Polygon(4, xs, ys, 20, 20), D2Brush(Quadrants(), 20, 20, 1, 32, 24));
+    D2EndFrame();
+    const FramePixels frame = ReadFrame();
+    const struct {
+        int x, y;
+        Rgba expected;
+    } probes[] = {
+        {21, 21, {255, 0, 0}}, {34, 30, {255, 0, 0}},     {38, 21, {0, 255, 0}},
+        {21, 34, {0, 0, 255}}, {50, 42, {255, 255, 255}}, {54, 46, {255, 0, 0}}, // the next tile
+    };
+    for (const auto& p : probes)
+        EXPECT_TRUE(Near(frame.at(p.x, p.y), p.expected))
+            << p.x << ", " << p.y << ": " << Describe(frame.at(p.x, p.y));
 }
 
 TEST_F(Draw, ConcavePolygonsLeaveTheirNotchEmpty) {

@@ -1,7 +1,9 @@
 // The name field's editing: keys and typed characters, the 20-character limit, and the place messages.
 #include "scores/name_entry.h"
 
+#include "platform/draw.h"
 #include "platform/runtime.h"
+#include "ui/events.h"
 
 #include <gtest/gtest.h>
 
@@ -96,6 +98,69 @@ TEST(NameField, EnterConfirmsWithoutChangingTheName) {
     EXPECT_TRUE(ApplyNameKey(name, caret, KeyEnter));
     EXPECT_EQ(name, "");
     EXPECT_EQ(caret, 0);
+}
+
+TEST(NameField, EditsOfOneFrameApplyInTheOrderTyped) {
+    // Inputs: everything typed between two frames. Expected: the name, the caret, whether Enter came.
+    const struct {
+        const char* what;
+        std::string name;
+        std::vector<NameEdit> edits;
+        std::string nameAfter;
+        int caretAfter;
+        bool entered;
+    } rows[] = {
+        {"every character of fast typing is kept",
+         "",
+         {{0, 'a'}, {0, 'b'}, {0, 'c'}, {0, 'd'}, {0, 'e'}, {0, 'f'}, {0, 'g'}, {0, 'h'}, {0, 'i'}, {0, 'j'}},
+         "abcdefghij",
+         10,
+         false},
+        {"Backspace then a character", "Tom", {{KeyBackspace, 0}, {0, 'y'}}, "Toy", 3, false},
+        {"a character then Backspace", "Tom", {{0, 'y'}, {KeyBackspace, 0}}, "Tom", 3, false},
+        {"Left then a character inserts before the last", "Tom", {{KeyLeft, 0}, {0, 'n'}}, "Tonm", 3, false},
+        {"Latin-1 letters type as themselves", "Ren", {{0, 0xE9}, {0, 0xFC}}, "Ren\xE9\xFC", 5, false},
+        {"Enter ends the edits: what follows is not applied",
+         "Al",
+         {{0, 'i'}, {KeyEnter, 0}, {0, 'x'}},
+         "Ali",
+         3,
+         true},
+        {"nothing typed", "Al", {}, "Al", 2, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        std::string name = row.name;
+        int caret = int(name.size());
+        EXPECT_EQ(ApplyNameEdits(name, caret, row.edits), row.entered);
+        EXPECT_EQ(name, row.nameAfter);
+        EXPECT_EQ(caret, row.caretAfter);
+    }
+}
+
+TEST(NameField, CaretFadesOutAndInAndIsNeverDrawnSolidWhenInvisible) {
+    // Inputs: the clock and whether the name is full. Expected: drawn or not, and the colour.
+    const struct {
+        double now;
+        bool full, drawn;
+        std::uint32_t colour;
+    } cases[] = {
+        {10.0, false, true, D2Argb(255, 100, 255, 0)},
+        {10.25, false, true, D2Argb(127, 100, 255, 0)},
+        {10.25, true, true, D2Argb(127, 255, 0, 0)},
+        {3 + 255.0 / 511, false, false, 0}, // alpha 0 would draw opaque: nothing at all
+        {0.4995, true, false, 0},
+        {12 + 256.0 / 511, false, true, D2Argb(1, 100, 255, 0)},
+        {10.75, false, true, D2Argb(128, 100, 255, 0)},
+        {10.9999, false, true, D2Argb(255, 100, 255, 0)}, // 256 at the end of a second is full, not 0
+    };
+    for (const auto& c : cases) {
+        std::uint32_t colour = 0;
+        EXPECT_EQ(CaretColour(c.now, c.full, colour), c.drawn) << c.now;
+        if (c.drawn) {
+            EXPECT_EQ(colour, c.colour) << c.now;
+        }
+    }
 }
 
 TEST(NameField, PlaceMessages) {

@@ -11,6 +11,7 @@
 #include "support/harness.h"
 #include "support/scenario.h"
 #include "ui/events.h"
+#include "ui/targets.h"
 
 #include <SDL_image.h>
 #include <gtest/gtest.h>
@@ -213,6 +214,49 @@ TEST_F(Screens, NameEntryEndsOnEnterAfterOneFrameAndHasNoButtonInAShortWindow) {
     RunNameEntry(5);
     EXPECT_EQ(HarnessStep() - start, 2 + ShortHeight + 1) << "only Enter ended it";
     EXPECT_FALSE(everHovered);
+    ShutDown();
+}
+
+TEST_F(Screens, NameEntryKeepsEveryKeyTypedInOnePumpStepInOrder) {
+    ASSERT_TRUE(StartUp());
+    PlayerName = "Player";
+    const long start = HarnessStep();
+    HarnessOnStep([start] {
+        const long step = HarnessStep() - start;
+        if (step == 5) {
+            for (int k = 0; k < 6; ++k) HarnessKey(KeyBackspace);
+            for (char ch : std::string("abcdefghij")) HarnessChar(ch);
+            HarnessKey(KeyBackspace);
+            HarnessChar(0xE9);
+            HarnessKey(KeyLeft);
+            HarnessChar('%');
+        }
+        if (step == 10) HarnessKey(KeyEnter);
+    });
+    EXPECT_EQ(RunNameEntry(5), "abcdefghi%\xE9");
+    ShutDown();
+}
+
+TEST_F(Screens, OkButtonsTakeAClickWhereItLandsNotWhereTheMouseRested) {
+    ASSERT_TRUE(StartUp());
+    // The mouse rests beside the button for a few frames, then one quick motion clicks on it.
+    auto clickOkAfterRest = [](const TargetBox& ok) {
+        const long start = HarnessStep();
+        HarnessOnStep([start, &ok] {
+            const long step = HarnessStep() - start;
+            if (step == 2) HarnessMouseMove(5, 5);
+            if (step == 10) HarnessClick((ok.left + ok.right) / 2, (ok.top + ok.bottom) / 2);
+        });
+    };
+    clickOkAfterRest(NameOkBox);
+    long start = HarnessStep();
+    RunNameEntry(5);
+    EXPECT_EQ(HarnessStep() - start, 10) << "ended right after the step that delivered the click";
+    clickOkAfterRest(ScoreOkBox);
+    start = HarnessStep();
+    ShowScoreTable(0);
+    EXPECT_EQ(HarnessStep() - start, 10);
+    EXPECT_TRUE(RtWindowExists());
     ShutDown();
 }
 

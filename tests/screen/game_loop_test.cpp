@@ -2,12 +2,14 @@
 // flights into the vial, refills, the break, the question on leaving, the demonstration. Each test runs in a
 // process of its own and starts the program's state anew.
 #include "app/program.h"
+#include "audio/music.h"
 #include "platform/runtime.h"
 #include "platform/runtime_headless.h"
 #include "rules/blocks.h"
 #include "rules/board.h"
 #include "rules/records.h"
 #include "rules/vial.h"
+#include "screen/board_draw.h"
 #include "screen/game_loop.h"
 #include "support/harness.h"
 #include "support/scenario.h"
@@ -26,6 +28,10 @@
 namespace {
 
 constexpr double Frame = 1.0 / 60;
+// The share of the pixels around the vial that may change at the break, where the tokens fall free of the
+// glass and the fill label goes: about 2.5 % do. Shards at the picture's own size, 11 % larger at 1280 x 720
+// and 27 % smaller at 1920 x 1080, change 12 %.
+constexpr double LargestShareChangedAtTheBreak = 0.05;
 constexpr long StepCap = 60 * 45; // no test here needs more than 45 virtual seconds; a stuck one ends there
 const std::vector<std::string> LeaveButtons = {"Yes", "no"};
 const std::string LeaveQuestion = "Leave the game ?";
@@ -47,6 +53,15 @@ void SetBoard(const char* const rows[7]) {
 const char* const OneMoveBlock[7] = {
     "6789A23", "9A21456", "3451789", "678.123", "9A23456", "3456789", "6789A23",
 };
+
+// The empty cell at (4, 4) and no two equal tokens side by side; the moves (5, 4), (5, 2), (2, 2), (2, 6) in
+// turn each make no block.
+void DealStillBoard() {
+    for (int row = 1; row <= 7; ++row)
+        for (int column = 1; column <= 7; ++column) Board[column][row] = (column + 3 * row) % 10 + 1;
+    EmptyCell = {4, 4};
+    Board[4][4] = 0;
+}
 
 double CellCentreX(int column) {
     return Layout.CellsLeft + (column - 0.5) * Layout.CellSize;
@@ -83,18 +98,48 @@ std::string FramePath(const std::string& name) {
     return (folder / name).string();
 }
 
-// Pixels of a saved frame inside a rectangle that are (nearly) white.
-int WhitePixels(const std::string& path, int x1, int y1, int x2, int y2) {
+SDL_Surface* LoadArgb(const std::string& path) {
     SDL_Surface* loaded = IMG_Load(path.c_str());
-    if (!loaded) return -1;
+    if (!loaded) return nullptr;
     SDL_Surface* picture = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(loaded);
+    return picture;
+}
+
+Uint32 PixelOf(const SDL_Surface* picture, int x, int y) {
+    return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(picture->pixels) +
+                                           y * picture->pitch)[x];
+}
+
+// Pixels inside a rectangle whose red, green and blue differ by more than threshold in sum between two saved
+// frames; -1 when either cannot be read.
+int DifferingPixels(const std::string& a, const std::string& b, int x1, int y1, int x2, int y2,
+                    int threshold) {
+    SDL_Surface* first = LoadArgb(a);
+    SDL_Surface* second = LoadArgb(b);
+    int count = (first && second && first->w == second->w && first->h == second->h) ? 0 : -1;
+    for (int y = std::max(0, y1); count >= 0 && y < std::min(first->h, y2); ++y) {
+        for (int x = std::max(0, x1); x < std::min(first->w, x2); ++x) {
+            const Uint32 p = PixelOf(first, x, y), q = PixelOf(second, x, y);
+            int difference = 0;
+            for (int shift : {0, 8, 16})
+                difference += std::abs(int((p >> shift) & 255) - int((q >> shift) & 255));
+            count += difference > threshold;
+        }
+    }
+    SDL_FreeSurface(first);
+    SDL_FreeSurface(second);
+    return count;
+}
+
+// Pixels of a saved frame inside a rectangle that are (nearly) white.
+int WhitePixels(const std::string& path, int x1, int y1, int x2, int y2) {
+    SDL_Surface* picture = LoadArgb(path);
+    if (!picture) return -1;
     int count = 0;
     for (int y = std::max(0, y1); y < std::min(picture->h, y2); ++y) {
-        const auto* line =
-            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(picture->pixels) + y * picture->pitch);
         for (int x = std::max(0, x1); x < std::min(picture->w, x2); ++x) {
-            const Uint32 p = line[x];
+            const Uint32 p = PixelOf(picture, x, y);
             if (((p >> 16) & 255) > 240 && ((p >> 8) & 255) > 240 && (p & 255) > 240) ++count;
         }
     }
@@ -172,27 +217,94 @@ TEST_F(GameScreen, BlockLeavesAfterTheSlideFliesFourSecondsAndIsRefilledEveryQua
 }
 
 TEST_F(GameScreen, EscapeAsksAndNoGoesOnWhereTheGameWas) {
-    int questions = 0, framesAfterNo = 0;
-    bool boardKept = false;
+    int questions = 0;
+    bool boardKept = false, movedAfterNo = false, offered = false;
     CellGrid<int> before{};
-    RunScript({WaitSteps(2), Do([] { HarnessKey(KeyEscape); }), WaitForMode(ModeConfirm), Do([&] {
+    RunScript({WaitSteps(2), Do(DealStillBoard), Do([] { HarnessKey(KeyEscape); }), WaitForMode(ModeConfirm),
+               Do([&] {
                    ++questions;
                    before = Board;
                }),
                ClickConfirmButton(LeaveButtons, LeaveQuestion, 2), WaitForMode(ModeGame), WaitSteps(30),
-               Do([&] {
-                   framesAfterNo = 30;
-                   boardKept = Board == before;
-               }),
-               Do(HarnessCloseBox), WaitForMode(ModeConfirm), Do([&] { ++questions; }),
-               ClickConfirmButton(LeaveButtons, LeaveQuestion, 1)});
+               Do([&] { boardKept = Board == before; }),
+               // The game goes on: a click on a legal cell moves.
+               ClickAt(5, 4), WaitSteps(2),
+               Do([&] { movedAfterNo = EmptyCell.column == 5 && Board[4][4] != 0; }), Do(HarnessCloseBox),
+               WaitForMode(ModeConfirm), Do([&] { ++questions; }),
+               ClickConfirmButton(LeaveButtons, LeaveQuestion, 1)},
+              [&] { offered |= ScreenMode == ModeNameEntry || ScreenMode == ModeScoreTable; });
     PlayGame();
     EXPECT_TRUE(ScriptFinished());
     EXPECT_EQ(questions, 2);
-    EXPECT_EQ(framesAfterNo, 30);
     EXPECT_TRUE(boardKept);
+    EXPECT_TRUE(movedAfterNo);
     EXPECT_FALSE(CloseRequested);
     EXPECT_FALSE(SkipRequested);
+    // Left with 0 points: neither the name entry nor the table opens.
+    EXPECT_EQ(GameScore, 0);
+    EXPECT_FALSE(offered);
+    EXPECT_EQ(ScreenMode, ModeGame);
+}
+
+TEST_F(GameScreen, FourClicksInOnePumpStepEachMoveWhereTheyLanded) {
+    // The mouse rests on (1, 1), no move; four clicks, each with its own motion, arrive in one pump step. The
+    // first moves at once, each next one as soon as the previous slide has ended.
+    std::vector<std::pair<int, int>> empties;
+    const std::vector<std::pair<int, int>> clicks = {{5, 4}, {5, 2}, {2, 2}, {2, 6}};
+    RunScript({WaitSteps(2), Do(DealStillBoard), PointAt(1, 1), WaitSteps(3), Do([&] {
+                   for (const auto& [column, row] : clicks)
+                       HarnessClick(CellCentreX(column), CellCentreY(row));
+               }),
+               WaitSteps(4 * 20), Do([] { HarnessKey(KeyEscape); }), WaitForMode(ModeConfirm),
+               ClickConfirmButton(LeaveButtons, LeaveQuestion, 1)},
+              [&] {
+                  const std::pair<int, int> empty = {EmptyCell.column, EmptyCell.row};
+                  if (empties.empty() || empties.back() != empty) empties.push_back(empty);
+              });
+    PlayGame();
+    ASSERT_TRUE(ScriptFinished());
+    const std::vector<std::pair<int, int>> expected = {{4, 4}, {5, 4}, {5, 2}, {2, 2}, {2, 6}};
+    EXPECT_EQ(empties, expected);
+    EXPECT_EQ(GameScore, 0) << "none of the moves made a block";
+}
+
+TEST_F(GameScreen, ABoardClickLeavesTheAudioIconsAloneAndAClickOnOneSwitchesIt) {
+    // At 1280 x 720 the music icon is the 80-pixel square ending 5 pixels from the bottom-right corner.
+    constexpr double MusicX = 1280 - 5 - 40, MusicY = 720 - 5 - 40;
+    bool musicAfterBoardClick = false, musicAfterIconClick = true;
+    RunScript({WaitSteps(2), ClickAt(1, 1), WaitSteps(2),
+               // The pointer alone moves from the board onto the icon and rests there.
+               Do([] { HarnessMouseMove(MusicX, MusicY); }), WaitSteps(30),
+               Do([&] { musicAfterBoardClick = MusicOn; }), Do([] { HarnessClick(MusicX, MusicY); }),
+               WaitSteps(2), Do([&] { musicAfterIconClick = MusicOn; }),
+               Do([] { HarnessClick(MusicX, MusicY); }), WaitSteps(2), Do([] { HarnessKey(KeyEscape); }),
+               WaitForMode(ModeConfirm), ClickConfirmButton(LeaveButtons, LeaveQuestion, 1)});
+    PlayGame();
+    ASSERT_TRUE(ScriptFinished());
+    EXPECT_TRUE(musicAfterBoardClick);
+    EXPECT_FALSE(musicAfterIconClick);
+    EXPECT_TRUE(MusicOn);
+}
+
+TEST_F(GameScreen, EscapeInTheFrameBeforeTheBreakAsksAndNoLetsTheBreakPlay) {
+    int questions = 0;
+    long brokenFrames = 0;
+    RunScript({WaitSteps(2), Do([] {
+                   FillVial(20, 5);
+                   GameScore = 0;
+                   // A token that reaches the full vial in the very next frame, and Escape in the same step.
+                   VialFlights.push_back({1, 1, 1, RtClock() - 4});
+                   HarnessKey(KeyEscape);
+               }),
+               WaitForMode(ModeConfirm), Do([&] { ++questions; }),
+               ClickConfirmButton(LeaveButtons, LeaveQuestion, 2), WaitForMode(ModeBroken), WaitSteps(60),
+               Do([] { HarnessKey(KeySpace); })},
+              [&] { brokenFrames += ScreenMode == ModeBroken; });
+    PlayGame();
+    EXPECT_TRUE(ScriptFinished());
+    EXPECT_EQ(questions, 1);
+    EXPECT_GE(brokenFrames, 60) << "the break played until the key";
+    EXPECT_EQ(VialCount, 20);
 }
 
 class BrokenGame : public GameScreen {
@@ -289,6 +401,36 @@ TEST_F(GameScreen, DemonstrationEndsFifteenSecondsAfterTheBreak) {
     EXPECT_FALSE(offered);
 }
 
+class RefillWindow : public GameScreen {
+  protected:
+    // On the software renderer a window whose short side is about 610 to 627 pixels once made a cell without
+    // a token read before the token sheet's pixels: the test runs under the address sanitizer at that size.
+    void SetUp() override { Start(1100, 620); }
+};
+
+TEST_F(RefillWindow, NoHighlightNorPingWhileRemovedCellsWaitForTheirRefill) {
+    // The block of column 4 goes; (1, 4) would then shift row 4 towards the empty cell (5, 4), across the
+    // removed cell (4, 4). While the cells wait for their refills that line neither lights up nor pings; once
+    // they are all refilled it does.
+    HoverMemo duringWait{}, afterRefill{};
+    int waitFrames = 0;
+    RunScript({WaitSteps(2), Do([] { SetBoard(OneMoveBlock); }), PointAt(5, 4), WaitSteps(2), ClickAt(5, 4),
+               [] { return !RemovalQueue.empty(); }, PointAt(1, 4), WaitSteps(20),
+               Do([&] { duringWait = LastHover; }),
+               [] { return RemovalQueue.empty() && RefillFlights.empty(); }, WaitSteps(2),
+               Do([&] { afterRefill = LastHover; }), Do([] { HarnessKey(KeyEscape); }),
+               WaitForMode(ModeConfirm), ClickConfirmButton(LeaveButtons, LeaveQuestion, 1)},
+              [&] { waitFrames += !RemovalQueue.empty() || !RefillFlights.empty(); });
+    PlayGame();
+    ASSERT_TRUE(ScriptFinished());
+    EXPECT_GT(waitFrames, 60) << "the cells waited over a second";
+    EXPECT_EQ(duringWait.direction, MoveLeft) << "still the hover of the move made before the block";
+    EXPECT_EQ(duringWait.column, 5);
+    EXPECT_EQ(afterRefill.direction, MoveRight);
+    EXPECT_EQ(afterRefill.column, 1);
+    EXPECT_EQ(afterRefill.row, 4);
+}
+
 class TallWindow : public GameScreen {
   protected:
     // The banner lies below the board here, over the backdrop alone.
@@ -315,27 +457,52 @@ TEST_F(TallWindow, DemonstrationBannerIsHiddenHalfTheTime) {
     EXPECT_LT(whiteHidden, whiteShown / 10);
 }
 
-TEST_F(GameScreen, SavesFramesOfAGameAMergeAndTheBreak) {
-    bool saved[3] = {};
+// Saves the last frame before the break and the break's first frame, and returns the share of the pixels
+// around the vial that differ between them: at t = 0 the shards lie where the whole vial was drawn.
+double ShareChangedAtTheBreak(const std::string& name) {
+    // Into the test's own scratch folder: other test runs may be saving theirs at the same time.
+    const std::string before = name + "-before.png", atBreak = name + "-break.png";
+    bool saved[2] = {};
+    double breakClock = -1;
     RunScript({WaitSteps(2), Do([] {
-                   SetBoard(OneMoveBlock);
-                   FillVial(12, 5);
-                   Vial[3].type = 4; // 4 and 5 merge into 6
-               }),
-               PointAt(5, 4), WaitSteps(2), ClickAt(5, 4), WaitSteps(40),
-               Do([&] { saved[0] = HarnessSaveFrame(FramePath("mid-game.png")); }),
-               [] { return Vial[3].merging == 1 || Vial[1].merging == 1; }, WaitSteps(50),
-               Do([&] { saved[1] = HarnessSaveFrame(FramePath("merge.png")); }), Do([] {
                    FillVial(20, 5);
-                   VialFlights.push_back({2, 2, 1, RtClock() - 4});
                    GameScore = 0;
                }),
-               WaitForMode(ModeBroken), WaitSteps(45),
-               Do([&] { saved[2] = HarnessSaveFrame(FramePath("break.png")); }),
+               // A token that reaches the full vial in the frame after next: the next frame shows it at the
+               // vial's mouth already, as the break's frame does.
+               WaitSteps(120), Do([] {
+                   VialFlights.push_back({1, 1, 1, RtClock() - 4 + 1.5 * Frame});
+               }),
+               Do([&] { saved[0] = HarnessSaveFrame(before); }),
+               [&] {
+                   if (ScreenMode != ModeBroken) return false;
+                   breakClock = RtClock(); // the clock of the frame just drawn, the break's first
+                   saved[1] = HarnessSaveFrame(atBreak);
+                   return true;
+               },
                Do([] { HarnessKey(KeyEscape); })});
     PlayGame();
     EXPECT_TRUE(ScriptFinished());
-    EXPECT_TRUE(saved[0] && saved[1] && saved[2]);
+    EXPECT_TRUE(saved[0] && saved[1]);
+    EXPECT_DOUBLE_EQ(BreakTime, breakClock);
+    // The vial's rectangle and a margin of a fifth of it around, where shards of the wrong size would show.
+    const int left = int(Layout.VialLeft - Layout.VialWidth / 5), right = int(left + Layout.VialWidth * 1.4);
+    const int top = int(Layout.VialTop - Layout.VialHeight / 5), bottom = int(top + Layout.VialHeight * 1.4);
+    const int changed = DifferingPixels(before, atBreak, left, top, right, bottom, 96);
+    return changed < 0 ? 1 : double(changed) / ((right - left) * (bottom - top));
+}
+
+TEST_F(GameScreen, TheBreakStartsWhereTheWholeVialWas) {
+    EXPECT_LT(ShareChangedAtTheBreak("break-1280"), LargestShareChangedAtTheBreak);
+}
+
+class WideWindow : public GameScreen {
+  protected:
+    void SetUp() override { Start(1920, 1080); }
+};
+
+TEST_F(WideWindow, TheBreakStartsWhereTheWholeVialWas) {
+    EXPECT_LT(ShareChangedAtTheBreak("break-1920"), LargestShareChangedAtTheBreak);
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "rules/board.h"
 #include "screen/game_loop.h"
 
 #include <gtest/gtest.h>
@@ -76,4 +77,8 @@ TEST(CellAt, RoundsTowardsMinusInfinity) {
         EXPECT_EQ(cell.column, c.column) << c.name;
         EXPECT_EQ(cell.row, c.row) << c.name;
     }
+    // Before the first game frame there is no layout: a click then finds no cell.
+    const CellPos none = CellAt(GameLayout{}, 100, 100);
+    EXPECT_EQ(none.column, 0);
+    EXPECT_EQ(none.row, 0);
 }

@@ -28,3 +28,15 @@ TEST(ScorePopupLook, RisesFadesAndExpiresAfterTwoSeconds) {
         EXPECT_EQ(look.labelAlpha, c.label) << c.now;
     }
 }
+
+TEST(ScorePanel, ReadsScoreAndSitsInTheBoardsTopBand) {
+    EXPECT_EQ(ScorePanelText(0), "SCORE 0");
+    EXPECT_EQ(ScorePanelText(1025), "SCORE 1025");
+    EXPECT_EQ(ScorePanelText(2147483647), "SCORE 2147483647");
+    // Board units of 2 pixels from a board top at 10: a 40-pixel line centred 52 pixels down, in a 60 font.
+    GameLayout layout{};
+    layout.Scale = 2;
+    layout.BoardTop = 10;
+    EXPECT_DOUBLE_EQ(ScorePanelFontSize(layout), 60);
+    EXPECT_DOUBLE_EQ(ScorePanelTop(layout, 40), 10 + 52 - 20);
+}

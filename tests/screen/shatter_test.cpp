@@ -1,8 +1,12 @@
 #include "screen/shatter.h"
 
+#include "screen/game_loop.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -78,19 +82,54 @@ TEST(ShatterAngle, TurnsByTheIndexModuloTen) {
 }
 
 TEST(ShatterPlace, StartsAtThePictureAndEndsBelowTheWindow) {
-    ShatterHeight = 400;
     ShatterPiece piece{};
     piece.y1 = 120;
     piece.ox = -30;
     piece.oy = 40;
     double qx = 0, qy = 0;
-    ShatterPlace(piece, 1000, 350, 0, 720, qx, qy);
+    ShatterPlace(piece, 1000, 350, 0, 400, 720, qx, qy);
     EXPECT_DOUBLE_EQ(qx, 1000);
     EXPECT_DOUBLE_EQ(qy, 350);
-    ShatterPlace(piece, 1000, 350, 1, 720, qx, qy);
+    ShatterPlace(piece, 1000, 350, 1, 400, 720, qx, qy);
     EXPECT_DOUBLE_EQ(qx, 970);
     EXPECT_DOUBLE_EQ(qy + piece.y1, 720 + 400 - 120); // the first corner at WH + Hb - y1
     // A taller window moves the target with it.
-    ShatterPlace(piece, 1000, 350, 1, 900, qx, qy);
+    ShatterPlace(piece, 1000, 350, 1, 400, 900, qx, qy);
     EXPECT_DOUBLE_EQ(qy + piece.y1, 900 + 400 - 120);
+}
+
+TEST(ShatterPlace, ShardsStartOnTheVialAsDrawnAtAnyWindowSize) {
+    // A 300 x 400 glass picture cut from its middle. Inputs: the window. Expected: at t = 0 every corner of
+    // every shard lies where that point of the picture was drawn, stretched to the vial's rectangle; at t = 1
+    // each first corner rests at the window's height plus the drawn height less its own height.
+    RandomCalls = 0;
+    const std::vector<ShatterPiece> pieces = CutShatter(300, 400, -1, -1, CountingRandom);
+    for (const auto& [width, height] : {std::pair{1280, 720}, {1920, 1080}, {800, 600}, {1100, 620}}) {
+        const GameLayout l = LayoutFor(width, height, 0, 0);
+        const double sx = l.VialWidth / 300, sy = l.VialHeight / 400;
+        double left = 1e9, right = -1e9, top = 1e9, bottom = -1e9;
+        for (const ShatterPiece& cut : pieces) {
+            const ShatterPiece piece = ScaledPiece(cut, sx, sy);
+            double qx = 0, qy = 0;
+            ShatterPlace(piece, l.VialLeft, l.VialTop, 0, l.VialHeight, height, qx, qy);
+            const double xs[3] = {cut.x1, cut.x2, cut.x3}, ys[3] = {cut.y1, cut.y2, cut.y3};
+            const double drawnXs[3] = {piece.x1, piece.x2, piece.x3},
+                         drawnYs[3] = {piece.y1, piece.y2, piece.y3};
+            for (int k = 0; k < 3; ++k) {
+                EXPECT_NEAR(qx + drawnXs[k], l.VialLeft + xs[k] * sx, 1e-9) << width;
+                EXPECT_NEAR(qy + drawnYs[k], l.VialTop + ys[k] * sy, 1e-9) << width;
+                left = std::min(left, qx + drawnXs[k]), right = std::max(right, qx + drawnXs[k]);
+                top = std::min(top, qy + drawnYs[k]), bottom = std::max(bottom, qy + drawnYs[k]);
+            }
+            EXPECT_NEAR(piece.cx, (piece.x1 + piece.x2 + piece.x3) / 3, 1e-9);
+            EXPECT_NEAR(piece.oy, piece.cy - l.VialHeight / 2, 1e-9);
+            ShatterPlace(piece, l.VialLeft, l.VialTop, 1, l.VialHeight, height, qx, qy);
+            EXPECT_NEAR(qy + piece.y1, height + l.VialHeight - piece.y1, 1e-9) << width;
+        }
+        // Together the shards cover the vial's rectangle, no more.
+        EXPECT_NEAR(left, l.VialLeft, 1e-9) << width;
+        EXPECT_NEAR(right, l.VialLeft + l.VialWidth, 1e-9) << width;
+        EXPECT_NEAR(top, l.VialTop, 1e-9) << width;
+        EXPECT_NEAR(bottom, l.VialTop + l.VialHeight, 1e-9) << width;
+    }
 }
