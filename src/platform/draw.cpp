@@ -7,6 +7,7 @@
 
 #include "platform/draw_shared.h"
 #include "platform/internal.h"
+#include "platform/renderer_choice.h"
 #include "platform/runtime.h"
 
 #include <SDL.h>
@@ -15,8 +16,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <numbers>
+#include <variant>
 
 namespace {
 
@@ -28,6 +31,7 @@ constexpr int MaxTilesPerSide = 64; // a bitmap brush tiled more often than this
 constexpr double OpaqueAlpha = 255;
 // A copy needing a scratch texture over twice the frame goes by geometry.
 constexpr int LargestScratchFactor = 2;
+constexpr const char* DeviceFolder = "/dev";
 
 struct BitmapEntry {
     bool used = false;
@@ -41,6 +45,8 @@ struct BitmapEntry {
     bool opaque = false;         // lockable and without any transparent pixel
     SDL_Surface* view = nullptr; // over the lockable texture's pixels
     bool target = false; // an off-screen target: its texture is made again, transparent, after the window
+    std::uint64_t version = 0;   // changes with every new picture in the slot (frame records compare it)
+    bool freeAtFrameEnd = false; // freed while a frame was recorded: the record may still draw it
 };
 
 // A streaming texture that scaled copies pass through before they are blended into the frame.
@@ -73,6 +79,111 @@ struct FillStyle {
     bool tiled = false; // repeat the texture outside [0, 1]
 };
 
+// The rotation a drawing call is made under.
+struct Transform {
+    bool rotated = false;
+    double cos = 1, sin = 0, x = 0, y = 0;
+    bool operator==(const Transform&) const = default;
+};
+
+// ---- Frame records: a frame's drawing calls with everything that decides their pixels ----
+
+// A bitmap as a record names it: its slot and the version of the picture the slot held (0: no bitmap).
+struct BitmapRef {
+    D2BitmapId id = 0;
+    std::uint64_t version = 0;
+    bool operator==(const BitmapRef&) const = default;
+};
+
+// A brush with the version of its bitmap.
+struct PaintRef {
+    D2Paint paint{};
+    std::uint64_t version = 0;
+    bool operator==(const PaintRef&) const = default;
+};
+
+struct ClearOp {
+    std::uint32_t colour = 0;
+    bool operator==(const ClearOp&) const = default;
+};
+struct PutOp {
+    BitmapRef bitmap;
+    double x = 0, y = 0, w = 0, h = 0, opacity = 0, sx = 0, sy = 0, sw = 0, sh = 0;
+    int interpolation = 0;
+    Transform transform;
+    bool operator==(const PutOp&) const = default;
+};
+struct BoxOp {
+    double left = 0, top = 0, right = 0, bottom = 0, outline = 0;
+    PaintRef brush;
+    Transform transform;
+    bool operator==(const BoxOp&) const = default;
+};
+struct GeometryOp {
+    std::size_t first = 0, count = 0; // the corners in the record's point store: count xs, then count ys
+    PaintRef brush;
+    Transform transform;
+    bool operator==(const GeometryOp&) const = default;
+};
+struct TextCall {
+    TextOp text;
+    Transform transform;
+    bool operator==(const TextCall&) const = default;
+};
+struct DrawIntoOp {
+    BitmapRef target;
+    std::uint32_t colour = 0;
+    bool operator==(const DrawIntoOp&) const = default;
+};
+struct ClipOp {
+    int left = 0, top = 0, right = 0, bottom = 0;
+    bool operator==(const ClipOp&) const = default;
+};
+struct FrameTargetOp {
+    bool operator==(const FrameTargetOp&) const = default;
+};
+struct FlushOp {
+    bool operator==(const FlushOp&) const = default;
+};
+using DrawOp =
+    std::variant<ClearOp, PutOp, BoxOp, GeometryOp, TextCall, DrawIntoOp, ClipOp, FrameTargetOp, FlushOp>;
+
+// An op and whether it changes the frame's pixels. Drawing into a target bitmap does not: what it makes is
+// the version of the target that the frame's puts name. Nor do starting and ending that drawing, or a flush.
+struct RecordedOp {
+    DrawOp op;
+    bool intoFrame = true;
+    bool operator==(const RecordedOp&) const = default;
+};
+
+// Polygon corners and the texts' UTF-8 bytes that ops refer to.
+struct OpData {
+    std::vector<double> points;
+    std::string texts;
+    bool operator==(const OpData&) const = default;
+    void clear() { points.clear(), texts.clear(); }
+};
+
+struct FrameRecord {
+    std::vector<RecordedOp> ops;
+    OpData frame, targets; // of the ops into the frame, and of those into target bitmaps
+    void clear() { ops.clear(), frame.clear(), targets.clear(); }
+};
+
+// Whether two records draw the same frame: the same ops into the frame, in the same order.
+bool SamePicture(const FrameRecord& a, const FrameRecord& b) {
+    if (a.frame != b.frame) return false;
+    auto intoFrame = [](const RecordedOp& op) { return op.intoFrame; };
+    auto i = std::find_if(a.ops.begin(), a.ops.end(), intoFrame),
+         j = std::find_if(b.ops.begin(), b.ops.end(), intoFrame);
+    while (i != a.ops.end() && j != b.ops.end()) {
+        if (i->op != j->op) return false;
+        i = std::find_if(i + 1, a.ops.end(), intoFrame);
+        j = std::find_if(j + 1, b.ops.end(), intoFrame);
+    }
+    return i == a.ops.end() && j == b.ops.end();
+}
+
 // Kept while the window lives; created by D2GetRT, dropped by PlatformWindowGone.
 SDL_Renderer* Renderer = nullptr;
 SDL_Texture* FrameTexture = nullptr;
@@ -90,10 +201,26 @@ double NextFrameDue = 0;
 
 // Kept for the whole run: index 0 stands for "no bitmap" and is never used.
 std::vector<BitmapEntry> Bitmaps(1);
+std::uint64_t LastVersion = 0; // of bitmap pictures: each new one gets the next
 
-// Reset by D2BeginFrame (outline, hidden) and D2EndFrame (transform).
+// Frame records, kept for the whole run so that their storage is reused: the frame being recorded, and the
+// last one rasterised and presented, which the window shows while PresentedShown holds (no resize, no expose,
+// no renderer change since).
+FrameRecord Recorded, Presented;
+bool Recording = false;           // between D2BeginFrame and D2EndFrame of a frame that is drawn
+bool RecordingIntoTarget = false; // the calls recorded now draw into a target bitmap
+std::size_t ReplayedOps = 0;      // ops of Recorded already rasterised (a snapshot or a save in mid-frame)
+bool PresentedShown = false;
+bool SkipUnchangedFrames = true;
+long PresentedCount = 0;
+
+// What the game's drawing calls are made under: reset by D2BeginFrame (outline, hidden) and D2EndFrame
+// (transform).
 bool FrameHidden = false;
-double OutlineWidth = 1;
+double CurrentOutline = 1;
+Transform CurrentTransform;
+
+// The rotation the call being rasterised was made under.
 bool Rotated = false;
 double RotationCos = 1, RotationSin = 0, RotationX = 0, RotationY = 0;
 
@@ -150,9 +277,38 @@ SDL_Texture* MakeTargetTexture(BitmapEntry& entry) {
     return texture;
 }
 
+// The bitmap's slot, also while a frame record that may draw it is still to be rasterised after a free.
 BitmapEntry* EntryOf(D2BitmapId bitmap) {
     if (bitmap <= 0 || bitmap >= int(Bitmaps.size()) || !Bitmaps[bitmap].used) return nullptr;
     return &Bitmaps[bitmap];
+}
+
+// The bitmap's slot unless the game freed it.
+BitmapEntry* LiveEntry(D2BitmapId bitmap) {
+    BitmapEntry* entry = EntryOf(bitmap);
+    return entry && !entry->freeAtFrameEnd ? entry : nullptr;
+}
+
+BitmapRef RefOf(D2BitmapId bitmap) {
+    const BitmapEntry* entry = LiveEntry(bitmap);
+    return entry ? BitmapRef{bitmap, entry->version} : BitmapRef{};
+}
+
+PaintRef RefOf(const D2Paint& brush) {
+    PaintRef ref = {brush, 0};
+    if (brush.kind != D2Paint::Kind::Bitmap) return ref;
+    const BitmapRef bitmap = RefOf(brush.bitmap);
+    ref.paint.bitmap = bitmap.id;
+    ref.version = bitmap.version;
+    return ref;
+}
+
+void Apply(const Transform& transform) {
+    Rotated = transform.rotated;
+    RotationCos = transform.cos;
+    RotationSin = transform.sin;
+    RotationX = transform.x;
+    RotationY = transform.y;
 }
 
 // A file bitmap's texture from its decoded picture; null when the file could not be decoded or uploaded.
@@ -599,9 +755,10 @@ bool PutThroughScratch(BitmapEntry& entry, const SDL_Rect& source, double x, dou
     return true;
 }
 
-void Pace() {
+// Waits for the next frame's time, unless presenting the frame already waited for the display's refresh.
+void Pace(bool presented) {
     if (PlatformHeadless()) return;
-    const bool vsyncShows = PacedByVsync && !FrameHidden;
+    const bool vsyncShows = PacedByVsync && presented;
     double now = Seconds();
     if (!vsyncShows && now < NextFrameDue) {
         SDL_Delay(Uint32((NextFrameDue - now) * 1000));
@@ -612,6 +769,7 @@ void Pace() {
 
 bool MakeFrameTexture(int width, int height) {
     if (FrameTexture) SDL_DestroyTexture(FrameTexture);
+    PresentedShown = false;
     FrameWidth = std::max(1, width);
     FrameHeight = std::max(1, height);
     FrameTexture = SDL_CreateTexture(Renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, FrameWidth,
@@ -627,13 +785,30 @@ bool MakeFrameTexture(int width, int height) {
     return true;
 }
 
+// The name OpenGL gives its renderer (GL_RENDERER), or null when no OpenGL context is current.
+const char* OpenGlRendererName() {
+    constexpr unsigned GlRendererString = 0x1F01;
+    using GetString = const unsigned char* (*)(unsigned);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    return getString ? reinterpret_cast<const char*>(getString(GlRendererString)) : nullptr;
+}
+
+// OpenGL where it runs on a GPU; SDL's software renderer where OpenGL would run on a software rasteriser
+// (about three times dearer a frame there) or cannot be had, and headless.
 SDL_Renderer* CreateRenderer(SDL_Window* window) {
     SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
-    if (!PlatformHeadless()) {
+    const char* asked = PlatformHeadless() ? RendererSoftwareName : std::getenv(RendererVariable);
+    if (ChooseRenderer(asked, GpuDevicePresent(DeviceFolder), nullptr) == RendererChoice::OpenGl) {
         const Uint32 accelerated =
             SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE;
-        if (SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, accelerated)) return renderer;
+        if (SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, accelerated)) {
+            if (ChooseRenderer(asked, true, OpenGlRendererName()) == RendererChoice::OpenGl) return renderer;
+            SDL_DestroyRenderer(renderer);
+        }
     }
+    // The window's pixels go to the display as they are (X: shared memory), not through an OpenGL texture
+    // that SDL would otherwise make for them, loading OpenGL and copying every frame once more.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
 }
 
@@ -643,6 +818,201 @@ bool VsyncPacesAt60(SDL_Window* window) {
     if (SDL_GetRendererInfo(Renderer, &info) != 0 || !(info.flags & SDL_RENDERER_PRESENTVSYNC)) return false;
     if (SDL_GetWindowDisplayMode(window, &mode) != 0) return false;
     return mode.refresh_rate > 0 && mode.refresh_rate <= FastestVsyncRate;
+}
+
+// ---- Rasterising: each drawing call's work, done when its frame is drawn ----
+
+void PutNow(BitmapEntry* entry, double x, double y, double w, double h, double opacity, double sx, double sy,
+            double sw, double sh, int interpolation) {
+    if (DrawSkipped() || !entry || opacity <= 0 || !TextureOf(*entry)) return;
+    if (sw == 0 || sh == 0) sx = 0, sy = 0, sw = entry->width, sh = entry->height;
+    if (w == 0 || h == 0) w = sw, h = sh;
+    if (!CutToPicture(entry->width, sx, sw, x, w) || !CutToPicture(entry->height, sy, sh, y, h)) return;
+    constexpr int NearestNeighbour = 0;
+    UseScaleMode(*entry, interpolation == NearestNeighbour ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    const Uint8 alpha = ToByte(OpaqueAlpha * std::min(opacity, 1.0));
+    if (alpha == 0) return;
+    const SDL_Rect source = {int(std::lround(sx)), int(std::lround(sy)), int(std::lround(sw)),
+                             int(std::lround(sh))};
+    if (!Rotated && w > 0 && h > 0 && source.w > 0 && source.h > 0) {
+        SDL_SetTextureColorMod(entry->texture, 255, 255, 255);
+        const bool scaled = std::lround(w) != source.w || std::lround(h) != source.h;
+        if (!entry->lockable || (!scaled && alpha == 255)) {
+            // An opaque picture at full opacity is copied, not blended: the same pixels, and SDL's software
+            // renderer then scales it straight into the frame instead of through a temporary surface.
+            const bool copied = entry->opaque && alpha == 255;
+            SDL_SetTextureAlphaMod(entry->texture, alpha);
+            if (copied) SDL_SetTextureBlendMode(entry->texture, SDL_BLENDMODE_NONE);
+            const SDL_FRect target = {float(x), float(y), float(w), float(h)};
+            SDL_RenderCopyF(Renderer, entry->texture, &source, &target);
+            if (copied) SDL_SetTextureBlendMode(entry->texture, SDL_BLENDMODE_BLEND);
+            return;
+        }
+        if (PutThroughScratch(*entry, source, x, y, w, h, alpha)) return;
+    }
+    // Rotated, mirrored by a negative size, or zoomed too far for the scratch texture: the source rectangle
+    // mapped onto a quad.
+    const Point corners[4] = {{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}};
+    StartPieces(corners, 4);
+    FillStyle style = {};
+    style.tint = {255, 255, 255, alpha};
+    style.useTint = true;
+    style.texture = entry->texture;
+    style.x0 = x, style.y0 = y;
+    style.u0 = sx / entry->width, style.v0 = sy / entry->height;
+    style.uPerX = sw / entry->width / w, style.vPerY = sh / entry->height / h;
+    EmitPieces(style);
+}
+
+void BoxNow(double left, double top, double right, double bottom, const D2Paint& brush, double outlineWidth) {
+    if (DrawSkipped()) return;
+    if (right < left) std::swap(left, right);
+    if (bottom < top) std::swap(top, bottom);
+    FillRectangle(left, top, right, bottom, brush);
+    if (outlineWidth <= 0) return;
+    // The outline is centred on the rectangle's edges, as wide as the current outline width; without a
+    // rotation its edges snap to whole pixels, so that a thin outline stays sharp instead of smearing.
+    const double half = outlineWidth / 2;
+    auto snap = [](double v) { return Rotated ? v : std::round(v); };
+    const double outerLeft = snap(left - half), innerLeft = snap(left + half),
+                 innerRight = snap(right - half), outerRight = snap(right + half),
+                 outerTop = snap(top - half), innerTop = snap(top + half), innerBottom = snap(bottom - half),
+                 outerBottom = snap(bottom + half);
+    const D2Paint outline = D2Brush(OutlineColour);
+    FillRectangle(outerLeft, outerTop, outerRight, innerTop, outline);
+    FillRectangle(outerLeft, innerBottom, outerRight, outerBottom, outline);
+    FillRectangle(outerLeft, innerTop, innerLeft, innerBottom, outline);
+    FillRectangle(innerRight, innerTop, outerRight, innerBottom, outline);
+}
+
+void FillNow(const double* xs, const double* ys, int n, const D2Paint& brush) {
+    if (DrawSkipped() || n < 3 || IsBitmapWithoutPicture(brush)) return;
+    Polygon.clear();
+    for (int i = 0; i < n; ++i) Polygon.push_back({xs[i], ys[i]});
+    if (n == 3)
+        StartPieces(Polygon.data(), 3);
+    else
+        TriangulateInto(Polygon);
+    EmitPieces(StyleOf(brush));
+}
+
+void DrawIntoNow(BitmapEntry& entry, std::uint32_t clearColour) {
+    if (DrawSkipped() || !TextureOf(entry)) return;
+    DrawIntoTexture(entry.texture, entry.width, entry.height);
+    const SDL_Color colour = ColourOf(clearColour, 1);
+    SDL_SetRenderDrawColor(Renderer, colour.r, colour.g, colour.b, colour.a);
+    SDL_RenderClear(Renderer);
+    entry.opaque = colour.a == 255; // what is drawn over an opaque clear stays opaque
+}
+
+void ClipNow(int left, int top, int right, int bottom) {
+    if (DrawSkipped()) return;
+    const SDL_Rect target = {0, 0, TargetWidth, TargetHeight};
+    const SDL_Rect clip = {left, top, std::max(right - left, 0), std::max(bottom - top, 0)};
+    if (!SDL_IntersectRect(&clip, &target, &DrawArea)) DrawArea = {};
+    // An empty clip still clips: SDL would take a zero-sized rectangle for no clip at all.
+    const SDL_Rect nothing = {-1, -1, 1, 1};
+    SDL_RenderSetClipRect(Renderer, DrawArea.w > 0 && DrawArea.h > 0 ? &DrawArea : &nothing);
+}
+
+void ClearFrameNow(std::uint32_t clearColour) {
+    DrawIntoFrame();
+    const SDL_Color colour = ColourOf(clearColour, 1);
+    SDL_SetRenderDrawColor(Renderer, colour.r, colour.g, colour.b, colour.a);
+    SDL_RenderClear(Renderer);
+}
+
+void FlushNow() {
+    if (DrawSkipped()) return;
+    SDL_RenderFlush(Renderer);
+    if (GlFlush) GlFlush();
+}
+
+void PresentNow() {
+    SDL_SetRenderTarget(Renderer, nullptr);
+    SDL_RenderCopy(Renderer, FrameTexture, nullptr, nullptr);
+    SDL_RenderPresent(Renderer);
+    DrawIntoFrame();
+    ++PresentedCount;
+}
+
+// ---- Recording and replaying frames ----
+
+void ReplayOp(const ClearOp& op, const OpData&) {
+    ClearFrameNow(op.colour);
+}
+
+void ReplayOp(const PutOp& op, const OpData&) {
+    Apply(op.transform);
+    PutNow(EntryOf(op.bitmap.id), op.x, op.y, op.w, op.h, op.opacity, op.sx, op.sy, op.sw, op.sh,
+           op.interpolation);
+}
+
+void ReplayOp(const BoxOp& op, const OpData&) {
+    Apply(op.transform);
+    BoxNow(op.left, op.top, op.right, op.bottom, op.brush.paint, op.outline);
+}
+
+void ReplayOp(const GeometryOp& op, const OpData& data) {
+    Apply(op.transform);
+    const double* xs = data.points.data() + op.first;
+    FillNow(xs, xs + op.count, int(op.count), op.brush.paint);
+}
+
+void ReplayOp(const TextCall& op, const OpData& data) {
+    Apply(op.transform);
+    TextReplay(op.text, std::string_view(data.texts).substr(op.text.first, op.text.length));
+}
+
+void ReplayOp(const DrawIntoOp& op, const OpData&) {
+    if (BitmapEntry* entry = EntryOf(op.target.id)) DrawIntoNow(*entry, op.colour);
+}
+
+void ReplayOp(const ClipOp& op, const OpData&) {
+    ClipNow(op.left, op.top, op.right, op.bottom);
+}
+
+void ReplayOp(const FrameTargetOp&, const OpData&) {
+    DrawIntoFrame();
+}
+
+void ReplayOp(const FlushOp&, const OpData&) {
+    FlushNow();
+}
+
+// Rasterises the recorded ops not rasterised yet; with intoTargetsOnly, only those drawing into target
+// bitmaps (the frame's own picture is already shown).
+void ReplayRecorded(bool intoTargetsOnly = false) {
+    for (std::size_t i = ReplayedOps; i < Recorded.ops.size(); ++i) {
+        const RecordedOp& recorded = Recorded.ops[i];
+        if (intoTargetsOnly && recorded.intoFrame) continue;
+        const OpData& data = recorded.intoFrame ? Recorded.frame : Recorded.targets;
+        std::visit([&data](const auto& op) { ReplayOp(op, data); }, recorded.op);
+    }
+    if (!intoTargetsOnly) ReplayedOps = Recorded.ops.size();
+}
+
+// The data of the ops recorded now.
+OpData& RecordedData() {
+    return RecordingIntoTarget ? Recorded.targets : Recorded.frame;
+}
+
+void Record(const DrawOp& op, bool changesFrame = true) {
+    Recorded.ops.push_back({op, changesFrame && !RecordingIntoTarget});
+}
+
+void FreeEntry(BitmapEntry& entry) {
+    if (entry.texture && entry.texture == SDL_GetRenderTarget(Renderer)) DrawIntoFrame();
+    if (entry.decodeJob >= 0) SDL_FreeSurface(PngTakeSurface(entry.decodeJob));
+    if (entry.texture) SDL_DestroyTexture(entry.texture);
+    SDL_FreeSurface(entry.view);
+    entry = {};
+}
+
+// Bitmaps freed while a frame was recorded, once its record is rasterised or dropped.
+void FreeBitmapsOfTheFrame() {
+    for (BitmapEntry& entry : Bitmaps)
+        if (entry.used && entry.freeAtFrameEnd) FreeEntry(entry);
 }
 
 } // namespace
@@ -657,7 +1027,34 @@ bool DrawSkipped() {
     return !Renderer || !FrameTexture || FrameHidden;
 }
 
+bool DrawRecording() {
+    return Recording;
+}
+
+void DrawOrRecordText(TextOp op, std::string_view utf8) {
+    if (!Recording) {
+        Apply(CurrentTransform);
+        TextReplay(op, utf8);
+        return;
+    }
+    std::string& texts = RecordedData().texts;
+    op.first = texts.size();
+    op.length = utf8.size();
+    texts.append(utf8);
+    Record(TextCall{op, CurrentTransform});
+}
+
+void PlatformWindowExposed() {
+    PresentedShown = false;
+}
+
 void PlatformWindowGone() {
+    Recording = false;
+    ReplayedOps = 0;
+    Recorded.clear();
+    Presented.clear();
+    PresentedShown = false;
+    FreeBitmapsOfTheFrame();
     TextDropTextures();
     for (BitmapEntry& entry : Bitmaps) {
         if (entry.texture) SDL_DestroyTexture(entry.texture);
@@ -665,6 +1062,7 @@ void PlatformWindowGone() {
         SDL_FreeSurface(entry.view);
         entry.view = nullptr;
         entry.lockable = entry.opaque = false;
+        if (entry.target) entry.version = ++LastVersion;             // transparent again
         if (entry.file.empty() && !entry.target) entry.used = false; // a snapshot cannot be made again
     }
     if (FrameTexture) SDL_DestroyTexture(FrameTexture);
@@ -714,14 +1112,15 @@ int D2GetRT() {
         GlFlush = openGl ? reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFlush")) : nullptr;
         if (!MakeFrameTexture(RtClientWidth(), RtClientHeight())) return 0;
     }
-    DrawIntoFrame();
+    if (!Recording) DrawIntoFrame();
     return D2WindowTarget;
 }
 
 void D2Flush() {
-    if (DrawSkipped()) return;
-    SDL_RenderFlush(Renderer);
-    if (GlFlush) GlFlush();
+    if (Recording)
+        Record(FlushOp{}, false);
+    else
+        FlushNow();
 }
 
 void D2ResizeRT(int, int width, int height) {
@@ -731,29 +1130,61 @@ void D2ResizeRT(int, int width, int height) {
 }
 
 void D2SetRT(int) {
-    if (Renderer && FrameTexture) DrawIntoFrame();
+    if (Recording) {
+        Record(FrameTargetOp{}); // changes the frame only by ending a clip set on it
+        RecordingIntoTarget = false;
+    } else if (Renderer && FrameTexture)
+        DrawIntoFrame();
 }
 
 void D2BeginFrame(int, std::uint32_t clearColour) {
-    OutlineWidth = 1;
+    CurrentOutline = 1;
     FrameHidden = RtWindowHidden();
+    // A frame begun over an unfinished one that was partly rasterised leaves the frame texture unlike both.
+    if (Recording && ReplayedOps > 0) PresentedShown = false;
+    Recording = false;
+    FreeBitmapsOfTheFrame();
     if (DrawSkipped()) return;
-    DrawIntoFrame();
-    const SDL_Color colour = ColourOf(clearColour, 1);
-    SDL_SetRenderDrawColor(Renderer, colour.r, colour.g, colour.b, colour.a);
-    SDL_RenderClear(Renderer);
+    Recorded.clear();
+    ReplayedOps = 0;
+    Recording = true;
+    RecordingIntoTarget = false;
+    Record(ClearOp{clearColour});
 }
 
 void D2EndFrame() {
     D2SetTransform(0);
-    if (!DrawSkipped()) {
-        SDL_SetRenderTarget(Renderer, nullptr);
-        SDL_RenderCopy(Renderer, FrameTexture, nullptr, nullptr);
-        SDL_RenderPresent(Renderer);
-        DrawIntoFrame();
+    bool presented = false;
+    if (Recording) {
+        Recording = false;
+        const bool shown =
+            SkipUnchangedFrames && PresentedShown && ReplayedOps == 0 && SamePicture(Recorded, Presented);
+        if (shown) ReplayRecorded(true);
+        if (!shown) {
+            ReplayRecorded();
+            PresentNow();
+            std::swap(Recorded, Presented);
+            PresentedShown = true;
+            presented = true;
+        }
+        ReplayedOps = 0;
+        FreeBitmapsOfTheFrame();
+    } else if (!DrawSkipped()) {
+        // A frame drawn without D2BeginFrame: presented as it stands, unlike any record.
+        PresentNow();
+        PresentedShown = false;
+        presented = true;
     }
     TextFrameDone();
-    Pace();
+    Pace(presented);
+}
+
+void D2SetFrameSkipping(bool on) {
+    SkipUnchangedFrames = on;
+}
+
+long D2PresentedFrames() {
+    return PresentedCount;
 }
 
 // ---- Bitmaps ----
@@ -783,14 +1214,17 @@ D2BitmapId D2Bitmap(const std::string& file) {
     entry.width = header.width;
     entry.height = header.height;
     entry.decodeJob = PngQueueDecode(file.c_str());
+    entry.version = ++LastVersion;
     return id;
 }
 
 D2BitmapId D2SnapshotBitmap() {
     if (!Renderer || !FrameTexture) return 0;
+    if (Recording) ReplayRecorded(); // what is drawn so far
     SDL_Texture* copy = SDL_CreateTexture(Renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
                                           FrameWidth, FrameHeight);
     if (!copy) return 0;
+    RecordingIntoTarget = false; // drawing goes on into the frame
     SDL_SetRenderTarget(Renderer, copy);
     SDL_RenderCopy(Renderer, FrameTexture, nullptr, nullptr);
     DrawIntoFrame();
@@ -803,6 +1237,7 @@ D2BitmapId D2SnapshotBitmap() {
     entry.texture = copy;
     entry.width = FrameWidth;
     entry.height = FrameHeight;
+    entry.version = ++LastVersion;
     return id;
 }
 
@@ -815,44 +1250,42 @@ D2BitmapId D2TargetBitmap(int width, int height) {
     entry.target = true;
     entry.width = std::max(1, width);
     entry.height = std::max(1, height);
+    entry.version = ++LastVersion;
     if (TextureOf(entry)) return id;
     entry = {};
     return 0;
 }
 
 bool D2DrawInto(D2BitmapId target, std::uint32_t clearColour) {
-    BitmapEntry* entry = EntryOf(target);
+    BitmapEntry* entry = LiveEntry(target);
     if (!entry || !entry->target || DrawSkipped() || !TextureOf(*entry)) return false;
-    DrawIntoTexture(entry->texture, entry->width, entry->height);
-    const SDL_Color colour = ColourOf(clearColour, 1);
-    SDL_SetRenderDrawColor(Renderer, colour.r, colour.g, colour.b, colour.a);
-    SDL_RenderClear(Renderer);
-    entry->opaque = colour.a == 255; // what is drawn over an opaque clear stays opaque
+    entry->version = ++LastVersion;
+    if (Recording) {
+        Record(DrawIntoOp{{target, entry->version}, clearColour}, false);
+        RecordingIntoTarget = true;
+    } else
+        DrawIntoNow(*entry, clearColour);
     return true;
 }
 
 void D2ClipTo(int left, int top, int right, int bottom) {
-    if (DrawSkipped()) return;
-    const SDL_Rect target = {0, 0, TargetWidth, TargetHeight};
-    const SDL_Rect clip = {left, top, std::max(right - left, 0), std::max(bottom - top, 0)};
-    if (!SDL_IntersectRect(&clip, &target, &DrawArea)) DrawArea = {};
-    // An empty clip still clips: SDL would take a zero-sized rectangle for no clip at all.
-    const SDL_Rect nothing = {-1, -1, 1, 1};
-    SDL_RenderSetClipRect(Renderer, DrawArea.w > 0 && DrawArea.h > 0 ? &DrawArea : &nothing);
+    if (Recording)
+        Record(ClipOp{left, top, right, bottom});
+    else
+        ClipNow(left, top, right, bottom);
 }
 
 void D2FreeBitmap(D2BitmapId bitmap) {
-    BitmapEntry* entry = EntryOf(bitmap);
+    BitmapEntry* entry = LiveEntry(bitmap);
     if (!entry) return;
-    if (entry->texture && entry->texture == SDL_GetRenderTarget(Renderer)) DrawIntoFrame();
-    if (entry->decodeJob >= 0) SDL_FreeSurface(PngTakeSurface(entry->decodeJob));
-    if (entry->texture) SDL_DestroyTexture(entry->texture);
-    SDL_FreeSurface(entry->view);
-    *entry = {};
+    if (Recording)
+        entry->freeAtFrameEnd = true; // the record may still draw it
+    else
+        FreeEntry(*entry);
 }
 
 void D2BitmapSize(D2BitmapId bitmap, bool, double& width, double& height) {
-    const BitmapEntry* entry = EntryOf(bitmap);
+    const BitmapEntry* entry = LiveEntry(bitmap);
     width = entry ? entry->width : 0;
     height = entry ? entry->height : 0;
 }
@@ -861,55 +1294,19 @@ void D2BitmapSize(D2BitmapId bitmap, bool, double& width, double& height) {
 
 void D2Put(double x, double y, D2BitmapId bitmap, double w, double h, double opacity, double sx, double sy,
            double sw, double sh, int interpolation) {
-    BitmapEntry* entry = EntryOf(bitmap);
-    if (DrawSkipped() || !entry || opacity <= 0 || !TextureOf(*entry)) return;
-    if (sw == 0 || sh == 0) sx = 0, sy = 0, sw = entry->width, sh = entry->height;
-    if (w == 0 || h == 0) w = sw, h = sh;
-    if (!CutToPicture(entry->width, sx, sw, x, w) || !CutToPicture(entry->height, sy, sh, y, h)) return;
-    constexpr int NearestNeighbour = 0;
-    UseScaleMode(*entry, interpolation == NearestNeighbour ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
-    const Uint8 alpha = ToByte(OpaqueAlpha * std::min(opacity, 1.0));
-    if (alpha == 0) return;
-    const SDL_Rect source = {int(std::lround(sx)), int(std::lround(sy)), int(std::lround(sw)),
-                             int(std::lround(sh))};
-    if (!Rotated && w > 0 && h > 0 && source.w > 0 && source.h > 0) {
-        SDL_SetTextureColorMod(entry->texture, 255, 255, 255);
-        const bool scaled = std::lround(w) != source.w || std::lround(h) != source.h;
-        if (!entry->lockable || (!scaled && alpha == 255)) {
-            // An opaque picture at full opacity is copied, not blended: the same pixels, and SDL's software
-            // renderer then scales it straight into the frame instead of through a temporary surface.
-            const bool copied = entry->opaque && alpha == 255;
-            SDL_SetTextureAlphaMod(entry->texture, alpha);
-            if (copied) SDL_SetTextureBlendMode(entry->texture, SDL_BLENDMODE_NONE);
-            const SDL_FRect target = {float(x), float(y), float(w), float(h)};
-            SDL_RenderCopyF(Renderer, entry->texture, &source, &target);
-            if (copied) SDL_SetTextureBlendMode(entry->texture, SDL_BLENDMODE_BLEND);
-            return;
-        }
-        if (PutThroughScratch(*entry, source, x, y, w, h, alpha)) return;
+    if (Recording) {
+        Record(PutOp{RefOf(bitmap), x, y, w, h, opacity, sx, sy, sw, sh, interpolation, CurrentTransform});
+        return;
     }
-    // Rotated, mirrored by a negative size, or zoomed too far for the scratch texture: the source rectangle
-    // mapped onto a quad.
-    const Point corners[4] = {{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}};
-    StartPieces(corners, 4);
-    FillStyle style = {};
-    style.tint = {255, 255, 255, alpha};
-    style.useTint = true;
-    style.texture = entry->texture;
-    style.x0 = x, style.y0 = y;
-    style.u0 = sx / entry->width, style.v0 = sy / entry->height;
-    style.uPerX = sw / entry->width / w, style.vPerY = sh / entry->height / h;
-    EmitPieces(style);
+    Apply(CurrentTransform);
+    PutNow(LiveEntry(bitmap), x, y, w, h, opacity, sx, sy, sw, sh, interpolation);
 }
 
 void D2SetTransform(int kind, double a, double b, double c) {
     constexpr int RotationKind = 1;
-    Rotated = kind == RotationKind;
-    const double radians = Rotated ? a * std::numbers::pi / 180 : 0;
-    RotationCos = std::cos(radians);
-    RotationSin = std::sin(radians);
-    RotationX = b;
-    RotationY = c;
+    const bool rotated = kind == RotationKind;
+    const double radians = rotated ? a * std::numbers::pi / 180 : 0;
+    CurrentTransform = {rotated, std::cos(radians), std::sin(radians), b, c};
 }
 
 D2Paint D2Brush(std::uint32_t colour) {
@@ -946,28 +1343,16 @@ D2Paint D2GradientBrush(const D2GradientStop* stops, int count, double x1, doubl
 }
 
 void D2DefLine(double width) {
-    OutlineWidth = std::max(0.0, width);
+    CurrentOutline = std::max(0.0, width);
 }
 
 void D2PBox(double left, double top, double right, double bottom, const D2Paint& brush) {
-    if (DrawSkipped()) return;
-    if (right < left) std::swap(left, right);
-    if (bottom < top) std::swap(top, bottom);
-    FillRectangle(left, top, right, bottom, brush);
-    if (OutlineWidth <= 0) return;
-    // The outline is centred on the rectangle's edges, as wide as the current outline width; without a
-    // rotation its edges snap to whole pixels, so that a thin outline stays sharp instead of smearing.
-    const double half = OutlineWidth / 2;
-    auto snap = [](double v) { return Rotated ? v : std::round(v); };
-    const double outerLeft = snap(left - half), innerLeft = snap(left + half),
-                 innerRight = snap(right - half), outerRight = snap(right + half),
-                 outerTop = snap(top - half), innerTop = snap(top + half), innerBottom = snap(bottom - half),
-                 outerBottom = snap(bottom + half);
-    const D2Paint outline = D2Brush(OutlineColour);
-    FillRectangle(outerLeft, outerTop, outerRight, innerTop, outline);
-    FillRectangle(outerLeft, innerBottom, outerRight, outerBottom, outline);
-    FillRectangle(outerLeft, innerTop, innerLeft, innerBottom, outline);
-    FillRectangle(innerRight, innerTop, outerRight, innerBottom, outline);
+    if (Recording) {
+        Record(BoxOp{left, top, right, bottom, CurrentOutline, RefOf(brush), CurrentTransform});
+        return;
+    }
+    Apply(CurrentTransform);
+    BoxNow(left, top, right, bottom, RefOf(brush).paint, CurrentOutline);
 }
 
 D2Geometry D2Polygon(int n, const double* xs, const double* ys, double dx, double dy) {
@@ -984,14 +1369,16 @@ D2Geometry D2Polygon(int n, const double* xs, const double* ys, double dx, doubl
 
 void D2FillGeometry(const D2Geometry& geometry, const D2Paint& brush) {
     const int n = int(std::min(geometry.xs.size(), geometry.ys.size()));
-    if (DrawSkipped() || n < 3 || IsBitmapWithoutPicture(brush)) return;
-    Polygon.clear();
-    for (int i = 0; i < n; ++i) Polygon.push_back({geometry.xs[i], geometry.ys[i]});
-    if (n == 3)
-        StartPieces(Polygon.data(), 3);
-    else
-        TriangulateInto(Polygon);
-    EmitPieces(StyleOf(brush));
+    if (!Recording) {
+        Apply(CurrentTransform);
+        FillNow(geometry.xs.data(), geometry.ys.data(), n, RefOf(brush).paint);
+        return;
+    }
+    std::vector<double>& points = RecordedData().points;
+    const std::size_t first = points.size();
+    points.insert(points.end(), geometry.xs.begin(), geometry.xs.begin() + n);
+    points.insert(points.end(), geometry.ys.begin(), geometry.ys.begin() + n);
+    Record(GeometryOp{first, std::size_t(n), RefOf(brush), CurrentTransform});
 }
 
 bool D2SaveFramePng(const std::string& path) {
@@ -999,6 +1386,8 @@ bool D2SaveFramePng(const std::string& path) {
     SDL_Surface* surface =
         SDL_CreateRGBSurfaceWithFormat(0, FrameWidth, FrameHeight, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!surface) return false;
+    if (Recording) ReplayRecorded(); // what is drawn so far
+    RecordingIntoTarget = false;     // drawing goes on into the frame
     DrawIntoFrame();
     bool saved = SDL_RenderReadPixels(Renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, surface->pixels,
                                       surface->pitch) == 0;

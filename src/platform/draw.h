@@ -15,6 +15,7 @@ constexpr int D2WindowTarget = 1;
 struct D2GradientStop {
     double position = 0; // 0..1 along the gradient's line
     std::uint32_t colour = 0;
+    bool operator==(const D2GradientStop&) const = default;
 };
 
 // A brush is a small value: solid colour, a bitmap shifted by (dx, dy) and tiled, or a linear gradient.
@@ -29,6 +30,7 @@ struct D2Paint {
     std::array<D2GradientStop, 4> stops{};
     int stopCount = 0;
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    bool operator==(const D2Paint&) const = default;
 };
 
 // A closed figure built by D2Polygon, filled with D2FillGeometry (alternate fill).
@@ -93,3 +95,11 @@ void D2FillGeometry(const D2Geometry& geometry, const D2Paint& brush);
 
 // Saves the frame last drawn as a PNG (for tests and for people to look at).
 bool D2SaveFramePng(const std::string& path);
+
+// A frame is kept as a record of its drawing calls and rasterised at D2EndFrame, and only when its record
+// differs from the last presented one's (same calls, same arguments, same versions of the pictures drawn):
+// otherwise the window already shows it, and it is neither rasterised nor presented. On by default; off,
+// every frame is rasterised and presented.
+void D2SetFrameSkipping(bool on);
+// How many frames have been rasterised and presented so far.
+long D2PresentedFrames();

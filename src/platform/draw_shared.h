@@ -1,8 +1,12 @@
-// What draw.cpp lends the platform's other files: the renderer, whether this frame is rasterised, and the
-// textured-quad path that text drawing uses. Platform-private: never included by the game.
+// What draw.cpp lends the platform's other files: the renderer, whether this frame is rasterised, the frame
+// record that text drawing adds to, and the textured-quad path that text drawing uses. Platform-private: never
+// included by the game.
 #pragma once
 
 #include "platform/draw.h"
+
+#include <cstdint>
+#include <string_view>
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -14,6 +18,27 @@ bool DrawSkipped();            // no renderer, or the window is hidden this fram
 // Draws a whole texture of width x height pixels with its top-left corner at (x, y) under the current
 // transform, coloured by the paint (solid: tint; gradient: vertex colours; bitmap: white at its opacity).
 void DrawTexture(SDL_Texture* texture, int width, int height, double x, double y, const D2Paint& paint);
+
+// A text drawn in a frame, as text.cpp records it: its cached texture's key (font, wrap width, alignment and
+// the UTF-8 bytes kept in the frame record), where its top-left corner goes, the box it is clipped to (if it
+// overflows the box) and how it is painted.
+struct TextOp {
+    int font = 0, wrapWidth = 0, align = 0;
+    std::size_t first = 0, length = 0; // the UTF-8 bytes in the record's text store
+    double x = 0, y = 0;
+    bool clipped = false;
+    int clipLeft = 0, clipTop = 0, clipRight = 0, clipBottom = 0;
+    D2Paint paint{};
+    bool operator==(const TextOp&) const = default;
+};
+
+// True between D2BeginFrame and D2EndFrame of a frame that is drawn: drawing calls go into the frame's record.
+bool DrawRecording();
+// Adds a text to the frame's record (the op's first and length are filled in here), or outside a recorded
+// frame draws it at once.
+void DrawOrRecordText(TextOp op, std::string_view utf8);
+// Rasterises a recorded text, under the transform draw.cpp has set for it (text.cpp).
+void TextReplay(const TextOp& op, std::string_view utf8);
 
 // Drops every texture text.cpp made (the renderer is going away).
 void TextDropTextures();

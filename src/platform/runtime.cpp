@@ -197,7 +197,10 @@ void HandleWindowEvent(const SDL_WindowEvent& event) {
     case SDL_WINDOWEVENT_HIDDEN: Hidden = true; break;
     case SDL_WINDOWEVENT_RESTORED:
     case SDL_WINDOWEVENT_SHOWN:
-    case SDL_WINDOWEVENT_EXPOSED: Hidden = false; break;
+    case SDL_WINDOWEVENT_EXPOSED:
+        Hidden = false;
+        PlatformWindowExposed();
+        break;
     default: break;
     }
 }

@@ -165,12 +165,21 @@ void EvictLeastRecentlyUsed() {
 
 SDL_Surface* RenderWhite(TTF_Font* font, int wrapWidth, int align) {
     // SDL2_ttf would draw the line break ending a one-line text as a missing glyph: trailing breaks only add
-    // empty lines, which show nothing.
-    while (!Utf8.empty() && Utf8.back() == '\n') Utf8.pop_back();
-    if (Utf8.empty()) return nullptr;  // SDL2_ttf makes no surface for an empty text
-    if (wrapWidth == 0 && Utf8.find('\n') == std::string::npos) return TTF_RenderUTF8_Blended(font, Utf8.c_str(), White);
-    TTF_SetFontWrappedAlign(font, align);
-    return TTF_RenderUTF8_Blended_Wrapped(font, Utf8.c_str(), White, Uint32(wrapWidth));
+    // empty lines, which show nothing. They are left out for the call only: Utf8 stays the cache key's text.
+    std::size_t end = Utf8.size();
+    while (end > 0 && Utf8[end - 1] == '\n') --end;
+    if (end == 0) return nullptr;  // SDL2_ttf makes no surface for an empty text
+    const char saved = Utf8[end];
+    Utf8[end] = '\0';
+    SDL_Surface* surface = nullptr;
+    if (wrapWidth == 0 && Utf8.find('\n') >= end) {
+        surface = TTF_RenderUTF8_Blended(font, Utf8.c_str(), White);
+    } else {
+        TTF_SetFontWrappedAlign(font, align);
+        surface = TTF_RenderUTF8_Blended_Wrapped(font, Utf8.c_str(), White, Uint32(wrapWidth));
+    }
+    Utf8[end] = saved;
+    return surface;
 }
 
 // The texture of the text now in Utf8, rendered at most once while it stays in the cache.
@@ -283,13 +292,42 @@ void D2TextSize(const std::string& text, double& width, double& height) {
     height = h;
 }
 
+void TextReplay(const TextOp& op, std::string_view utf8) {
+    TTF_Font* font = FontOf(op.font);
+    if (!font || DrawSkipped()) return;
+    Utf8.assign(utf8);
+    const CachedText* rendered = RenderedText(op.font, font, op.wrapWidth, op.align);
+    if (!rendered || !rendered->texture) return;
+    if (!op.clipped) {
+        DrawTexture(rendered->texture, rendered->width, rendered->height, op.x, op.y, op.paint);
+        return;
+    }
+    // The box's clip lies within a clip set with D2ClipTo, which comes back afterwards.
+    SDL_Renderer* renderer = DrawRenderer();
+    SDL_Rect outer = {};
+    const bool outerClip = SDL_RenderIsClipEnabled(renderer);
+    if (outerClip) SDL_RenderGetClipRect(renderer, &outer);
+    SDL_Rect clip = {op.clipLeft, op.clipTop, op.clipRight - op.clipLeft, op.clipBottom - op.clipTop};
+    if (outerClip && !SDL_IntersectRect(&clip, &outer, &clip)) return;
+    SDL_RenderSetClipRect(renderer, &clip);
+    DrawTexture(rendered->texture, rendered->width, rendered->height, op.x, op.y, op.paint);
+    SDL_RenderSetClipRect(renderer, outerClip ? &outer : nullptr);
+}
+
 void D2Text(double x, double y, const std::string& text, const D2Paint& brush) {
     TTF_Font* font = FontOf(CurrentFont);
     if (!font || DrawSkipped()) return;
     ToUtf8(text);
+    // Rendered (or marked as drawn) now, so that the cache sees every frame's texts, rasterised or not.
     const CachedText* rendered = RenderedText(CurrentFont, font, 0, TTF_WRAPPED_ALIGN_LEFT);
     if (!rendered || !rendered->texture) return;
-    DrawTexture(rendered->texture, rendered->width, rendered->height, std::round(x), std::round(y), brush);
+    TextOp op = {};
+    op.font = CurrentFont;
+    op.align = TTF_WRAPPED_ALIGN_LEFT;
+    op.x = std::round(x);
+    op.y = std::round(y);
+    op.paint = brush;
+    DrawOrRecordText(op, Utf8);
 }
 
 void D2DrawText(double left, double top, double right, double bottom, const std::string& text, int flags,
@@ -299,25 +337,23 @@ void D2DrawText(double left, double top, double right, double bottom, const std:
     ToUtf8(text);
     // SDL2_ttf cannot justify: a justified text is drawn left-aligned, as its last line would be.
     const bool centred = flags & TextCentre;
-    const int wrapWidth = std::max(1, int(std::ceil(right - left)));
-    const CachedText* rendered =
-        RenderedText(CurrentFont, font, wrapWidth, centred ? TTF_WRAPPED_ALIGN_CENTER : TTF_WRAPPED_ALIGN_LEFT);
+    TextOp op = {};
+    op.font = CurrentFont;
+    op.wrapWidth = std::max(1, int(std::ceil(right - left)));
+    op.align = centred ? TTF_WRAPPED_ALIGN_CENTER : TTF_WRAPPED_ALIGN_LEFT;
+    const CachedText* rendered = RenderedText(CurrentFont, font, op.wrapWidth, op.align);
     if (!rendered || !rendered->texture) return;
     const double x = centred ? left + (right - left - rendered->width) / 2 : left;
     const double y = (flags & TextMiddle) ? top + (bottom - top - rendered->height) / 2 : top;
-    const bool overflows = x < left || y < top || x + rendered->width > right || y + rendered->height > bottom;
-    SDL_Renderer* renderer = DrawRenderer();
-    // The box's clip lies within a clip set with D2ClipTo, which comes back afterwards.
-    SDL_Rect outer = {};
-    const bool outerClip = overflows && SDL_RenderIsClipEnabled(renderer);
-    if (outerClip) SDL_RenderGetClipRect(renderer, &outer);
-    if (overflows) {
-        const int clipLeft = int(std::floor(left)), clipTop = int(std::floor(top));
-        SDL_Rect clip = {clipLeft, clipTop, int(std::ceil(right)) - clipLeft,
-                         int(std::ceil(bottom)) - clipTop};
-        if (outerClip && !SDL_IntersectRect(&clip, &outer, &clip)) return;
-        SDL_RenderSetClipRect(renderer, &clip);
+    op.x = std::round(x);
+    op.y = std::round(y);
+    op.clipped = x < left || y < top || x + rendered->width > right || y + rendered->height > bottom;
+    if (op.clipped) {
+        op.clipLeft = int(std::floor(left));
+        op.clipTop = int(std::floor(top));
+        op.clipRight = int(std::ceil(right));
+        op.clipBottom = int(std::ceil(bottom));
     }
-    DrawTexture(rendered->texture, rendered->width, rendered->height, std::round(x), std::round(y), brush);
-    if (overflows) SDL_RenderSetClipRect(renderer, outerClip ? &outer : nullptr);
+    op.paint = brush;
+    DrawOrRecordText(op, Utf8);
 }

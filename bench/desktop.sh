@@ -1,0 +1,166 @@
+#!/usr/bin/env bash
+# The game in a real X window (Xvfb with the openbox window manager, no GPU): CPU share of one core, frames
+# presented per second (repaints reported by the X DAMAGE extension), proportional and resident memory, and the
+# time from the process start to its window being mapped, for
+#   menu at rest      the menu settled, the pointer on the sky beside it
+#   game at rest      a new game settled, nothing moving, the pointer off the board
+#   game in motion    the same game, a round of moves: the pointer shimmers on a cell for 0.4 s, then clicks it
+#   minimised         the same game, minimised
+# With --peers, five-or-more and swell-foop are measured the same way (at rest and minimised), side by side.
+#
+#   bench/desktop.sh [--game DIR]... [--peers] [--rounds N] [--seconds S] [--renderer software|opengl]
+#
+# --game names a game folder (default build/game); given more than once, the rounds alternate between the
+# folders, so that two builds are compared back to back. Each line is one round; the medians follow. The
+# script installs what it needs (Xvfb, openbox, xdotool, the X headers for its small counter, and with --peers
+# the two games). MEASURE_DISPLAY picks the X display number (default 131).
+set -u
+games=() peers=0 rounds=3 seconds=10 renderer=""
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --game) games+=("$2"); shift 2 ;;
+    --peers) peers=1; shift ;;
+    --rounds) rounds=$2; shift 2 ;;
+    --seconds) seconds=$2; shift 2 ;;
+    --renderer) renderer=$2; shift 2 ;;
+    *) echo "unknown argument: $1" >&2; exit 2 ;;
+  esac
+done
+[ ${#games[@]} -gt 0 ] || games=(build/game)
+here=$(cd "$(dirname "$0")" && pwd)
+
+packages=(xvfb openbox xdotool x11-utils gcc libx11-dev libxdamage-dev)
+[ $peers = 1 ] && packages+=(five-or-more swell-foop)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  sudo=""; [ "$(id -u)" = 0 ] || sudo=sudo
+  $sudo apt-get update -qq && DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}" >/dev/null ||
+    exit 2
+fi
+for g in "${games[@]}"; do [ -x "$g/glimmerflask" ] || { echo "no $g/glimmerflask: build first" >&2; exit 2; }; done
+
+work=$(mktemp -d)
+gcc -O2 -o "$work/x_frames" "$here/x_frames.c" -lX11 -lXdamage || exit 2
+export DISPLAY=:${MEASURE_DISPLAY:-131}
+Xvfb "$DISPLAY" -screen 0 1600x900x24 -nolisten tcp >/dev/null 2>&1 & xvfb=$!
+for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+openbox >/dev/null 2>&1 & wm=$!
+sleep 0.5
+pid=""
+stop_program() {
+  [ -n "$pid" ] || return 0
+  kill "$pid" 2>/dev/null
+  for _ in $(seq 20); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+  kill -9 "$pid" 2>/dev/null
+  pid=""
+}
+cleanup() { stop_program; kill "$wm" "$xvfb" 2>/dev/null; rm -rf "$work"; }
+trap cleanup EXIT
+
+# Starts the program (in the current folder) and sets pid, wid and mapped.
+launch() {
+  local line
+  line=$("$work/x_frames" launch "$@")
+  pid=$(echo "$line" | awk '{print $2}')
+  mapped=$(echo "$line" | awk '{print $4}')
+  wid=""
+  for _ in $(seq 100); do
+    wid=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -n 1)
+    [ -n "$wid" ] && break; sleep 0.1
+  done
+}
+
+cpu_ticks() { awk '{print $14 + $15}' "/proc/$pid/stat" 2>/dev/null || echo 0; }
+memory_kb() { awk -v key="$1:" '$1 == key {print $2}' "/proc/$pid/smaps_rollup" 2>/dev/null; }
+
+# Measures the running program for $seconds and prints one table row.
+measure() {
+  local state=$1 before after fps row
+  before=$(cpu_ticks)
+  fps=$("$work/x_frames" count "$wid" "$seconds" | awk '{print $2}')
+  after=$(cpu_ticks)
+  row=$(awk -v b="$before" -v a="$after" -v t="$(getconf CLK_TCK)" -v s="$seconds" -v pss="$(memory_kb Pss)" \
+    -v rss="$(memory_kb Rss)" 'BEGIN { printf "%.1f\t%.1f\t%.1f", (a - b) * 100 / t / s, pss / 1024, rss / 1024 }')
+  printf '%s\t%s\t%s\t%s\t%s\n' "$program" "$state" "${row%%$'\t'*}" "$fps" "${row#*$'\t'}"$'\t'"$mapped" >>"$work/rows"
+  tail -n 1 "$work/rows" | awk -F'\t' '{ printf "%-16s %-16s %7s %6s %7s %7s %7s\n", $1, $2, $3, $4, $5, $6, $7 }'
+}
+
+pointer() { xdotool mousemove --window "$wid" "$1" "$2"; }
+click() { pointer "$1" "$2"; sleep 0.1; xdotool click --window "$wid" 1; }
+
+# Client-area positions at 1280 x 720: the menu's "Play", and the centre of board cell (column, row).
+cell_x() { echo "378 + ($1 - 0.5) * 74.87" | bc -l | cut -d. -f1; }
+cell_y() { echo "98 + ($1 - 0.5) * 74.87" | bc -l | cut -d. -f1; }
+
+measure_game() {
+  local folder=$1
+  program=$(basename "$(dirname "$(cd "$folder" && pwd)")")/$(basename "$folder")
+  cd "$folder" || return
+  launch env ALSOFT_DRIVERS="${ALSOFT_DRIVERS:-null}" ${renderer:+GLIMMERFLASK_RENDERER=$renderer} ./glimmerflask
+  cd - >/dev/null || return
+  [ -n "$wid" ] || { echo "$program: no window" >&2; stop_program; return; }
+  sleep 1; xdotool key --window "$wid" space
+  pointer 20 20; sleep 8
+  measure "menu at rest"
+  # The drawer beside the board slides away over 1000 frames after the game starts.
+  click 640 124; sleep 1; pointer 20 20; sleep 30
+  measure "game at rest"
+  # A round of moves from the empty centre cell: the pointer rests on the next cell to click (whose tokens
+  # shimmer, as do the frames around them), then clicks it, sliding the tokens into the empty cell.
+  (
+    end=$(($(date +%s) + seconds + 1))
+    while [ "$(date +%s)" -lt $end ]; do
+      for cell in "4 1" "7 1" "7 7" "1 7" "1 1" "4 1" "4 4"; do
+        set -- $cell
+        pointer "$(cell_x "$1")" "$(cell_y "$2")"; sleep 0.4; xdotool click --window "$wid" 1
+      done
+    done
+  ) & clicker=$!
+  measure "game in motion"
+  kill $clicker 2>/dev/null; wait $clicker 2>/dev/null
+  pointer 20 20; xdotool windowminimize "$wid"; sleep 2
+  measure "minimised"
+  stop_program
+}
+
+measure_peer() {
+  program=$1
+  launch "$program"
+  [ -n "$wid" ] || { echo "$program: no window" >&2; stop_program; return; }
+  sleep 5; pointer 5 5; sleep 3
+  measure "at rest"
+  xdotool windowminimize "$wid"; sleep 2
+  measure "minimised"
+  stop_program
+}
+
+header() { printf '%-16s %-16s %7s %6s %7s %7s %7s\n' program state "CPU %" fps "PSS MB" "RSS MB" "map ms"; }
+header
+for round in $(seq "$rounds"); do
+  for g in "${games[@]}"; do measure_game "$g"; done
+  if [ $peers = 1 ]; then
+    for p in five-or-more swell-foop; do measure_peer "/usr/games/$p"; done
+  fi
+done
+echo
+echo "medians over $rounds rounds"
+header
+awk -F'\t' '
+  function median(key, c,   i, j, t, a) {
+    for (i = 1; i <= n[key]; i++) a[i] = v[key, i, c]
+    for (i = 1; i <= n[key]; i++)
+      for (j = i + 1; j <= n[key]; j++)
+        if (a[j] + 0 < a[i] + 0) { t = a[i]; a[i] = a[j]; a[j] = t }
+    return a[int((n[key] + 1) / 2)]
+  }
+  { key = $1 "\t" $2; if (!(key in n)) order[++keys] = key; n[key]++; for (c = 3; c <= 7; c++) v[key, n[key], c] = $c }
+  END {
+    for (k = 1; k <= keys; k++) {
+      split(order[k], name, "\t"); printf "%-16s %-16s", name[1], name[2]
+      for (c = 3; c <= 7; c++) printf " %7s", median(order[k], c)
+      printf "\n"
+    }
+  }' "$work/rows"

@@ -1,0 +1,217 @@
+// Frame records: a frame whose drawing equals the last presented frame's is neither rasterised nor presented;
+// one that differs in any call, argument, picture or text is, and shows the same pixels as a frame drawn with
+// skipping off.
+#include "platform/draw.h"
+#include "platform/internal.h"
+#include "platform/text.h"
+
+#include "frame_probe.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+constexpr int Width = 200, Height = 100;
+constexpr std::uint32_t Red = 0xFFFF0000, Green = 0xFF00FF00, Blue = 0xFF0000FF;
+
+// Pictures kept across the tests: a small file bitmap and a target bitmap composed once, blue.
+struct Pictures {
+    D2BitmapId picture = 0, target = 0, hiddenTarget = 0;
+};
+
+Pictures& Kept() {
+    static Pictures pictures;
+    return pictures;
+}
+
+D2BitmapId LoadPicture() {
+    return D2Bitmap(WritePng("stripes.png", 8, 4, [](int x, int) { return x % 2 ? Red : Green; }));
+}
+
+// One field per kind of drawing call; each table row below changes one of them.
+struct Scene {
+    double putX = 10, putOpacity = 1;
+    int interpolation = -1;
+    std::uint32_t boxColour = Red;
+    double outline = 1;
+    double angle = 30;
+    double cornerY = 60;
+    std::uint32_t gradientEnd = Blue;
+    std::string text = "Score 10";
+    double textX = 5;
+    std::string boxedText = "Leave the game ?";
+    int clipRight = 180;
+    bool composeTarget = false; // draws the shown target bitmap anew (blue, as it was)
+    bool extraBox = false;
+    bool flush = false;
+};
+
+void DrawScene(const Scene& scene) {
+    const Pictures& kept = Kept();
+    D2BeginFrame(D2WindowTarget, 0);
+    if (scene.composeTarget && D2DrawInto(kept.target, Blue)) D2SetRT(D2WindowTarget);
+    D2Put(scene.putX, 5, kept.picture, 40, 20, scene.putOpacity, 0, 0, 0, 0, scene.interpolation);
+    D2DefLine(scene.outline);
+    D2PBox(60, 5, 90, 30, D2Brush(scene.boxColour));
+    D2DefLine(0);
+    if (scene.extraBox) D2PBox(0, 90, 10, 100, D2Brush(Green));
+    if (scene.flush) D2Flush();
+    D2SetTransform(1, scene.angle, 120, 20);
+    const double xs[] = {100, 140, 120}, ys[] = {10, 10, scene.cornerY};
+    D2FillGeometry(D2Polygon(3, xs, ys, 0, 0), D2Brush(Green));
+    D2SetTransform(0);
+    const D2GradientStop stops[] = {{0, Red}, {1, scene.gradientEnd}};
+    D2PBox(150, 5, 195, 30, D2GradientBrush(stops, 2, 150, 0, 195, 0, 1));
+    D2ClipTo(0, 0, scene.clipRight, Height);
+    D2SetFont(D2Font("arial", 14, 400, false, 5));
+    D2Text(scene.textX, 40, scene.text, D2Brush(0xFFFFFF));
+    D2DrawText(100, 40, 190, 60, scene.boxedText, TextCentre, D2Brush(0xFFFF00));
+    D2Put(5, 65, kept.target, 30, 30, 1);
+    D2EndFrame();
+}
+
+class FrameSkipping : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        OpenTestWindow(Width, Height);
+        D2ResizeRT(D2WindowTarget, Width, Height);
+        D2SetFrameSkipping(true);
+        Pictures& kept = Kept();
+        if (!kept.picture) {
+            kept.picture = LoadPicture();
+            kept.target = D2TargetBitmap(16, 16);
+            kept.hiddenTarget = D2TargetBitmap(16, 16);
+            D2DrawInto(kept.target, Blue);
+            D2SetRT(D2WindowTarget);
+        }
+        ASSERT_NE(kept.picture, 0);
+        ASSERT_NE(kept.target, 0);
+        DrawScene({});
+        DrawScene({}); // the window shows the base scene
+    }
+    void TearDown() override { D2SetFrameSkipping(true); }
+
+    // Draws the scene and says whether it was presented.
+    static bool Presents(const std::function<void()>& draw) {
+        const long before = D2PresentedFrames();
+        draw();
+        return D2PresentedFrames() > before;
+    }
+
+    // What the scene looks like drawn from scratch, with skipping off.
+    static FramePixels Fresh(const Scene& scene) {
+        D2SetFrameSkipping(false);
+        DrawScene(scene);
+        D2SetFrameSkipping(true);
+        return ReadFrame();
+    }
+};
+
+TEST_F(FrameSkipping, OnlyAFrameThatDiffersIsPresentedAndTheWindowShowsItRight) {
+    struct Case {
+        const char* name;
+        std::function<void(Scene&)> change;
+        bool presented;
+    };
+    const Case cases[] = {
+        {"nothing changed", [](Scene&) {}, false},
+        {"a bitmap moved by a hundredth of a pixel", [](Scene& s) { s.putX += 0.01; }, true},
+        {"a bitmap's opacity", [](Scene& s) { s.putOpacity = 0.5; }, true},
+        {"a bitmap's interpolation", [](Scene& s) { s.interpolation = 0; }, true},
+        {"a box's colour", [](Scene& s) { s.boxColour = Green; }, true},
+        {"the outline width", [](Scene& s) { s.outline = 3; }, true},
+        {"the rotation", [](Scene& s) { s.angle = 31; }, true},
+        {"a polygon's corner", [](Scene& s) { s.cornerY = 61; }, true},
+        {"a gradient's stop", [](Scene& s) { s.gradientEnd = Green; }, true},
+        {"a text", [](Scene& s) { s.text = "Score 11"; }, true},
+        {"a text's position", [](Scene& s) { s.textX = 6; }, true},
+        {"a boxed text", [](Scene& s) { s.boxedText = "Quit ?"; }, true},
+        {"the clip", [](Scene& s) { s.clipRight = 170; }, true},
+        {"a target bitmap drawn anew, the same", [](Scene& s) { s.composeTarget = true; }, true},
+        {"one call more", [](Scene& s) { s.extraBox = true; }, true},
+        {"a flush, which changes no pixel", [](Scene& s) { s.flush = true; }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scene scene;
+        c.change(scene);
+        EXPECT_EQ(Presents([&] { DrawScene(scene); }), c.presented);
+        const FramePixels shown = ReadFrame();
+        EXPECT_EQ(shown.argb, Fresh(scene).argb) << "the window shows the scene";
+        DrawScene({});
+    }
+}
+
+TEST_F(FrameSkipping, APictureLoadedAgainIntoTheSameSlotIsANewPicture) {
+    Pictures& kept = Kept();
+    D2FreeBitmap(kept.picture);
+    kept.picture = LoadPicture(); // the same file into the freed slot
+    EXPECT_TRUE(Presents([] { DrawScene({}); }));
+    EXPECT_FALSE(Presents([] { DrawScene({}); }));
+}
+
+TEST_F(FrameSkipping, ABitmapFreedInMidFrameIsDrawnByTheCallsBeforeTheFreeOnly) {
+    const D2BitmapId green = D2Bitmap(WritePng("green.png", 4, 4, [](int, int) { return Green; }));
+    D2BeginFrame(D2WindowTarget, 0);
+    D2Put(0, 0, green, 20, 20, 1);
+    D2FreeBitmap(green);
+    D2Put(0, 30, green, 20, 20, 1); // freed: draws nothing
+    // A bitmap made now must not take the freed slot, which the first call still draws.
+    const D2BitmapId blue = D2Bitmap(WritePng("blue.png", 4, 4, [](int, int) { return Blue; }));
+    D2Put(0, 60, blue, 20, 20, 1);
+    D2EndFrame();
+    const FramePixels frame = ReadFrame();
+    EXPECT_TRUE(Near(frame.at(10, 10), {0, 255, 0})) << Describe(frame.at(10, 10));
+    EXPECT_TRUE(Near(frame.at(10, 40), {0, 0, 0})) << Describe(frame.at(10, 40));
+    EXPECT_TRUE(Near(frame.at(10, 70), {0, 0, 255})) << Describe(frame.at(10, 70));
+    D2FreeBitmap(blue);
+}
+
+TEST_F(FrameSkipping, ATargetDrawnInASkippedFrameIsReadyWhenShown) {
+    const Pictures& kept = Kept();
+    auto frame = [&](bool compose, bool show) {
+        D2BeginFrame(D2WindowTarget, 0);
+        D2PBox(0, 0, 20, 20, D2Brush(Green));
+        if (compose && D2DrawInto(kept.hiddenTarget, Red)) D2SetRT(D2WindowTarget);
+        if (show) D2Put(50, 50, kept.hiddenTarget, 16, 16, 1);
+        D2EndFrame();
+    };
+    frame(false, false);
+    EXPECT_FALSE(Presents([&] { frame(true, false); })) << "the frame itself is unchanged";
+    EXPECT_TRUE(Presents([&] { frame(false, true); }));
+    EXPECT_TRUE(Near(ReadFrame().at(55, 55), {255, 0, 0})) << "composed while its frame was skipped";
+}
+
+TEST_F(FrameSkipping, ExposingOrResizingTheWindowPresentsTheFrameAgain) {
+    PlatformWindowExposed();
+    EXPECT_TRUE(Presents([] { DrawScene({}); }));
+    D2ResizeRT(D2WindowTarget, Width + 10, Height);
+    D2ResizeRT(D2WindowTarget, Width, Height);
+    EXPECT_TRUE(Presents([] { DrawScene({}); }));
+    EXPECT_FALSE(Presents([] { DrawScene({}); }));
+}
+
+TEST_F(FrameSkipping, WithSkippingOffEveryFrameIsPresented) {
+    D2SetFrameSkipping(false);
+    EXPECT_TRUE(Presents([] { DrawScene({}); }));
+    EXPECT_TRUE(Presents([] { DrawScene({}); }));
+}
+
+TEST_F(FrameSkipping, ASnapshotInMidFrameHoldsWhatWasDrawnSoFarAndTheFrameIsPresented) {
+    D2BeginFrame(D2WindowTarget, 0);
+    D2PBox(0, 0, Width, Height, D2Brush(Red));
+    const D2BitmapId snapshot = D2SnapshotBitmap();
+    D2PBox(0, 0, Width, Height, D2Brush(Green));
+    D2Put(0, 0, snapshot, Width / 2.0, Height, 1);
+    const long before = D2PresentedFrames();
+    D2EndFrame();
+    EXPECT_EQ(D2PresentedFrames(), before + 1);
+    const FramePixels frame = ReadFrame();
+    EXPECT_TRUE(Near(frame.at(10, 50), {255, 0, 0})) << "the snapshot: red so far";
+    EXPECT_TRUE(Near(frame.at(150, 50), {0, 255, 0}));
+    D2FreeBitmap(snapshot);
+}
+
+} // namespace
