@@ -31,6 +31,10 @@ constexpr int MaxTilesPerSide = 64; // a bitmap brush tiled more often than this
 constexpr double OpaqueAlpha = 255;
 // A copy needing a scratch texture over twice the frame goes by geometry.
 constexpr int LargestScratchFactor = 2;
+// Scaled copies kept between frames: at most this many pixels in all, from the second request of a copy on,
+// and the last this many copies asked for once remembered (without their pixels).
+constexpr long ScaledCopyBudget = 2'000'000;
+constexpr std::size_t CopiesAskedOnceKept = 64;
 constexpr const char* DeviceFolder = "/dev";
 
 struct BitmapEntry {
@@ -54,6 +58,23 @@ struct Scratch {
     SDL_Texture* texture = nullptr;
     SDL_Surface* view = nullptr; // over its pixels while locked
     int width = 0, height = 0;
+};
+
+// Everything that decides the pixels of a picture's part scaled for the software renderer.
+struct ScaledKey {
+    std::uint64_t version = 0; // the picture's
+    int fromX = 0, fromY = 0, fromWidth = 0, fromHeight = 0, width = 0, height = 0;
+    int scaleMode = 0;
+    int alpha = 0; // folded into a picture with transparency
+    bool operator==(const ScaledKey&) const = default;
+};
+
+// A scaled copy kept because it was asked for again: a picture put at the same size frame after frame is then
+// only blended when such a frame is drawn again.
+struct ScaledCopy {
+    ScaledKey key;
+    SDL_Texture* texture = nullptr;
+    std::uint64_t lastUse = 0;
 };
 
 struct Point {
@@ -197,6 +218,10 @@ bool SoftwareRenderer = false;
 void (*GlFlush)() = nullptr;
 Scratch BlendScratch;  // software renderer: copies of pictures with transparency, opacity folded in
 Scratch OpaqueScratch; // software renderer: copies of opaque pictures, blended with one alpha
+std::vector<ScaledCopy> ScaledCopies;   // software renderer: scaled copies asked for more than once
+std::vector<ScaledKey> ScaledAskedOnce; // and the last ones asked for once
+long ScaledCopyPixels = 0;
+std::uint64_t ScaledCopyUses = 0;
 double NextFrameDue = 0;
 
 // Kept for the whole run: index 0 stands for "no bitmap" and is never used.
@@ -717,6 +742,89 @@ bool CutToPicture(double size, double& s, double& sw, double& t, double& tw) {
 // scratch texture leaves SDL a plain 1:1 blend, one of its fast paths: for a picture with transparency the
 // opacity is folded into the scratch's alpha; an opaque picture goes to an RGB scratch that SDL blends with
 // one alpha for the whole copy. False when the copy cannot go this way.
+// Scales the source part of the picture into the texture's top-left width x height pixels, folding the
+// alpha into a picture with transparency.
+bool ScaleInto(BitmapEntry& entry, const SDL_Rect& from, SDL_Texture* texture, SDL_Surface*& view, int width,
+               int height, Uint8 alpha) {
+    SDL_Surface* picture = LockView(entry.texture, entry.view);
+    if (!picture) return false;
+    SDL_Surface* into = LockView(texture, view);
+    if (!into) {
+        SDL_UnlockTexture(entry.texture);
+        return false;
+    }
+    SDL_Rect source = from, to = {0, 0, width, height};
+    if (source.w == width && source.h == height)
+        SDL_LowerBlit(picture, &source, into, &to);
+    else if (entry.scaleMode == SDL_ScaleModeNearest)
+        SDL_SoftStretch(picture, &source, into, &to);
+    else
+        SDL_SoftStretchLinear(picture, &source, into, &to);
+    if (!entry.opaque) MultiplyAlpha(into, width, height, alpha);
+    SDL_UnlockTexture(texture);
+    SDL_UnlockTexture(entry.texture);
+    return true;
+}
+
+void DropScaledCopy(std::vector<ScaledCopy>::iterator copy) {
+    SDL_DestroyTexture(copy->texture);
+    ScaledCopyPixels -= long(copy->key.width) * copy->key.height;
+    ScaledCopies.erase(copy);
+}
+
+void DropScaledCopiesOf(std::uint64_t version) {
+    for (auto copy = ScaledCopies.begin(); copy != ScaledCopies.end();)
+        if (copy->key.version == version)
+            DropScaledCopy(copy);
+        else
+            ++copy;
+}
+
+// The kept scaled copy for the key, made on the key's second request; null the first time (the caller then
+// scales through a scratch texture) and when it cannot be kept.
+SDL_Texture* KeptScaledCopy(BitmapEntry& entry, const ScaledKey& key, const SDL_Rect& from, Uint8 alpha) {
+    ++ScaledCopyUses;
+    for (ScaledCopy& copy : ScaledCopies)
+        if (copy.key == key) {
+            copy.lastUse = ScaledCopyUses;
+            return copy.texture;
+        }
+    const auto asked = std::find(ScaledAskedOnce.begin(), ScaledAskedOnce.end(), key);
+    if (asked == ScaledAskedOnce.end()) {
+        if (ScaledAskedOnce.size() >= CopiesAskedOnceKept) ScaledAskedOnce.erase(ScaledAskedOnce.begin());
+        ScaledAskedOnce.push_back(key);
+        return nullptr;
+    }
+    ScaledAskedOnce.erase(asked);
+    const long pixels = long(key.width) * key.height;
+    if (pixels > ScaledCopyBudget) return nullptr;
+    while (ScaledCopyPixels + pixels > ScaledCopyBudget)
+        DropScaledCopy(
+            std::min_element(ScaledCopies.begin(), ScaledCopies.end(),
+                             [](const ScaledCopy& a, const ScaledCopy& b) { return a.lastUse < b.lastUse; }));
+    SDL_Texture* texture =
+        SDL_CreateTexture(Renderer, entry.opaque ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888,
+                          SDL_TEXTUREACCESS_STREAMING, key.width, key.height);
+    if (!texture) return nullptr;
+    SDL_Surface* view = nullptr;
+    const bool scaled = ScaleInto(entry, from, texture, view, key.width, key.height, alpha);
+    SDL_FreeSurface(view);
+    if (!scaled) {
+        SDL_DestroyTexture(texture);
+        return nullptr;
+    }
+    ScaledCopies.push_back({key, texture, ScaledCopyUses});
+    ScaledCopyPixels += pixels;
+    return texture;
+}
+
+// SDL's software renderer blends a scaled or faded copy through slow paths: a temporary surface of the
+// whole destination made for every call (as large as the zoomed picture when it reaches past the frame),
+// and a general per-pixel blitter for any opacity below 1. Scaling only the visible part into a kept
+// scratch texture leaves SDL a plain 1:1 blend, one of its fast paths: for a picture with transparency the
+// opacity is folded into the scratch's alpha; an opaque picture goes to an RGB scratch that SDL blends with
+// one alpha for the whole copy. A copy asked for again is kept instead of the scratch (KeptScaledCopy).
+// False when the copy cannot go this way.
 bool PutThroughScratch(BitmapEntry& entry, const SDL_Rect& source, double x, double y, double w, double h,
                        Uint8 alpha) {
     const VisibleSpan across = VisiblePart(source.x, source.w, x, w, DrawArea.x, DrawArea.x + DrawArea.w);
@@ -725,33 +833,29 @@ bool PutThroughScratch(BitmapEntry& entry, const SDL_Rect& source, double x, dou
     if (width <= 0 || height <= 0 || across.last <= across.first || down.last <= down.first) return true;
     if (width > LargestScratchFactor * TargetWidth || height > LargestScratchFactor * TargetHeight)
         return false;
-    Scratch& scratch = entry.opaque ? OpaqueScratch : BlendScratch;
-    if (!EnsureScratch(scratch, entry.opaque ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888, width,
-                       height))
-        return false;
-    SDL_Surface* picture = LockView(entry.texture, entry.view);
-    if (!picture) return false;
-    SDL_Surface* into = LockView(scratch.texture, scratch.view);
-    if (!into) {
-        SDL_UnlockTexture(entry.texture);
-        return false;
+    const SDL_Rect from = {across.first, down.first, across.last - across.first, down.last - down.first};
+    const ScaledKey key = {entry.version,
+                           from.x,
+                           from.y,
+                           from.w,
+                           from.h,
+                           width,
+                           height,
+                           int(entry.scaleMode),
+                           entry.opaque ? 255 : alpha};
+    SDL_Texture* copy = KeptScaledCopy(entry, key, from, alpha);
+    if (!copy) {
+        Scratch& scratch = entry.opaque ? OpaqueScratch : BlendScratch;
+        if (!EnsureScratch(scratch, entry.opaque ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888, width,
+                           height) ||
+            !ScaleInto(entry, from, scratch.texture, scratch.view, width, height, alpha))
+            return false;
+        copy = scratch.texture;
     }
-    const SDL_Rect area = {0, 0, width, height};
-    SDL_Rect from = {across.first, down.first, across.last - across.first, down.last - down.first}, to = area;
-    if (from.w == width && from.h == height)
-        SDL_LowerBlit(picture, &from, into, &to);
-    else if (entry.scaleMode == SDL_ScaleModeNearest)
-        SDL_SoftStretch(picture, &from, into, &to);
-    else
-        SDL_SoftStretchLinear(picture, &from, into, &to);
-    if (!entry.opaque) MultiplyAlpha(into, width, height, alpha);
-    SDL_UnlockTexture(scratch.texture);
-    SDL_UnlockTexture(entry.texture);
-    SDL_SetTextureAlphaMod(scratch.texture, entry.opaque ? alpha : 255);
-    SDL_SetTextureBlendMode(scratch.texture,
-                            entry.opaque && alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    const SDL_Rect target = {across.from, down.from, width, height};
-    SDL_RenderCopy(Renderer, scratch.texture, &area, &target);
+    SDL_SetTextureAlphaMod(copy, entry.opaque ? alpha : 255);
+    SDL_SetTextureBlendMode(copy, entry.opaque && alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    const SDL_Rect area = {0, 0, width, height}, target = {across.from, down.from, width, height};
+    SDL_RenderCopy(Renderer, copy, &area, &target);
     return true;
 }
 
@@ -1003,6 +1107,7 @@ void Record(const DrawOp& op, bool changesFrame = true) {
 
 void FreeEntry(BitmapEntry& entry) {
     if (entry.texture && entry.texture == SDL_GetRenderTarget(Renderer)) DrawIntoFrame();
+    DropScaledCopiesOf(entry.version);
     if (entry.decodeJob >= 0) SDL_FreeSurface(PngTakeSurface(entry.decodeJob));
     if (entry.texture) SDL_DestroyTexture(entry.texture);
     SDL_FreeSurface(entry.view);
@@ -1069,6 +1174,8 @@ void PlatformWindowGone() {
     FrameTexture = nullptr;
     DropScratch(BlendScratch);
     DropScratch(OpaqueScratch);
+    while (!ScaledCopies.empty()) DropScaledCopy(ScaledCopies.begin());
+    ScaledAskedOnce.clear();
     if (Renderer) SDL_DestroyRenderer(Renderer);
     Renderer = nullptr;
     GlFlush = nullptr;

@@ -49,24 +49,23 @@ double CellY(int row) {
 }
 
 // The child's whole run: the drawer already slid away, a move that makes a block (slides, the flight to the
-// vial, the refill), the mouse shimmering on a cell, then resting off the board; frames saved into the
-// folder, the number of presented frames written beside them.
+// vial, the refill, the token rolling in the vial), the mouse shimmering on a cell, then, with the vial
+// emptied, resting off the board; frames saved into the folder, the number of presented frames beside them.
 [[noreturn]] void PlayAndSave(bool skipping, const std::filesystem::path& folder) {
     EnterScratchGameFolder();
-    HarnessBegin(800, 450);
+    HarnessBegin(640, 360);
     D2SetFrameSkipping(skipping);
     if (!StartUp()) _exit(2);
     RunScript({WaitSteps(2), Do(SetBoard), Do([] { ParchmentDrawer.retraction = 1; }),
                Do([] { HarnessMouseMove(CellX(5), CellY(4)); }), WaitSteps(30),
                Do([] { HarnessClick(CellX(5), CellY(4)); }), WaitSteps(150),
                Do([] { HarnessMouseMove(CellX(6), CellY(4)); }), WaitSteps(60),
-               Do([] { HarnessMouseMove(5, 5); })},
+               Do([] { HarnessMouseMove(5, 5); }), WaitSteps(60), Do([] { VialCount = 0; })},
               [&folder] {
                   const long step = HarnessStep();
                   if (step % SaveEvery == 0)
                       HarnessSaveFrame((folder / (std::to_string(step) + ".png")).string());
               });
-    HarnessOnStep(nullptr);
     RtSetStepLimit(Steps);
     PlayGame();
     std::ofstream(folder / "presented") << D2PresentedFrames();
