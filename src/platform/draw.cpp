@@ -33,7 +33,7 @@ constexpr double OpaqueAlpha = 255;
 constexpr int LargestScratchFactor = 2;
 // Scaled copies kept between frames: at most this many pixels in all, from the second request of a copy on,
 // and the last this many copies asked for once remembered (without their pixels).
-constexpr long ScaledCopyBudget = 2'000'000;
+constexpr long ScaledCopyBudget = 1'000'000;
 constexpr std::size_t CopiesAskedOnceKept = 64;
 constexpr const char* DeviceFolder = "/dev";
 
@@ -232,9 +232,9 @@ std::uint64_t LastVersion = 0; // of bitmap pictures: each new one gets the next
 // last one rasterised and presented, which the window shows while PresentedShown holds (no resize, no expose,
 // no renderer change since).
 FrameRecord Recorded, Presented;
-bool Recording = false;           // between D2BeginFrame and D2EndFrame of a frame that is drawn
-bool RecordingIntoTarget = false; // the calls recorded now draw into a target bitmap
-std::size_t ReplayedOps = 0;      // ops of Recorded already rasterised (a snapshot or a save in mid-frame)
+bool Recording = false;       // between D2BeginFrame and D2EndFrame of a frame that is drawn
+D2BitmapId RecordingInto = 0; // the target bitmap the calls recorded now draw into; 0: the frame
+std::size_t ReplayedOps = 0;  // ops of Recorded already rasterised (a snapshot or a save in mid-frame)
 bool PresentedShown = false;
 bool SkipUnchangedFrames = true;
 long PresentedCount = 0;
@@ -1098,11 +1098,11 @@ void ReplayRecorded(bool intoTargetsOnly = false) {
 
 // The data of the ops recorded now.
 OpData& RecordedData() {
-    return RecordingIntoTarget ? Recorded.targets : Recorded.frame;
+    return RecordingInto != 0 ? Recorded.targets : Recorded.frame;
 }
 
 void Record(const DrawOp& op, bool changesFrame = true) {
-    Recorded.ops.push_back({op, changesFrame && !RecordingIntoTarget});
+    Recorded.ops.push_back({op, changesFrame && RecordingInto == 0});
 }
 
 void FreeEntry(BitmapEntry& entry) {
@@ -1239,7 +1239,7 @@ void D2ResizeRT(int, int width, int height) {
 void D2SetRT(int) {
     if (Recording) {
         Record(FrameTargetOp{}); // changes the frame only by ending a clip set on it
-        RecordingIntoTarget = false;
+        RecordingInto = 0;
     } else if (Renderer && FrameTexture)
         DrawIntoFrame();
 }
@@ -1255,7 +1255,7 @@ void D2BeginFrame(int, std::uint32_t clearColour) {
     Recorded.clear();
     ReplayedOps = 0;
     Recording = true;
-    RecordingIntoTarget = false;
+    RecordingInto = 0;
     Record(ClearOp{clearColour});
 }
 
@@ -1331,7 +1331,7 @@ D2BitmapId D2SnapshotBitmap() {
     SDL_Texture* copy = SDL_CreateTexture(Renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
                                           FrameWidth, FrameHeight);
     if (!copy) return 0;
-    RecordingIntoTarget = false; // drawing goes on into the frame
+    RecordingInto = 0; // drawing goes on into the frame
     SDL_SetRenderTarget(Renderer, copy);
     SDL_RenderCopy(Renderer, FrameTexture, nullptr, nullptr);
     DrawIntoFrame();
@@ -1369,7 +1369,7 @@ bool D2DrawInto(D2BitmapId target, std::uint32_t clearColour) {
     entry->version = ++LastVersion;
     if (Recording) {
         Record(DrawIntoOp{{target, entry->version}, clearColour}, false);
-        RecordingIntoTarget = true;
+        RecordingInto = target;
     } else
         DrawIntoNow(*entry, clearColour);
     return true;
@@ -1385,10 +1385,15 @@ void D2ClipTo(int left, int top, int right, int bottom) {
 void D2FreeBitmap(D2BitmapId bitmap) {
     BitmapEntry* entry = LiveEntry(bitmap);
     if (!entry) return;
-    if (Recording)
-        entry->freeAtFrameEnd = true; // the record may still draw it
-    else
+    if (!Recording) {
         FreeEntry(*entry);
+        return;
+    }
+    entry->freeAtFrameEnd = true;  // the record may still draw it
+    if (RecordingInto == bitmap) { // drawing goes back to the frame
+        Record(FrameTargetOp{});
+        RecordingInto = 0;
+    }
 }
 
 void D2BitmapSize(D2BitmapId bitmap, bool, double& width, double& height) {
@@ -1494,7 +1499,7 @@ bool D2SaveFramePng(const std::string& path) {
         SDL_CreateRGBSurfaceWithFormat(0, FrameWidth, FrameHeight, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!surface) return false;
     if (Recording) ReplayRecorded(); // what is drawn so far
-    RecordingIntoTarget = false;     // drawing goes on into the frame
+    RecordingInto = 0;               // drawing goes on into the frame
     DrawIntoFrame();
     bool saved = SDL_RenderReadPixels(Renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, surface->pixels,
                                       surface->pitch) == 0;
