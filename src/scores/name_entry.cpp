@@ -21,6 +21,7 @@ constexpr int DeleteCode = 127;    // not a character that a name can show
 constexpr int FirstLatin1Control = 128, LastLatin1Control = 159;
 constexpr double OkMaxSide = 128;
 constexpr std::uint32_t Black = 0, White = 0xFFFFFF, Red = 0xFF0000, Yellow = 0xFFFF00;
+constexpr std::uint32_t NightInk = 0x0B1030; // the label's colour: dark enough to read on the steel panel
 constexpr D2GradientStop ScoreStops[2] = {{0, Red}, {1, Yellow}};
 
 bool IsNameCharacter(int ch) {
@@ -121,7 +122,7 @@ void DrawNameEntry(int place, int caret) {
     double w = 0, h = 0;
     MeasureText(label, w, h);
     double y = 10;
-    PutTextBox(W / 2 - w / 2 - 1, y, W / 2 + w / 2 + 1, y + h + 2, label, 0, D2Brush(Red));
+    PutTextBox(W / 2 - w / 2 - 1, y, W / 2 + w / 2 + 1, y + h + 2, label, 0, D2Brush(NightInk));
     y += h + 10;
 
     D2SetFont(ArialFont(50));

@@ -29,9 +29,11 @@ struct Podium {
     double cupPhase;
     std::uint32_t text;
 };
+// Dark gold and slate bands with pale gold and pale silver text for the first two places: the new line's
+// yellow-to-white flash must read on every band.
 constexpr Podium PodiumPlaces[3] = {
-    {0xFFFF00, 0, 0x800080},
-    {0xD3D3D3, 2 * Pi / 3, 0x9400D3},
+    {0x7A5A12, 0, 0xFFF0C0},
+    {0x4C5874, 2 * Pi / 3, 0xEEF2FA},
     {0xA52A2A, 4 * Pi / 3, 0xFFFFFF},
 };
 constexpr std::uint32_t RippleText = 0xFFFF00;

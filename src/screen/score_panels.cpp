@@ -23,6 +23,7 @@ constexpr double GameOverSwingSeconds = 2;
 constexpr double GameOverSwings = 8; // half swings: the picture goes up and down four times
 constexpr double BannerCycle = 4;    // seconds: hidden two, fading in one, shown one
 constexpr double BannerMargin = 5;   // pixels above the window's bottom edge
+constexpr double BannerBackingX = 1, BannerBackingY = 0.5; // the backing's reach beyond the text, in text heights
 constexpr double Pi = 3.141592653589793;
 const std::string BannerText = "DEMONSTRATION\r\nPress [Escape] for main menu";
 
@@ -115,6 +116,9 @@ void DrawDemoBanner() {
     const int alpha = int(std::lround(255 * a));
     // An alpha of 0 would draw opaque: the hidden half of the cycle draws nothing at all.
     if (alpha == 0) return;
+    // A soft night-blue backing, fading with the text, keeps it legible over the coming row and the board.
+    const double padX = BannerBackingX * h, padY = BannerBackingY * h;
+    D2Put(x - padX, y - padY, Bitmaps.shadow, w + 2 * padX, h + 2 * padY, a);
     const int flags = TextCentre | TextMiddle;
     PutTextBox(x, y, x + w, y + h, BannerText, flags, D2Brush(D2Argb(alpha, 0, 0, 0)));
     PutTextBox(x, y, x + w, y + h, BannerText, flags, D2Brush(D2Argb(alpha, 255, 255, 255)));

@@ -1,6 +1,7 @@
 // The built pictures: sizes and transparency the drawing code relies on, seamless nine-slices, the board's
 // layout, tokens told apart by shape, and a vial whose glass holds the tokens where the physics keeps them.
 #include "asset_files.h"
+#include "support/legibility.h"
 
 #include <gtest/gtest.h>
 
@@ -168,6 +169,54 @@ TEST(Pictures, TokensDifferInShapeAndLitOnesShine) {
         EXPECT_GT(litLight / solidCount, plainLight / solidCount + 10) << "token " << type + 1;
         EXPECT_GT(litCovered, plainCovered + 100) << "token " << type + 1 << " has no glow";
     }
+}
+
+namespace {
+
+Colour ColourAt(const Picture& picture, int x, int y) {
+    const uint8_t* p = PixelAt(picture, x, y);
+    return {double(p[0]), double(p[1]), double(p[2])};
+}
+
+// A picture's pixel drawn over a ground colour.
+Colour Composed(Colour ground, const Picture& picture, int x, int y) {
+    return Over(ground, ColourAt(picture, x, y), AlphaAt(picture, x, y) / 255.0);
+}
+
+} // namespace
+
+// The labels' colours are fixed: black on the panel (the box's question, the name entry's message), black in a
+// frame's pane over the panel (menu items, buttons), and light green in the pane of the menu item under the
+// mouse, which has the shadow beneath it. The widest menu item and the box's question reach almost to the
+// panel's sides, so all but a thin rim must carry them. The panel is stretched, so it is read a block of
+// pixels at a time, as a text stroke covers them.
+TEST(Pictures, PanelFrameAndShadowKeepTheFixedLabelColoursLegible) {
+    const Picture metal = LoadPicture("metal.png");
+    const Picture frame = LoadPicture("cadre.png");
+    const Picture shadow = LoadPicture("shadow.png");
+    ASSERT_GT(metal.width, 0);
+    ASSERT_EQ(frame.width, 96);
+    ASSERT_GT(shadow.width, 0);
+    constexpr Colour Black = ColourOf(0x000000), HoverGreen = ColourOf(0x90EE90);
+    const int block = std::max(1, metal.width / 64);
+    const int rimX = metal.width * 3 / 100, rimY = metal.height * 8 / 100;
+    for (int top = rimY; top + block <= metal.height - rimY; top += block)
+        for (int left = rimX; left + block <= metal.width - rimX; left += block) {
+            Colour ground;
+            for (int y = top; y < top + block; ++y)
+                for (int x = left; x < left + block; ++x) {
+                    const Colour c = ColourAt(metal, x, y);
+                    ground = {ground.r + c.r / (block * block), ground.g + c.g / (block * block),
+                              ground.b + c.b / (block * block)};
+                }
+            ASSERT_GE(Contrast(Black, ground), TextContrast) << "panel at " << left << "," << top;
+            const Colour pane = Composed(ground, frame, 48, 48);
+            ASSERT_GE(Contrast(Black, pane), TextContrast) << "frame's pane at " << left << "," << top;
+            const Colour shaded = Composed(ground, shadow, shadow.width / 2, shadow.height / 2);
+            const Colour hoveredPane = Composed(shaded, frame, 48, 48);
+            ASSERT_GE(Contrast(HoverGreen, hoveredPane), TextContrast)
+                << "hovered pane at " << left << "," << top;
+        }
 }
 
 TEST(Pictures, AudioIconsShowTwoDifferentStates) {

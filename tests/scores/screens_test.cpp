@@ -9,6 +9,7 @@
 #include "scores/high_scores.h"
 #include "scores/name_entry.h"
 #include "support/harness.h"
+#include "support/legibility.h"
 #include "support/scenario.h"
 #include "ui/events.h"
 #include "ui/targets.h"
@@ -16,6 +17,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <numbers>
@@ -121,6 +123,13 @@ struct Rgba {
 Rgba PixelAt(const SDL_Surface* s, int x, int y) {
     const auto* p = static_cast<const std::uint8_t*>(s->pixels) + y * s->pitch + x * 4;
     return {p[0], p[1], p[2]};
+}
+Colour ColourAt(const SDL_Surface* s, int x, int y) {
+    const Rgba p = PixelAt(s, x, y);
+    return {double(p.r), double(p.g), double(p.b)};
+}
+bool IsWhite(Rgba p) {
+    return p.r > 235 && p.g > 235 && p.b > 235;
 }
 
 TEST_F(Screens, ScoreTableEndsOnItsKeysAndTheCloseBoxOnly) {
@@ -361,6 +370,77 @@ TEST_F(Screens, OkButtonEndsTheNameEntryAndACloseMadeThereEndsTheTableAfterOneFr
     EXPECT_EQ(boxesOpened, 1) << "only \"Leave the game ?\": the table took the close request, no \"Quit ?\"";
     EXPECT_EQ(HighScoreTable.name[1], "Player");
     EXPECT_GT(HighScoreTable.score[1], 0);
+}
+
+// The new line flashes between yellow and white on its band: both must read on the band of each of the first
+// three places (a new game's score takes the first place of an empty table).
+TEST_F(Screens, FlashingLineReadsOnThePodiumBands) {
+    ASSERT_TRUE(StartUp());
+    for (int place = 1; place <= 3; ++place) {
+        SCOPED_TRACE("place " + std::to_string(place));
+        const std::string white = ::testing::TempDir() + "flash-white.png";
+        const std::string yellow = ::testing::TempDir() + "flash-yellow.png";
+        bool savedWhite = false, savedYellow = false;
+        const long start = HarnessStep();
+        HarnessOnStep([&] {
+            const double angle = 2 * std::numbers::pi * std::fmod(RtClock() / 3, 1.0);
+            const double flash = std::fabs(std::sin(4 * angle));
+            if (HarnessStep() - start < SettleSteps) return;
+            if (!savedWhite && flash > 0.99) savedWhite = HarnessSaveFrame(white);
+            if (!savedYellow && flash < 0.05) savedYellow = HarnessSaveFrame(yellow);
+            if (savedWhite && savedYellow) HarnessKey(KeyEscape);
+        });
+        ShowScoreTable(place);
+        HarnessOnStep(nullptr);
+        ASSERT_TRUE(savedWhite && savedYellow);
+        SDL_Surface* w = LoadFrame(white);
+        SDL_Surface* y = LoadFrame(yellow);
+        ASSERT_TRUE(w && y);
+        // The flashing line's rows: text that is white in one frame and not in the other.
+        int firstRow = -1, lastRow = -1;
+        for (int row = 0; row < w->h; ++row)
+            for (int x = w->w / 4; x < w->w * 3 / 4; ++x)
+                if (IsWhite(PixelAt(w, x, row)) && !IsWhite(PixelAt(y, x, row))) {
+                    if (firstRow < 0) firstRow = row;
+                    lastRow = row;
+                }
+        ASSERT_GE(firstRow, 0) << "no flashing text found";
+        const Colour band = ColourAt(w, 2, (firstRow + lastRow) / 2); // left of the cup and the text
+        SDL_FreeSurface(w);
+        SDL_FreeSurface(y);
+        EXPECT_GE(Contrast(band, ColourOf(0xFFFFFF)), TextContrast);
+        EXPECT_GE(Contrast(band, ColourOf(0xFFFF00)), TextContrast);
+    }
+    ShutDown();
+}
+
+// "Enter your name" sits on the steel panel: its strokes must stand out from the panel around them.
+TEST_F(Screens, NameEntryLabelReadsOnThePanel) {
+    ASSERT_TRUE(StartUp());
+    const std::string frame = ::testing::TempDir() + "name-entry.png";
+    bool saved = false;
+    const long start = HarnessStep();
+    HarnessOnStep([&] {
+        if (HarnessStep() - start == 10) saved = HarnessSaveFrame(frame);
+        if (saved) HarnessKey(KeyEnter);
+    });
+    RunNameEntry(1);
+    HarnessOnStep(nullptr);
+    ASSERT_TRUE(saved);
+    SDL_Surface* s = LoadFrame(frame);
+    ASSERT_TRUE(s);
+    // The label's line: 10 pixels from the top, centred, in a 20-pixel font.
+    std::vector<Colour> box;
+    for (int y = 12; y < 32; ++y)
+        for (int x = s->w / 2 - 60; x < s->w / 2 + 60; ++x) box.push_back(ColourAt(s, x, y));
+    SDL_FreeSurface(s);
+    std::vector<double> luminance;
+    for (const Colour& c : box) luminance.push_back(RelativeLuminance(c));
+    std::sort(luminance.begin(), luminance.end());
+    auto contrast = [](double a, double b) { return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05); };
+    const double panel = luminance[luminance.size() / 2];
+    EXPECT_GE(std::max(contrast(panel, luminance.front()), contrast(panel, luminance.back())), TextContrast)
+        << "the label's strokes against the panel's middle tone";
 }
 
 } // namespace

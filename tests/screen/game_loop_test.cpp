@@ -12,6 +12,7 @@
 #include "screen/board_draw.h"
 #include "screen/game_loop.h"
 #include "support/harness.h"
+#include "support/legibility.h"
 #include "support/scenario.h"
 #include "ui/events.h"
 
@@ -455,6 +456,49 @@ TEST_F(TallWindow, DemonstrationBannerIsHiddenHalfTheTime) {
     const int whiteShown = WhitePixels(shown, 120, 840, 520, 895);
     EXPECT_GT(whiteShown, 40);
     EXPECT_LT(whiteHidden, whiteShown / 10);
+}
+
+// Over the board's coming row, the white banner must stand out from what lies around its letters: the ground
+// is every pixel of the text's middle that is neither a letter nor within two pixels of one, and even its
+// brighter part must contrast with white.
+TEST_F(GameScreen, DemonstrationBannerReadsOverTheComingRow) {
+    const std::string shown = FramePath("demo-banner-over-board.png");
+    auto phase = [] { return RtClock() - 4 * std::floor(RtClock() / 4); };
+    bool saved = false;
+    RunScript({WaitSteps(30), [&] { return std::abs(phase() - 3.5) < Frame / 2; },
+               Do([&] { saved = HarnessSaveFrame(shown); }), Do([] { HarnessKey(KeyEscape); })});
+    RunDemonstration();
+    ASSERT_TRUE(saved);
+    SDL_Surface* loaded = IMG_Load(shown.c_str());
+    ASSERT_TRUE(loaded);
+    SDL_Surface* frame = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    auto colourAt = [&](int x, int y) {
+        const auto* p = static_cast<const Uint8*>(frame->pixels) + y * frame->pitch + x * 4;
+        return Colour{double(p[0]), double(p[1]), double(p[2])};
+    };
+    auto isLetter = [&](int x, int y) {
+        const Colour c = colourAt(x, y);
+        return c.r > 235 && c.g > 235 && c.b > 235;
+    };
+    // Both lines of the 20-pixel text, centred just above the bottom edge.
+    const int left = frame->w / 2 - 90, right = frame->w / 2 + 90, top = frame->h - 48, bottom = frame->h - 8;
+    std::vector<double> ground;
+    int letters = 0;
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x) {
+            bool nearLetter = false;
+            for (int dy = -2; dy <= 2 && !nearLetter; ++dy)
+                for (int dx = -2; dx <= 2 && !nearLetter; ++dx) nearLetter = isLetter(x + dx, y + dy);
+            letters += isLetter(x, y);
+            if (!nearLetter) ground.push_back(RelativeLuminance(colourAt(x, y)));
+        }
+    SDL_FreeSurface(frame);
+    ASSERT_GT(letters, 200);
+    ASSERT_GT(ground.size(), 1000u);
+    std::sort(ground.begin(), ground.end());
+    const double bright = ground[ground.size() * 9 / 10];
+    EXPECT_GE(1.05 / (bright + 0.05), TextContrast) << "white against the brightest tenth of its ground";
 }
 
 // Saves the last frame before the break and the break's first frame, and returns the share of the pixels
