@@ -616,7 +616,10 @@ FillStyle StyleOf(const D2Paint& brush) {
     if (brush.kind != D2Paint::Kind::Bitmap) return style;
     BitmapEntry* entry = EntryOf(brush.bitmap);
     if (!entry || !TextureOf(*entry)) return style;
-    UseScaleMode(*entry, SDL_ScaleModeNearest);
+    // Tiles at the bitmap's own size show its pixels as they are; stretched ones are smoothed like D2Put.
+    const bool stretched = (brush.tileWidth > 0 && brush.tileWidth != entry->width) ||
+                           (brush.tileHeight > 0 && brush.tileHeight != entry->height);
+    UseScaleMode(*entry, stretched ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     style.texture = entry->texture;
     style.x0 = brush.dx, style.y0 = brush.dy;
     style.uPerX = 1.0 / (brush.tileWidth > 0 ? brush.tileWidth : entry->width);

@@ -80,8 +80,8 @@ constexpr std::uint32_t D2Argb(int a, int r, int g, int b) {
 }
 
 D2Paint D2Brush(std::uint32_t colour);
-// Tiles of the bitmap from (dx, dy), each tileWidth x tileHeight (its own pixel size when 0), sampled
-// nearest-neighbour.
+// Tiles of the bitmap from (dx, dy), each tileWidth x tileHeight (its own pixel size when 0): at its own size
+// sampled nearest-neighbour, stretched smoothed as D2Put smooths (where the renderer filters geometry).
 D2Paint D2Brush(D2BitmapId bitmap, double dx, double dy, double opacity, double tileWidth = 0,
                 double tileHeight = 0);
 D2Paint D2GradientBrush(const D2GradientStop* stops, int count, double x1, double y1, double x2, double y2,
