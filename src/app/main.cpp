@@ -1,8 +1,4 @@
-// Program entry: run from the program's own folder, where its asset files lie.
+// Program entry.
 #include "app/program.h"
-#include "platform/runtime.h"
 
-int main(int, char** argv) {
-    RtEnterProgramFolder(argv[0]);
-    return GameMain();
-}
+int main(int argc, char** argv) { return GameEntry(argc, argv); }

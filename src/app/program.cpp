@@ -15,6 +15,7 @@
 #include "ui/assets.h"
 #include "ui/confirm_box.h"
 #include "ui/events.h"
+#include "ui/settings.h"
 
 #include <atomic>
 #include <cmath>
@@ -33,9 +34,9 @@ constexpr int TitleBlue = 100;
 std::thread AudioLoader;
 std::atomic<bool> AudioLoaded{false};
 
-// Set once the table is in memory and until shutdown has written it: an exit that bypasses shutdown (the
-// display connection dropping at logout) still saves it. The exit hook is registered once per process; it
-// also waits for the audio loader, whose thread must not outlive the program's globals.
+// Set once the table is in memory and until shutdown has written it and the settings: an exit that bypasses
+// shutdown (the display connection dropping at logout) still saves them. The exit hook is registered once per
+// process; it also waits for the audio loader, whose thread must not outlive the program's globals.
 bool ScoresUnsaved = false;
 bool ExitHookRegistered = false;
 
@@ -44,6 +45,7 @@ void AtExit() {
     if (ScoresUnsaved) {
         ScoresUnsaved = false;
         SaveHighScores();
+        KeepSettings();
     }
 }
 
@@ -125,15 +127,19 @@ void FinishAudioLoading() {
     RtStartTimer("MusicLoop", 1000, MusicLoop_Timer);
 }
 
-// Window, pictures and scores; the sounds are still loading when it returns.
-bool BeginStartUp() {
+// Settings, window, pictures and scores; the sounds are still loading when it returns. The music and sound
+// switches, the window's size and full screen start as the player left them, full screen as the command line
+// says when it does.
+bool BeginStartUp(const StartOptions& options) {
     RulesClock = RtClock;
     RulesRandomReal = RtRandom;
     RulesPlaySound = PlayRuleSound;
     SeedRandom(RtRandom() * Pi);
-    if (!RtOpenWindow("Glimmerflask")) return false;
+    LoadSettings();
+    if (!RtOpenWindow("Glimmerflask", SettingsOnFile.width, SettingsOnFile.height)) return false;
     InstallEventHandlers();
     D2GetRT();
+    if (options.fullScreen.value_or(SettingsOnFile.fullScreen)) RtMaximise();
     LoadBitmaps();
     if (!ExitHookRegistered) ExitHookRegistered = std::atexit(AtExit) == 0;
     StartAudioLoading();
@@ -182,8 +188,8 @@ void MainLoop() {
 }
 } // namespace
 
-bool StartUp() {
-    if (!BeginStartUp()) return false;
+bool StartUp(const StartOptions& options) {
+    if (!BeginStartUp(options)) return false;
     FinishAudioLoading();
     return true;
 }
@@ -192,13 +198,14 @@ void ShutDown() {
     FinishAudioLoading();
     ScoresUnsaved = false;
     SaveHighScores();
+    KeepSettings();
     RtCloseWindow();
     SfxShutdown();
     StopMusic();
 }
 
-int GameMain() {
-    if (!BeginStartUp()) return 1;
+int GameMain(const StartOptions& options) {
+    if (!BeginStartUp(options)) return 1;
     ShowTitle();
     MainLoop();
     ShutDown();

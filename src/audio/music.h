@@ -1,7 +1,7 @@
 // The background music loop and the two audio switches.
 #pragma once
 
-inline bool MusicOn = true;  // music wanted; not saved between runs
+inline bool MusicOn = true;  // music wanted; start-up sets both from the player's settings
 inline bool SoundOn = true;  // effects wanted; read by SfxPlay and SfxPlayMulti
 
 // "close music", "open glimmerflusk.mp3 alias music", "play music": replies ignored.

@@ -260,21 +260,23 @@ void RunDueTimer() {
     MusicTimer.handler();
 }
 
+// A size asked for (the one the player left the window at) is cut to the display's usable area; with none,
+// the preferred size is scaled down to fit 90 % of it.
 void FitWindowToDisplay(int& width, int& height) {
+    SDL_Rect usable{};
+    const bool knowDisplay = SDL_GetDisplayUsableBounds(0, &usable) == 0;
+    if (width > 0 && height > 0) {
+        if (knowDisplay) width = std::min(width, usable.w), height = std::min(height, usable.h);
+        return;
+    }
     width = PreferredWidth;
     height = PreferredHeight;
-    SDL_Rect usable{};
-    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return;
+    if (!knowDisplay) return;
     double roomW = usable.w * DisplayShare, roomH = usable.h * DisplayShare;
     if (width <= roomW && height <= roomH) return;
     double scale = std::min(roomW / PreferredWidth, roomH / PreferredHeight);
     width = std::max(16, int(PreferredWidth * scale));
     height = std::max(9, int(PreferredHeight * scale));
-}
-
-std::string FolderOf(const std::string& path) {
-    auto slash = path.find_last_of('/');
-    return slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
 }
 
 } // namespace
@@ -296,7 +298,7 @@ long RtStepCount() { return Twin.steps; }
 void RtSetStepLimit(long steps) { Twin.stepLimit = steps < 0 ? -1 : Twin.steps + steps; }
 std::vector<RtRecordedBox>& RtRecordedBoxes() { return Twin.boxes; }
 
-bool RtOpenWindow(const std::string& caption) {
+bool RtOpenWindow(const std::string& caption, int width, int height) {
     KeepTheHeapSmall();
     if (Twin.on) SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
     // The close box must reach the game as a question, never as SDL_QUIT.
@@ -308,8 +310,12 @@ bool RtOpenWindow(const std::string& caption) {
     }
     std::signal(SIGHUP, OnHangUp);
     ClockStart = SDL_GetPerformanceCounter();
-    int width = Twin.width, height = Twin.height;
-    if (!Twin.on) FitWindowToDisplay(width, height);
+    if (Twin.on && width > 0 && height > 0) {
+        Twin.width = Twin.normalWidth = width;
+        Twin.height = Twin.normalHeight = height;
+    }
+    if (Twin.on) width = Twin.width, height = Twin.height;
+    else FitWindowToDisplay(width, height);
     Window = SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!Window) {
@@ -318,6 +324,7 @@ bool RtOpenWindow(const std::string& caption) {
     }
     NormalWidth = width;
     NormalHeight = height;
+    FullScreen = false;
     WindowGone = false;
     QuitSignalled = false;
     SDL_StartTextInput();
@@ -413,14 +420,6 @@ void RtMessageBox(int style, const std::string& title, const std::string& text) 
     SDL_ShowSimpleMessageBox(flags, title.c_str(), text.c_str(), RtWindowExists() ? Window : nullptr);
 }
 
-void RtEnterProgramFolder(const char* argv0) {
-    char* base = SDL_GetBasePath();
-    std::string folder = base ? std::string(base) : FolderOf(argv0 ? argv0 : "");
-    SDL_free(base);
-    if (!folder.empty() && ::chdir(folder.c_str()) != 0)
-        std::fprintf(stderr, "glimmerflask: cannot enter %s\n", folder.c_str());
-}
-
 std::string RtNowText() {
     std::time_t now = std::time(nullptr);
     std::tm local{};
@@ -440,6 +439,13 @@ void RtStartTimer(const std::string& name, int intervalMs, void (*handler)()) {
 bool RtIsFramed() {
     if (!Window) return true;
     return !FullScreen && !(SDL_GetWindowFlags(Window) & SDL_WINDOW_BORDERLESS);
+}
+
+bool RtIsFullScreen() { return FullScreen; }
+
+void RtNormalWindowSize(int& width, int& height) {
+    width = Twin.on ? Twin.normalWidth : NormalWidth;
+    height = Twin.on ? Twin.normalHeight : NormalHeight;
 }
 
 void RtMaximise() {

@@ -36,9 +36,10 @@ constexpr int SizeMaximized = 2;
 constexpr int BoxPlain = 0;
 constexpr int BoxExclamation = 48;
 
-// Opens SDL and the window: 1280 x 720 client pixels, or the largest 16:9 size within 90 % of the display.
-// Returns false (after a message on stderr) when no window can be made.
-bool RtOpenWindow(const std::string& caption);
+// Opens SDL and the window: width x height client pixels when both are above 0 (cut to the display's usable
+// area), else 1280 x 720 or the largest 16:9 size within 90 % of the display. Returns false (after a message
+// on stderr) when no window can be made.
+bool RtOpenWindow(const std::string& caption, int width = 0, int height = 0);
 void RtSetCaption(const std::string& caption);
 void RtSetHandlers(const RtHandlers& handlers);
 bool RtWindowExists();
@@ -62,8 +63,7 @@ double RtRandom();  // uniform in [0, 1)
 void RtMessageBox(int style, const std::string& title, const std::string& text);
 void RtShowDeferredBoxes();
 
-// Bare file names resolve in the current folder, which start-up makes the program's own.
-void RtEnterProgramFolder(const char* argv0);
+// Bare file names resolve in the current folder, which start-up makes the game's data folder (paths.h).
 // A regular file, or a link to one.
 bool RtFileExists(const std::string& name);
 enum class RtFileRead {
@@ -97,6 +97,9 @@ void RtStartTimer(const std::string& name, int intervalMs, void (*handler)());
 // Frame and full screen. A framed window has a title bar and border; full screen is the frameless
 // desktop-sized mode. RtMaximise delivers the maximised size message itself.
 bool RtIsFramed();
+bool RtIsFullScreen();    // also after the window has closed: how it was last
+// The framed window's client size: its size now, or before it went full screen; also after it has closed.
+void RtNormalWindowSize(int& width, int& height);
 void RtMaximise();
 void RtRestore();        // leaves full screen, gives the window its frame and previous size back
 void RtSetFramed(bool framed);

@@ -3,6 +3,8 @@
 
 #include "platform/draw.h"
 
+#include <array>
+
 struct GameBitmaps {
     D2BitmapId tokens = 0;        // "jetons.png": ten 64 x 64 token pictures side by side
     D2BitmapId tokensLit = 0;     // "jetonslight.png"
@@ -47,3 +49,14 @@ struct GameSounds {
     int clink1 = -1, clink2 = -1, clink3 = -1;  // "tinte1.wav" .. "tinte3.wav"
 };
 inline GameSounds Sounds{};
+
+// Every file the game reads at start-up, in load order: 22 pictures, 14 sounds and the music.
+inline constexpr std::array<const char*, 37> AssetFiles = {
+    "jetons.png", "jetonslight.png", "shadow.png", "plateau.png", "star.png", "highlight.png", "highlightX.png",
+    "music.png", "sound.png", "parchemin.png", "fiole.png", "fioleback.png", "metal.png", "cadre.png",
+    "gameover.png", "orion.png", "ok.png", "goldcup.png", "silvercup.png", "bronzecup.png", "gobelet.png",
+    "glimmerflask.png",
+    "break.wav", "dep4.wav", "ploc.wav", "fusion.wav", "move3.wav", "move4.wav", "move5.wav", "move6.wav",
+    "ping.wav", "tiroir.wav", "harp1.wav", "tinte1.wav", "tinte2.wav", "tinte3.wav",
+    "glimmerflusk.mp3",
+};

@@ -1,10 +1,11 @@
-// The music and sound icons: each shows its switch's state and flips it when clicked.
+// The music and sound icons: each shows its switch's state and flips it when clicked; the settings keep it.
 #include "ui/audio_toggles.h"
 
 #include "audio/music.h"
 #include "platform/draw.h"
 #include "platform/runtime.h"
 #include "ui/assets.h"
+#include "ui/settings.h"
 #include "ui/targets.h"
 
 #include <cmath>
@@ -46,6 +47,7 @@ int AudioIconAt(double x, double y) {
 void ToggleAudioIcon(int icon) {
     if (icon == MusicIcon) MusicOn = !MusicOn;
     if (icon == SoundIcon) SoundOn = !SoundOn;
+    KeepSettings();
 }
 
 void DrawAudioToggles() {

@@ -1,5 +1,6 @@
 // Event handlers: each looks at ScreenMode and sets the flag that the running screen reads on its next pass.
-// The move on the board, the resize of the drawing target and the full-screen switch act at once.
+// The move on the board, the resize of the drawing target and the full-screen switch act at once; the switch
+// is kept in the player's settings.
 #include "ui/events.h"
 
 #include "platform/draw.h"
@@ -9,6 +10,7 @@
 #include "rules/records.h"
 #include "ui/audio_toggles.h"
 #include "ui/confirm_box.h"
+#include "ui/settings.h"
 #include "ui/targets.h"
 
 #include <algorithm>
@@ -29,6 +31,7 @@ void SwitchFullScreen() {
     } else {
         RtRestore();
         RtSetFramed(true);
+        KeepSettings();
     }
 }
 
@@ -119,6 +122,7 @@ void Win_1_Message(int message, int wParam, int) {
     SwitchBusy = true;
     RtSetFramed(false);
     RtEnterFullScreen();
+    KeepSettings();
     SwitchBusy = false;
     RestoreHintRequested = true;
 }

@@ -2,13 +2,19 @@
 // window, a missing picture and a missing sound. Each test starts the program anew (CTest runs every test in
 // its own process).
 #include "app/program.h"
+#include "audio/music.h"
 #include "platform/runtime.h"
 #include "support/harness.h"
 #include "support/scenario.h"
 #include "ui/events.h"
+#include "ui/settings.h"
 
 #include <SDL_image.h>
 #include <gtest/gtest.h>
+
+#include <fstream>
+#include <optional>
+#include <sstream>
 
 namespace {
 
@@ -137,6 +143,72 @@ TEST_F(Program, AMissingSoundIsReportedDuringTheTitleAndTheProgramGoesOn) {
     EXPECT_TRUE(ScriptFinished());
     EXPECT_EQ(reportsAtMenu, 1) << "the sounds load while the title shows, and their boxes are shown then";
     EXPECT_EQ(reports(), 1);
+}
+
+std::string ReadFile(const std::string& name) {
+    std::ifstream in(name, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The sound icon's centre, as the menu draws it: left of the music icon, both 64 / 1024 of the width.
+void ClickSoundIcon() {
+    const double w = RtClientWidth(), h = RtClientHeight(), e = w * 64 / 1024;
+    HarnessClick(w - 5 - e - 5 - e / 2, h - 5 - e / 2);
+}
+
+TEST_F(Program, SettingsStartTheSwitchesAndTheWindowAndAFlipIsWrittenAtOnce) {
+    std::ofstream("settings.ini") << "music=off\nsound=off\nwidth=800\nheight=600\ncolour=blue\n";
+    bool musicAtStart = true, soundAtStart = true;
+    int widthAtStart = 0, heightAtStart = 0;
+    std::string fileAfterFlip;
+    RunScript({Do([&] {
+                   musicAtStart = MusicOn, soundAtStart = SoundOn;
+                   widthAtStart = RtClientWidth(), heightAtStart = RtClientHeight();
+               }),
+               Do([] { HarnessKey(KeyEscape); }), WaitForMode(ModeMenu), WaitSteps(30), Do(ClickSoundIcon),
+               WaitSteps(3), Do([&] { fileAfterFlip = ReadFile("settings.ini"); }), ClickMenuItem(5)});
+    EXPECT_EQ(GameMain(), 0);
+    EXPECT_TRUE(ScriptFinished());
+    EXPECT_FALSE(musicAtStart);
+    EXPECT_FALSE(soundAtStart);
+    EXPECT_EQ(widthAtStart, 800);
+    EXPECT_EQ(heightAtStart, 600);
+    EXPECT_EQ(ParseSettings(fileAfterFlip), (Settings{false, true, false, 800, 600, {"colour=blue"}}))
+        << "the flip is written before the game ends, and the other key is kept";
+}
+
+struct FullScreenCase {
+    const char* name;
+    const char* file;
+    std::optional<bool> option;
+    bool fullScreen;
+};
+
+TEST_F(Program, FullScreenStartsAsLeftUnlessTheCommandLineSaysOtherwise) {
+    const FullScreenCase cases[] = {
+        {"left framed", "fullscreen=off\n", std::nullopt, false},
+        {"left full screen", "fullscreen=on\n", std::nullopt, true},
+        {"left full screen, --window", "fullscreen=on\n", false, false},
+        {"left framed, --fullscreen", "fullscreen=off\n", true, true},
+    };
+    for (const FullScreenCase& c : cases) {
+        std::ofstream("settings.ini") << c.file << "width=800\nheight=600\n";
+        HarnessReset();
+        bool fullAtStart = !c.fullScreen;
+        int widthAtStart = 0;
+        RunScript({Do([&] {
+                       fullAtStart = RtIsFullScreen();
+                       widthAtStart = RtClientWidth();
+                   }),
+                   Do([] { RtRequestQuit(); })});
+        EXPECT_EQ(GameMain({c.option}), 0) << c.name;
+        EXPECT_EQ(fullAtStart, c.fullScreen) << c.name;
+        EXPECT_EQ(widthAtStart, c.fullScreen ? RtScreenWidth() : 800) << c.name;
+        EXPECT_EQ(ParseSettings(ReadFile("settings.ini")).fullScreen, c.fullScreen)
+            << c.name << ": the state the game was left in is kept";
+    }
 }
 
 } // namespace

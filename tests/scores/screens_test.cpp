@@ -82,33 +82,6 @@ ScriptStep ClickWhenHovering(const bool& hover) {
     };
 }
 
-// A block of three type-1 tokens in the top row, away from the empty cell: the game's next still frame
-// removes it and scores.
-void MakeABlock() {
-    const int row = EmptyCell.row == 1 ? 2 : 1;
-    for (int column = 1; column <= 3; ++column) Board[column][row] = 1;
-    for (int column = 1; column <= 4; ++column) {
-        if (Board[column][row + 1] == 1) Board[column][row + 1] = 2;
-    }
-    if (Board[4][row] == 1) Board[4][row] = 2;
-}
-
-// The steps of a game that scores and is then left through "Leave the game ?".
-std::vector<ScriptStep> PlayAScoringGame() {
-    return {Do([] { HarnessKey(KeyEscape); }),
-            WaitForMode(ModeMenu),
-            ClickMenuItem(1),
-            WaitForMode(ModeGame),
-            WaitSteps(10),
-            Do(MakeABlock),
-            [] { return GameScore > 0; },
-            WaitSteps(10),
-            Do([] { HarnessKey(KeyEscape); }),
-            WaitForMode(ModeConfirm),
-            ClickConfirmButton({"Yes", "no"}, "Leave the game ?", 1),
-            WaitForMode(ModeNameEntry)};
-}
-
 SDL_Surface* LoadFrame(const std::string& path) {
     SDL_Surface* loaded = IMG_Load(path.c_str());
     if (!loaded) return nullptr;

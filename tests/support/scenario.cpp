@@ -3,6 +3,8 @@
 
 #include "platform/runtime.h"
 #include "platform/text.h"
+#include "rules/blocks.h"
+#include "rules/board.h"
 #include "support/harness.h"
 #include "ui/events.h"
 #include "ui/text_panels.h"
@@ -21,6 +23,11 @@ struct Script {
     std::size_t at = 0;
 };
 std::shared_ptr<Script> Current;
+
+// Files a run in the game folder may have left there (benchmarks run in it): never shared with a test.
+bool IsPlayersFile(const std::string& name) {
+    return name == "scores.dat" || name == "scores.dat.bad" || name == "settings.ini";
+}
 } // namespace
 
 void RunScript(std::vector<ScriptStep> steps, std::function<void()> watch) {
@@ -89,6 +96,30 @@ ScriptStep ClickConfirmButton(const std::vector<std::string>& labels, const std:
     };
 }
 
+void MakeABlock() {
+    const int row = EmptyCell.row == 1 ? 2 : 1;
+    for (int column = 1; column <= 3; ++column) Board[column][row] = 1;
+    for (int column = 1; column <= 4; ++column) {
+        if (Board[column][row + 1] == 1) Board[column][row + 1] = 2;
+    }
+    if (Board[4][row] == 1) Board[4][row] = 2;
+}
+
+std::vector<ScriptStep> PlayAScoringGame() {
+    return {Do([] { HarnessKey(KeyEscape); }),
+            WaitForMode(ModeMenu),
+            ClickMenuItem(1),
+            WaitForMode(ModeGame),
+            WaitSteps(10),
+            Do(MakeABlock),
+            [] { return GameScore > 0; },
+            WaitSteps(10),
+            Do([] { HarnessKey(KeyEscape); }),
+            WaitForMode(ModeConfirm),
+            ClickConfirmButton({"Yes", "no"}, "Leave the game ?", 1),
+            WaitForMode(ModeNameEntry)};
+}
+
 std::string EnterScratchGameFolder(const std::vector<std::string>& leaveOut) {
     namespace fs = std::filesystem;
     const char* gameDir = std::getenv("GLIMMER_GAME_DIR");
@@ -98,7 +129,7 @@ std::string EnterScratchGameFolder(const std::vector<std::string>& leaveOut) {
     for (const fs::directory_entry& entry : fs::directory_iterator(source)) {
         std::string name = entry.path().filename().string();
         bool skipped = std::find(leaveOut.begin(), leaveOut.end(), name) != leaveOut.end();
-        if (!skipped && entry.is_regular_file() && name != "scores.dat")
+        if (!skipped && entry.is_regular_file() && !IsPlayersFile(name))
             fs::create_symlink(entry.path(), scratch / name);
     }
     fs::current_path(scratch);

@@ -21,6 +21,14 @@ ScriptStep ClickMenuItem(int k);
 // Clicks button i (1-based) of the confirmation box that is open with these labels.
 ScriptStep ClickConfirmButton(const std::vector<std::string>& labels, const std::string& question, int i);
 
-// Makes a fresh temporary folder holding links to every file of the game folder except the ones named, and
-// makes it current, so a whole-program run neither needs nor touches the real "scores.dat".
+// A block of three type-1 tokens in the top row, away from the empty cell: the game's next still frame
+// removes it and scores.
+void MakeABlock();
+// The steps of a game that scores and is then left through "Leave the game ?": from the title (skipped) to
+// the name entry.
+std::vector<ScriptStep> PlayAScoringGame();
+
+// Makes a fresh temporary folder holding links to every file of the game folder except the ones named (and a
+// player's scores and settings), and makes it current, so a whole-program run neither needs nor touches the
+// real "scores.dat". The scores and settings of a run that does not look for its folders go there too.
 std::string EnterScratchGameFolder(const std::vector<std::string>& leaveOut = {});

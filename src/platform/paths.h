@@ -1,0 +1,41 @@
+// Where the game's files lie: its pictures and sounds, found from the executable's own folder, and each
+// player's scores and settings in their own XDG folders. Depends on nothing of the game's.
+#pragma once
+
+#include <string>
+#include <vector>
+
+// Folders, each empty (the current folder) or ending in '/'. Kept for the whole run: set once by
+// RtFindFolders when the game starts. Until then, as in the tests, every file lies in the current folder, the
+// pictures and sounds, "scores.dat" and "settings.ini" alike, and there is no older table to import.
+struct GameFolders {
+    std::string data;         // the pictures, sounds and music
+    std::string userData;     // this player's "scores.dat"; "" with userDataKnown false: nowhere to keep it
+    std::string userConfig;   // this player's "settings.ini"; likewise
+    std::string legacyScores; // a "scores.dat" beside the executable, from runs before; "" when none applies
+    bool userDataKnown = true;
+    bool userConfigKnown = true;
+    std::vector<std::string>
+        dataLookedIn; // the folders tried for the data, for the message when none held it
+};
+inline GameFolders Folders{};
+
+// The game's folder under an XDG base directory: xdgValue when it is an absolute path, else home followed by
+// homeFallback (".local/share" or ".config") when home is absolute, each ending in "/glimmerflask/". A
+// relative or empty value counts as unset, as the XDG rules say. "" when neither gives a folder.
+std::string UserFolder(const char* xdgValue, const char* home, const std::string& homeFallback);
+
+// Where the pictures and sounds may lie for an executable in programFolder, in the order tried: beside it
+// (the build folder), then the installed data folder relative to it, so that the install can move as a whole.
+std::vector<std::string> DataFolderCandidates(const std::string& programFolder);
+
+// Fills Folders from the executable's own location and the environment (XDG_DATA_HOME, XDG_CONFIG_HOME,
+// HOME). The data folder is the first candidate holding any of probeFiles. Returns false, with
+// Folders.dataLookedIn naming the candidates, when none does.
+bool RtFindFolders(const char* argv0, const std::vector<std::string>& probeFiles);
+
+// Creates folder and its missing parents, each readable by its owner only. True when it exists afterwards.
+bool RtMakeFolder(const std::string& folder);
+
+// Makes folder current, so that the game's bare file names resolve there. False when it cannot.
+bool RtEnterFolder(const std::string& folder);

@@ -1,0 +1,42 @@
+// The player's settings, kept between runs in "settings.ini" in their own configuration folder: music and
+// sound effects on or off, full screen, and the window's size. Reading never fails and never shows a message:
+// a missing, empty or damaged file gives the defaults, and keys this version does not know are kept.
+#pragma once
+
+#include <string>
+#include <vector>
+
+// The framed window's client size is kept when each side lies in this range; otherwise the runtime's own
+// choice stands.
+constexpr int SettingsMinSide = 100;
+constexpr int SettingsMaxSide = 16384;
+
+struct Settings {
+    bool music = true;
+    bool sound = true;
+    bool fullScreen = false;
+    int width = 0, height = 0;          // 0 x 0: no size kept, the runtime chooses
+    std::vector<std::string> otherKeys; // "key=value" lines of keys this version does not read, in order
+    bool operator==(const Settings&) const = default;
+};
+
+// Kept for the whole run: read at start-up by LoadSettings, then what the file holds after each KeepSettings.
+inline Settings SettingsOnFile{};
+
+// Lines "key=value" (spaces around either ignored), comments starting with '#' or ';', a "[section]" line
+// ignored. Each known key whose value is not understood or out of range keeps its default; the two sides of
+// the size count only together. Of a key given twice the last counts.
+Settings ParseSettings(const std::string& text);
+std::string FormatSettings(const Settings& settings);
+
+// "settings.ini" in the player's configuration folder (Folders.userConfig); "" when there is none.
+std::string SettingsPath();
+
+// Reads the file into SettingsOnFile and sets MusicOn and SoundOn from it.
+void LoadSettings();
+
+// Compares the game's state now (MusicOn, SoundOn, full screen, the framed window's size) with the file and,
+// when they differ, writes the file anew (atomically, creating its folder) and remembers what it holds.
+// Called when the player flips a setting and at shutdown. A failed write is reported on stderr only: the game
+// plays on with its defaults next time.
+void KeepSettings();

@@ -1,0 +1,72 @@
+// The command line: what each argument list asks for, and the texts printed for --help and --version.
+#include "app/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
+
+namespace {
+
+using Action = CommandLine::Action;
+
+struct LineCase {
+    const char* name;
+    std::vector<std::string> arguments;
+    Action action;
+    std::optional<bool> fullScreen;
+    std::string refused;
+};
+
+TEST(ParseCommandLine, EachOptionAndWhatRefusesTheLine) {
+    const LineCase cases[] = {
+        {"nothing: play as left", {}, Action::Play, std::nullopt, ""},
+        {"full screen", {"--fullscreen"}, Action::Play, true, ""},
+        {"window", {"--window"}, Action::Play, false, ""},
+        {"the last of the two counts", {"--fullscreen", "--window"}, Action::Play, false, ""},
+        {"and the other way round", {"--window", "--fullscreen"}, Action::Play, true, ""},
+        {"help", {"--help"}, Action::Help, std::nullopt, ""},
+        {"version", {"--version"}, Action::Version, std::nullopt, ""},
+        {"help comes before version", {"--version", "--help"}, Action::Help, std::nullopt, ""},
+        {"help with a window option", {"--window", "--help"}, Action::Help, false, ""},
+        {"unknown option", {"--bogus"}, Action::Refuse, std::nullopt, "--bogus"},
+        {"unknown option after help", {"--help", "--bogus"}, Action::Refuse, std::nullopt, "--bogus"},
+        {"the first of two unknown", {"-x", "--fullscreen", "-y"}, Action::Refuse, std::nullopt, "-x"},
+        {"a short form is not an option", {"-h"}, Action::Refuse, std::nullopt, "-h"},
+        {"an option's value is not taken",
+         {"--fullscreen=yes"},
+         Action::Refuse,
+         std::nullopt,
+         "--fullscreen=yes"},
+        {"a bare word", {"scores.dat"}, Action::Refuse, std::nullopt, "scores.dat"},
+        {"an empty argument", {""}, Action::Refuse, std::nullopt, ""},
+    };
+    for (const LineCase& c : cases) {
+        const CommandLine line = ParseCommandLine(c.arguments);
+        EXPECT_EQ(line.action, c.action) << c.name;
+        if (c.action != Action::Refuse) {
+            EXPECT_EQ(line.fullScreen, c.fullScreen) << c.name;
+        }
+        EXPECT_EQ(line.refused, c.refused) << c.name;
+    }
+}
+
+TEST(CommandLineTexts, UsageNamesEveryOptionAndVersionIsTheProgramAndANumber) {
+    const std::string usage = UsageText();
+    EXPECT_EQ(usage.rfind("Usage: glimmerflask", 0), 0u);
+    for (const char* option : {"--fullscreen", "--window", "--help", "--version"})
+        EXPECT_NE(usage.find(option), std::string::npos) << option;
+    EXPECT_EQ(usage.back(), '\n');
+    const std::string version = VersionText();
+    const std::string prefix = "glimmerflask ";
+    ASSERT_EQ(version.rfind(prefix, 0), 0u) << version;
+    ASSERT_EQ(version.back(), '\n');
+    const std::string number = version.substr(prefix.size(), version.size() - prefix.size() - 1);
+    EXPECT_EQ(std::count(number.begin(), number.end(), '.'), 2) << number;
+    EXPECT_EQ(number.find_first_not_of("0123456789."), std::string::npos) << number;
+    EXPECT_NE(number.front(), '.');
+    EXPECT_EQ(number.find(".."), std::string::npos) << number;
+    EXPECT_NE(number.back(), '.');
+}
+
+} // namespace
