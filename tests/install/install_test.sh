@@ -1,0 +1,193 @@
+#!/usr/bin/env bash
+# The installed game, as a player's machine would have it:
+#   install_test.sh BUILD_DIR SOURCE_DIR INSTALLED_PLAYER
+# 1. `cmake --install` into a scratch DESTDIR: every file where the layout puts it, and nothing else.
+# 2. The desktop entry and the AppStream metadata pass their validators; every place that states the version
+#    states the project's one version.
+# 3. The installed executable's options and its one message when its data folder is missing.
+# 4. A harness-driven twin of the executable, copied beside it, plays a game that scores with a scratch home:
+#    the table lands under that home, a legacy "scores.dat" beside the executable is imported once and left
+#    as it was, the settings survive a restart, the command line chooses full screen or a window.
+# 5. The real executable, with XDG_DATA_HOME absolute, XDG_CONFIG_HOME relative, then with no HOME at all.
+# 6. Nothing in the install tree, nor in the folder the game was started from, was written by any of it.
+set -euo pipefail
+build=$1 source=$2 player=$3
+
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+root=$scratch/root
+failures=0
+fail() {
+  echo "FAIL: $*" >&2
+  failures=$((failures + 1))
+}
+expect_line() { # expect_line TEXT LINE WHAT
+  grep -qxF -- "$2" <<<"$1" || fail "$3: no line '$2' in:"$'\n'"$1"
+}
+
+id=$(sed -n 's/^set(GLIMMER_APP_ID \(.*\))$/\1/p' "$source/CMakeLists.txt")
+version=$(sed -n 's/^project(Glimmerflask VERSION \([0-9.]*\) .*/\1/p' "$source/CMakeLists.txt")
+[ -n "$id" ] && [ -n "$version" ] || { echo "FAIL: no id or version in CMakeLists.txt" >&2; exit 1; }
+mapfile -t assets < <(sed -n '/AssetFiles = {/,/};/p' "$source/src/ui/assets.h" | grep -o '"[^"]*"' | tr -d '"')
+[ "${#assets[@]}" -eq 37 ] || fail "the asset list holds ${#assets[@]} names, not 37"
+
+# 1. The layout.
+DESTDIR=$root cmake --install "$build" --prefix /usr >/dev/null
+usr=$root/usr
+expected=$(
+  echo "games/glimmerflask"
+  for a in "${assets[@]}"; do echo "share/games/glimmerflask/$a"; done
+  echo "share/applications/$id.desktop"
+  echo "share/metainfo/$id.metainfo.xml"
+  echo "share/man/man6/glimmerflask.6"
+  echo "share/icons/hicolor/scalable/apps/$id.svg"
+  for side in 16 32 48 64 128 256 512; do echo "share/icons/hicolor/${side}x${side}/apps/$id.png"; done
+)
+installed=$(cd "$usr" && find . -type f -o -type l | sed 's|^\./||' | sort)
+[ "$installed" = "$(sort <<<"$expected")" ] ||
+  fail "installed files differ from the layout:"$'\n'"$(diff <(sort <<<"$expected") <(echo "$installed"))"
+[ -x "$usr/games/glimmerflask" ] || fail "the executable is not executable"
+for side in 16 32 48 64 128 256 512; do
+  png=$usr/share/icons/hicolor/${side}x${side}/apps/$id.png
+  size=$(od -An -tu1 -j16 -N8 "$png" | awk '{print $3*65536+$4 " " $7*65536+$8}')
+  [ "$size" = "$side $side" ] || fail "$id.png of ${side}x$side is $size"
+done
+
+# 2. Metadata and the one version.
+desktop-file-validate "$usr/share/applications/$id.desktop" || fail "desktop-file-validate"
+appstreamcli validate --no-net "$usr/share/metainfo/$id.metainfo.xml" >"$scratch/appstream.txt" 2>&1 ||
+  fail "appstreamcli validate: $(cat "$scratch/appstream.txt")"
+grep -q "^Icon=$id$" "$usr/share/applications/$id.desktop" || fail "the desktop entry's icon is not $id"
+grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$usr/share/metainfo/$id.metainfo.xml" ||
+  fail "the metadata does not launch $id.desktop"
+grep -q "<release version=\"$version\" date=\"[0-9-]*\"" "$usr/share/metainfo/$id.metainfo.xml" ||
+  fail "the metadata's release is not $version"
+grep -q "^\.TH GLIMMERFLASK 6 .*\"Glimmerflask $version\"" "$usr/share/man/man6/glimmerflask.6" ||
+  fail "the man page's version is not $version"
+head -1 "$source/debian/changelog" | grep -q "^glimmerflask ($version) " ||
+  fail "debian/changelog does not start with version $version"
+
+# 3. The installed executable's command line.
+game=$usr/games/glimmerflask
+out=$("$game" --version) || fail "--version failed"
+[ "$out" = "glimmerflask $version" ] || fail "--version says '$out'"
+out=$("$game" --help) || fail "--help failed"
+for option in --fullscreen --window --help --version; do
+  grep -q -- "$option" <<<"$out" || fail "--help does not name $option"
+done
+status=0
+"$game" --bogus >"$scratch/out.txt" 2>"$scratch/err.txt" || status=$?
+[ "$status" = 2 ] || fail "an unknown option exits with $status, not 2"
+[ ! -s "$scratch/out.txt" ] || fail "an unknown option writes to stdout"
+grep -q "^Usage: glimmerflask" "$scratch/err.txt" || fail "an unknown option prints no usage on stderr"
+
+real_usr=$(realpath "$usr")
+mv "$usr/share/games/glimmerflask" "$scratch/data-aside"
+status=0
+HOME=$scratch/nohome "$game" >"$scratch/out.txt" 2>"$scratch/err.txt" || status=$?
+mv "$scratch/data-aside" "$usr/share/games/glimmerflask"
+[ "$status" = 1 ] || fail "a missing data folder exits with $status, not 1"
+grep -qF "$real_usr/games/" "$scratch/err.txt" && grep -qF "$real_usr/share/games/glimmerflask/" "$scratch/err.txt" ||
+  fail "the missing data folder's message names not both folders: $(cat "$scratch/err.txt")"
+[ "$(grep -c "cannot find its pictures" "$scratch/err.txt")" = 1 ] || fail "not one message for the missing data"
+[ ! -e "$scratch/nohome" ] || fail "a run without its data made the player's folders"
+
+# 4. The twin beside the executable plays; the legacy table waits beside it.
+cp "$player" "$usr/games/installed_player"
+legacy_record() { # name score date: one 44-byte record
+  printf '%-20s' "$1"
+  printf "\\x$(printf %02x "$2")\\x00\\x00\\x00"
+  printf '%-20s' "$3"
+}
+{
+  legacy_record Legacy 7 "2020-01-01 00:00:00"
+  for _ in $(seq 19); do legacy_record "--------------------" 0 "BIG BANG TIME"; done
+} >"$usr/games/scores.dat"
+cp "$usr/games/scores.dat" "$scratch/legacy.dat"
+[ "$(stat -c %s "$scratch/legacy.dat")" = 880 ] || fail "the legacy table made here is not 880 bytes"
+
+snapshot() { (cd "$root" && find . -printf '%p %s %T@ %m\n' | sort); }
+snapshot >"$scratch/tree-before.txt"
+start=$scratch/start
+mkdir "$start"
+home=$scratch/home
+mkdir "$home"
+play() { # play MODE [game options]: the twin run from an empty folder with the scratch home
+  (cd "$start" && env -u XDG_DATA_HOME -u XDG_CONFIG_HOME HOME="$home" "$usr/games/installed_player" "$@")
+}
+
+out=$(play play) || fail "the scoring game's run failed"
+expect_line "$out" "start music=on sound=on size=1280x720 fullscreen=off" "first start"
+expect_line "$out" "finished" "the scoring game's script"
+score=$(sed -n 's/^scored \([0-9]*\)$/\1/p' <<<"$out")
+[ -n "$score" ] && [ "$score" -gt 0 ] || fail "the game did not score: $out"
+expect_line "$out" "place 1 Installed $score" "the new score"
+expect_line "$out" "place 2 Legacy 7" "the imported legacy table"
+grep -q "^box " <<<"$out" && fail "message boxes in a good run: $out"
+scores=$home/.local/share/glimmerflask/scores.dat
+settings=$home/.config/glimmerflask/settings.ini
+[ "$(stat -c %s "$scores" 2>/dev/null)" = 880 ] || fail "no 880-byte table under the home's data folder"
+head -c 20 "$scores" | grep -q "^Installed *$" || fail "the saved table does not start with the new score"
+for line in music=off sound=on fullscreen=off width=1000 height=600; do
+  grep -qx "$line" "$settings" || fail "settings.ini lacks '$line': $(cat "$settings")"
+done
+for folder in "$home/.local" "$home/.local/share" "$home/.local/share/glimmerflask" "$home/.config" \
+  "$home/.config/glimmerflask"; do
+  [ "$(stat -c %a "$folder")" = 700 ] || fail "$folder was made with mode $(stat -c %a "$folder")"
+done
+cmp -s "$usr/games/scores.dat" "$scratch/legacy.dat" || fail "the legacy table was changed"
+
+out=$(play look) || fail "the second run failed"
+expect_line "$out" "start music=off sound=on size=1000x600 fullscreen=off" "settings after a restart"
+expect_line "$out" "finished" "the second run's script"
+expect_line "$out" "place 1 Installed $score" "the table after a restart (the legacy one is not imported again)"
+expect_line "$out" "place 2 Legacy 7" "the table after a restart"
+
+out=$(play look --fullscreen) || fail "the --fullscreen run failed"
+expect_line "$out" "start music=off sound=on size=1920x1080 fullscreen=on" "--fullscreen"
+expect_line "$out" "finished" "the --fullscreen run's script"
+grep -qx "fullscreen=on" "$settings" || fail "full screen as left is not kept"
+out=$(play look --window) || fail "the --window run failed"
+expect_line "$out" "start music=off sound=on size=1000x600 fullscreen=off" "--window"
+out=$(play look) || fail "the run after --window failed"
+expect_line "$out" "start music=off sound=on size=1000x600 fullscreen=off" "the window as left"
+
+# 5. The real executable, ended by SIGTERM as a session's end would. A signal that comes before the game
+# has started its event loop ends it at once (status 143): then it is started again and given longer.
+run_real() { # run_real ENV-ASSIGNMENTS...: runs the installed game until SIGTERM; its status in $status
+  local wait=2
+  for _ in 1 2 3 4 5; do
+    (cd "$start" && exec env -u XDG_DATA_HOME -u XDG_CONFIG_HOME -u HOME "$@" "$game" \
+      >"$scratch/out.txt" 2>"$scratch/err.txt") &
+    local pid=$!
+    sleep "$wait"
+    kill -TERM "$pid" 2>/dev/null || true
+    status=0
+    wait "$pid" || status=$?
+    [ "$status" != 143 ] && return
+    wait=$((wait * 2))
+  done
+}
+xdg_data=$scratch/xdg-data
+home2=$scratch/home2
+mkdir "$home2"
+run_real HOME="$home2" XDG_DATA_HOME="$xdg_data" XDG_CONFIG_HOME=relative-config
+[ "$status" = 0 ] || fail "the real game ended with $status: $(cat "$scratch/err.txt")"
+head -c 20 "$xdg_data/glimmerflask/scores.dat" 2>/dev/null | grep -q "^Legacy *$" ||
+  fail "no imported table in XDG_DATA_HOME"
+[ -f "$home2/.config/glimmerflask/settings.ini" ] || fail "a relative XDG_CONFIG_HOME was not ignored"
+[ ! -e "$home2/.local" ] || fail "an absolute XDG_DATA_HOME was not used"
+
+run_real
+[ "$status" = 0 ] || fail "without HOME the game ended with $status: $(cat "$scratch/err.txt")"
+[ "$(grep -c "high scores" "$scratch/err.txt")" = 1 ] ||
+  fail "without HOME the game does not say once where the scores cannot be kept: $(cat "$scratch/err.txt")"
+
+# 6. Nothing written where the game lives or was started from.
+snapshot >"$scratch/tree-after.txt"
+diff "$scratch/tree-before.txt" "$scratch/tree-after.txt" >/dev/null ||
+  fail "the install tree changed:"$'\n'"$(diff "$scratch/tree-before.txt" "$scratch/tree-after.txt")"
+[ -z "$(ls -A "$start")" ] || fail "files written in the folder the game started from: $(ls -A "$start")"
+
+[ "$failures" = 0 ] || { echo "$failures check(s) failed" >&2; exit 1; }
+echo "install test passed"
