@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer and runs every test headless
-# (SDL's dummy video driver, OpenAL's null back end), then each fuzzer for a short, bounded time.
+# (SDL's dummy video driver, OpenAL's null back end), then each fuzzer for a short, bounded time, then builds
+# the Debian package and checks it with lintian.
 set -euo pipefail
 cd "$(dirname "$0")"
 source tools/deps.sh
@@ -19,3 +20,5 @@ if command -v clang++ >/dev/null 2>&1 && [ -f fuzz/CMakeLists.txt ]; then
   cmake --build build/fuzz -j "$jobs" --target fuzzers
   fuzz/run_all.sh build/fuzz "${FUZZ_SECONDS:-20}"
 fi
+
+tools/build_deb.sh build/deb
