@@ -5,6 +5,7 @@
 #include "audio/music.h"
 #include "audio/sfx.h"
 #include "platform/draw.h"
+#include "platform/paths.h"
 #include "platform/runtime.h"
 #include "rules/board.h"
 #include "rules/services.h"
@@ -127,6 +128,13 @@ void FinishAudioLoading() {
     RtStartTimer("MusicLoop", 1000, MusicLoop_Timer);
 }
 
+// The table lives in the player's data folder; one from before, beside the executable, is carried over once.
+void UseThePlayersScoreFiles() {
+    HighScoreFile = Folders.userDataKnown ? Folders.userData + "scores.dat" : "";
+    HighScoreDamagedCopy = Folders.userDataKnown ? Folders.userData + "scores.dat.bad" : "";
+    HighScoreImportFile = Folders.legacyScores;
+}
+
 // Settings, window, pictures and scores; the sounds are still loading when it returns. The music and sound
 // switches, the window's size and full screen start as the player left them, full screen as the command line
 // says when it does.
@@ -143,7 +151,7 @@ bool BeginStartUp(const StartOptions& options) {
     LoadBitmaps();
     if (!ExitHookRegistered) ExitHookRegistered = std::atexit(AtExit) == 0;
     StartAudioLoading();
-    HighScoreFile = "scores.dat";
+    UseThePlayersScoreFiles();
     LoadHighScores();
     ScoresUnsaved = true;
     return true;

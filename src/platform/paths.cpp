@@ -103,6 +103,11 @@ bool RtMakeFolder(const std::string& folder) {
     return IsFolder(folder);
 }
 
+bool RtMakeFolderFor(const std::string& file) {
+    const std::size_t slash = file.find_last_of('/');
+    return slash == std::string::npos || RtMakeFolder(file.substr(0, slash + 1));
+}
+
 bool RtEnterFolder(const std::string& folder) {
     return folder.empty() || ::chdir(folder.c_str()) == 0;
 }

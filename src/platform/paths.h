@@ -36,6 +36,8 @@ bool RtFindFolders(const char* argv0, const std::vector<std::string>& probeFiles
 
 // Creates folder and its missing parents, each readable by its owner only. True when it exists afterwards.
 bool RtMakeFolder(const std::string& folder);
+// The same for the folder that holds file (everything up to its last '/'; none: the current folder).
+bool RtMakeFolderFor(const std::string& file);
 
 // Makes folder current, so that the game's bare file names resolve there. False when it cannot.
 bool RtEnterFolder(const std::string& folder);

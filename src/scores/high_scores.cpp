@@ -2,6 +2,7 @@
 // bytes, the score as a little-endian 32-bit signed integer and a date text of 20 bytes.
 #include "scores/high_scores.h"
 
+#include "platform/paths.h"
 #include "platform/runtime.h"
 
 #include <algorithm>
@@ -175,30 +176,44 @@ std::string HighScoreLine(int place) {
            FitLeft(Printable(HighScoreTable.date[place]), HighScoreTextBytes);
 }
 
-// A missing file gives the default table silently. A file that cannot be read is never replaced: the run goes
-// on with the default table and leaves it alone. A file that is not 880 bytes of plausible records keeps its
-// plausible records, and a copy of it is kept beside it before the save at exit replaces it.
+// A missing file gives the default table silently, or the table from before when there is one. A file that
+// cannot be read is never replaced: the run goes on with the default table and leaves it alone. A file that is
+// not 880 bytes of plausible records keeps its plausible records, and a copy of it is kept beside the player's
+// table before the save at exit replaces that.
 void LoadHighScores() {
-    HighScoreFileLeftAlone = false;
+    HighScoreFileLeftAlone = HighScoreFile.empty();
+    if (HighScoreFileLeftAlone) {
+        RtMessageBox(BoxExclamation, "High scores",
+                     "There is no folder to keep the high scores in (neither XDG_DATA_HOME nor HOME names one), "
+                     "so this run's new scores will not be saved.");
+    }
     std::vector<std::uint8_t> bytes;
     std::string why;
     // One byte past a table tells a longer file from a whole one without reading a large file whole.
-    const RtFileRead read = RtReadFile(HighScoreFile, HighScoreFileBytes + 1, bytes, &why);
+    const std::size_t limit = HighScoreFileBytes + 1;
+    std::string source = HighScoreFile;
+    RtFileRead read = RtReadFile(source, limit, bytes, &why);
+    if (read == RtFileRead::Missing && !HighScoreImportFile.empty()) {
+        source = HighScoreImportFile;
+        read = RtReadFile(source, limit, bytes, &why);
+    }
     const int kept = DecodeHighScores(bytes);
     SortHighScores();
     if (read == RtFileRead::Missing) return;
     if (read == RtFileRead::Unreadable) {
-        HighScoreFileLeftAlone = true;
+        const bool players = source == HighScoreFile;
+        if (players) HighScoreFileLeftAlone = true;
         RtMessageBox(BoxExclamation, "High scores",
-                     "\"" + HighScoreFile + "\" could not be read (" + why +
-                         "). The game goes on with the default table and leaves the file as it is, so this "
-                         "run's new scores will not be saved.");
+                     "\"" + source + "\" could not be read (" + why +
+                         "). The game goes on with the default table and leaves the file as it is" +
+                         (players ? ", so this run's new scores will not be saved." : "."));
         return;
     }
     if (kept == HighScorePlaces && bytes.size() == std::size_t(HighScoreFileBytes)) return;
-    const bool copied = RtCopyFile(HighScoreFile, HighScoreDamagedCopy);
+    const bool copied = !HighScoreDamagedCopy.empty() && RtMakeFolderFor(HighScoreDamagedCopy) &&
+                        RtCopyFile(source, HighScoreDamagedCopy);
     RtMessageBox(BoxExclamation, "High scores",
-                 "\"" + HighScoreFile + "\" is damaged: " + std::to_string(kept) + " of its " +
+                 "\"" + source + "\" is damaged: " + std::to_string(kept) + " of its " +
                      std::to_string(HighScorePlaces) + " records could be read, the others start afresh.\n" +
                      (copied ? "The damaged file was kept as \"" + HighScoreDamagedCopy + "\"."
                              : "A copy of the damaged file could not be made."));
@@ -207,7 +222,7 @@ void LoadHighScores() {
 void SaveHighScores() {
     SortHighScores();
     if (HighScoreFileLeftAlone) return;
-    if (!RtWriteFileAtomic(HighScoreFile, EncodeHighScores())) {
+    if (!RtMakeFolderFor(HighScoreFile) || !RtWriteFileAtomic(HighScoreFile, EncodeHighScores())) {
         RtMessageBox(BoxExclamation, "High scores",
                      "The high scores could not be saved in \"" + HighScoreFile +
                          "\"; this run's new scores are lost.");

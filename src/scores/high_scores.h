@@ -20,9 +20,15 @@ struct HighScoreLists {
     std::array<std::string, 101> date{};
 };
 inline HighScoreLists HighScoreTable{};
+// The player's table and the copy of a damaged one beside it, set by start-up from the player's data folder;
+// "" when there is no folder to keep them in: the table then lives for the run only, and the player is told.
 inline std::string HighScoreFile = "scores.dat";
 inline std::string HighScoreDamagedCopy = "scores.dat.bad";
-// Set by LoadHighScores when the file is there but cannot be read: SaveHighScores then leaves it alone.
+// A table from before (runs in a build folder kept it beside the executable): read when HighScoreFile does not
+// exist yet, so that the first save carries it over; never written, moved or removed. "": none.
+inline std::string HighScoreImportFile;
+// Set by LoadHighScores when the file is there but cannot be read, or there is none to keep: SaveHighScores
+// then leaves it alone.
 inline bool HighScoreFileLeftAlone = false;
 
 void LoadHighScores();

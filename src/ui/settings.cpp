@@ -144,7 +144,7 @@ void KeepSettings() {
     const std::string path = SettingsPath();
     if (now == SettingsOnFile || path.empty()) return;
     const std::string text = FormatSettings(now);
-    if (!RtMakeFolder(Folders.userConfig) || !RtWriteFileAtomic(path, {text.begin(), text.end()})) {
+    if (!RtMakeFolderFor(path) || !RtWriteFileAtomic(path, {text.begin(), text.end()})) {
         std::fprintf(stderr, "glimmerflask: cannot write %s; the settings stay as they were\n", path.c_str());
         return;
     }

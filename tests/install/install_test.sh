@@ -49,7 +49,7 @@ installed=$(cd "$usr" && find . -type f -o -type l | sed 's|^\./||' | sort)
 [ -x "$usr/games/glimmerflask" ] || fail "the executable is not executable"
 for side in 16 32 48 64 128 256 512; do
   png=$usr/share/icons/hicolor/${side}x${side}/apps/$id.png
-  size=$(od -An -tu1 -j16 -N8 "$png" | awk '{print $3*65536+$4 " " $7*65536+$8}')
+  size=$(od -An -tu1 -j16 -N8 "$png" | awk '{print (($1*256+$2)*256+$3)*256+$4, (($5*256+$6)*256+$7)*256+$8}')
   [ "$size" = "$side $side" ] || fail "$id.png of ${side}x$side is $size"
 done
 
@@ -121,13 +121,18 @@ expect_line "$out" "start music=on sound=on size=1280x720 fullscreen=off" "first
 expect_line "$out" "finished" "the scoring game's script"
 score=$(sed -n 's/^scored \([0-9]*\)$/\1/p' <<<"$out")
 [ -n "$score" ] && [ "$score" -gt 0 ] || fail "the game did not score: $out"
-expect_line "$out" "place 1 Installed $score" "the new score"
-expect_line "$out" "place 2 Legacy 7" "the imported legacy table"
+# The legacy table's best score is 7; the new score takes its place by points (a newer equal score first).
+first="Legacy 7" second="Installed $score"
+if [ "${score:-0}" -ge 7 ]; then first="Installed $score" second="Legacy 7"; fi
+expect_line "$out" "place 1 $first" "the new score and the imported legacy table"
+expect_line "$out" "place 2 $second" "the new score and the imported legacy table"
 grep -q "^box " <<<"$out" && fail "message boxes in a good run: $out"
 scores=$home/.local/share/glimmerflask/scores.dat
 settings=$home/.config/glimmerflask/settings.ini
 [ "$(stat -c %s "$scores" 2>/dev/null)" = 880 ] || fail "no 880-byte table under the home's data folder"
-head -c 20 "$scores" | grep -q "^Installed *$" || fail "the saved table does not start with the new score"
+name_at() { tail -c +"$((($1 - 1) * 44 + 1))" "$scores" | head -c 20 | tr -s ' '; }
+[ "$(name_at 1)" = "${first% *} " ] && [ "$(name_at 2)" = "${second% *} " ] ||
+  fail "the saved table does not hold the new score and the imported one"
 for line in music=off sound=on fullscreen=off width=1000 height=600; do
   grep -qx "$line" "$settings" || fail "settings.ini lacks '$line': $(cat "$settings")"
 done
@@ -140,8 +145,8 @@ cmp -s "$usr/games/scores.dat" "$scratch/legacy.dat" || fail "the legacy table w
 out=$(play look) || fail "the second run failed"
 expect_line "$out" "start music=off sound=on size=1000x600 fullscreen=off" "settings after a restart"
 expect_line "$out" "finished" "the second run's script"
-expect_line "$out" "place 1 Installed $score" "the table after a restart (the legacy one is not imported again)"
-expect_line "$out" "place 2 Legacy 7" "the table after a restart"
+expect_line "$out" "place 1 $first" "the table after a restart (the legacy one is not imported again)"
+expect_line "$out" "place 2 $second" "the table after a restart (the legacy one is not imported again)"
 
 out=$(play look --fullscreen) || fail "the --fullscreen run failed"
 expect_line "$out" "start music=off sound=on size=1920x1080 fullscreen=on" "--fullscreen"

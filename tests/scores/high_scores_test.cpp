@@ -509,4 +509,122 @@ TEST_F(HighScoreDisk, ALinkNamedScoresDatIsReadThroughAndReplacedAtTheSave) {
     EXPECT_EQ(ReadAll(target), elsewhere);
 }
 
+// The player's table in a data folder of their own that does not exist yet, and a table from before beside
+// the executable.
+class PlayersTable : public HighScoreDisk {
+  protected:
+    void SetUp() override {
+        HighScoreDisk::SetUp();
+        playersFolder = folder / "home" / ".local" / "share" / "glimmerflask";
+        HighScoreFile = (playersFolder / "scores.dat").string();
+        HighScoreDamagedCopy = (playersFolder / "scores.dat.bad").string();
+        std::filesystem::create_directories(folder / "games");
+        HighScoreImportFile = (folder / "games" / "scores.dat").string();
+    }
+    void TearDown() override {
+        HighScoreImportFile.clear();
+        HighScoreDisk::TearDown();
+    }
+    static std::string Text() { return HarnessBoxes().empty() ? std::string() : HarnessBoxes()[0].text; }
+    std::filesystem::path playersFolder;
+};
+
+TEST_F(PlayersTable, ATableFromBeforeIsCarriedOverOnceAndNeverChanged) {
+    FillDescending();
+    const std::vector<std::uint8_t> before = EncodeHighScores();
+    WriteAll(HighScoreImportFile, before);
+    SetDefaultHighScores();
+    LoadHighScores();
+    EXPECT_TRUE(HarnessBoxes().empty());
+    EXPECT_EQ(HighScoreTable.name[1], "name1");
+    EXPECT_FALSE(std::filesystem::exists(folder / "home")) << "reading makes no folder";
+    InsertHighScore(1, "new", 5000, "2026-12-15 17:00:00");
+    SaveHighScores();
+    EXPECT_TRUE(HarnessBoxes().empty());
+    EXPECT_EQ(ReadAll(HighScoreFile), EncodeHighScores());
+    EXPECT_EQ(ReadAll(HighScoreImportFile), before);
+    for (const std::filesystem::path& made : {folder / "home", playersFolder.parent_path(), playersFolder}) {
+        struct stat info {};
+        ASSERT_EQ(::stat(made.c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 0777, 0700u) << made;
+    }
+
+    // The next start reads the player's own table, even when the one from before has changed since.
+    FillDescending();
+    InsertHighScore(1, "changed", 9000, "2026-12-15 18:00:00");
+    WriteAll(HighScoreImportFile, EncodeHighScores());
+    SetDefaultHighScores();
+    LoadHighScores();
+    EXPECT_EQ(HighScoreTable.name[1], "new");
+    EXPECT_EQ(HighScoreTable.score[1], 5000);
+}
+
+TEST_F(PlayersTable, ADamagedTableFromBeforeIsCopiedBesideThePlayersOwnAndLeftAsItWas) {
+    FillDescending();
+    std::vector<std::uint8_t> damaged = EncodeHighScores();
+    damaged.resize(100);
+    WriteAll(HighScoreImportFile, damaged);
+    LoadHighScores();
+    ASSERT_EQ(HarnessBoxes().size(), 1u);
+    EXPECT_NE(Text().find("\"" + HighScoreImportFile + "\" is damaged: 2 of its 20 records"), std::string::npos)
+        << Text();
+    EXPECT_NE(Text().find("kept as \"" + HighScoreDamagedCopy + "\""), std::string::npos) << Text();
+    EXPECT_EQ(ReadAll(HighScoreDamagedCopy), damaged);
+    EXPECT_EQ(HighScoreTable.name[2], "name2");
+    SaveHighScores();
+    EXPECT_EQ(ReadAll(HighScoreFile).size(), 880u);
+    EXPECT_EQ(ReadAll(HighScoreImportFile), damaged);
+}
+
+TEST_F(PlayersTable, AnUnreadableTableFromBeforeStillLetsThePlayersOwnBeSaved) {
+    std::filesystem::create_directory(HighScoreImportFile);
+    LoadHighScores();
+    ASSERT_EQ(HarnessBoxes().size(), 1u);
+    EXPECT_NE(Text().find("could not be read"), std::string::npos) << Text();
+    EXPECT_EQ(Text().find("will not be saved"), std::string::npos) << Text();
+    InsertHighScore(1, "new", 5000, "2026-12-15 17:00:00");
+    SaveHighScores();
+    EXPECT_EQ(HarnessBoxes().size(), 1u);
+    EXPECT_EQ(ReadAll(HighScoreFile), EncodeHighScores());
+    EXPECT_TRUE(std::filesystem::is_directory(HighScoreImportFile));
+}
+
+TEST_F(PlayersTable, NoFolderForThePlayersTableIsSaidOnceAndNothingIsWritten) {
+    HighScoreFile.clear();
+    HighScoreDamagedCopy.clear();
+    FillDescending();
+    const std::vector<std::uint8_t> before = EncodeHighScores();
+    WriteAll(HighScoreImportFile, before);
+    SetDefaultHighScores();
+    LoadHighScores();
+    ASSERT_EQ(HarnessBoxes().size(), 1u);
+    EXPECT_NE(Text().find("no folder to keep the high scores in"), std::string::npos) << Text();
+    EXPECT_EQ(HighScoreTable.name[1], "name1") << "the table from before is still shown";
+    InsertHighScore(1, "new", 5000, "2026-12-15 17:00:00");
+    SaveHighScores();
+    EXPECT_EQ(HarnessBoxes().size(), 1u) << "said once";
+    EXPECT_EQ(ReadAll(HighScoreImportFile), before);
+    EXPECT_EQ(
+        std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 1)
+        << "nothing written beside the table from before";
+}
+
+// A player's folder that cannot be written keeps its table whole and the save says so, as any failed save.
+TEST_F(PlayersTable, AnUnwritableFolderFailsTheSaveAndKeepsTheOldTable) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root writes into any folder";
+    FillDescending();
+    const std::vector<std::uint8_t> old = EncodeHighScores();
+    std::filesystem::create_directories(playersFolder);
+    WriteAll(HighScoreFile, old);
+    LoadHighScores();
+    std::filesystem::permissions(playersFolder,
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    InsertHighScore(1, "new", 5000, "2026-12-15 17:00:00");
+    SaveHighScores();
+    std::filesystem::permissions(playersFolder, std::filesystem::perms::owner_all);
+    ASSERT_EQ(HarnessBoxes().size(), 1u);
+    EXPECT_NE(Text().find("could not be saved"), std::string::npos) << Text();
+    EXPECT_EQ(ReadAll(HighScoreFile), old);
+}
+
 } // namespace
