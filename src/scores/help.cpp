@@ -10,6 +10,7 @@
 #include "ui/background.h"
 #include "ui/events.h"
 #include "ui/text_panels.h"
+#include "ui/tiles.h"
 
 #include <cmath>
 #include <numbers>
@@ -18,8 +19,7 @@ namespace {
 
 constexpr double Pi = std::numbers::pi;
 constexpr int TokenTypes = 10;
-constexpr double TokenPixels = 64; // one token's tile in "jetons.png" and "jetonslight.png"
-constexpr double PairCycle = 50;   // seconds for the ten pairs, 5 seconds each
+constexpr double PairCycle = 50; // seconds for the ten pairs, 5 seconds each
 constexpr std::uint32_t Black = 0, AliceBlue = 0xF0F8FF;
 
 const char* const RuleLines[] = {
@@ -59,16 +59,12 @@ void DrawTokenRow(double W, double H, double now) {
     const double s = W / 15;
     for (int k = 1; k <= TokenTypes; ++k) {
         const double x = k * W / 11 - s / 2, y = H - s - 5;
-        const double tileX = TokenPixels * (k - 1);
-        D2Put(x, y, Bitmaps.tokens, s, s, 1, tileX, 0, TokenPixels, TokenPixels);
-        if (k - 1 == n || k - 1 == (n + 1) % TokenTypes) {
-            D2Put(x, y, Bitmaps.tokensLit, s, s, 1 - std::fabs(2 * f - 1), tileX, 0, TokenPixels,
-                  TokenPixels);
-        }
+        PutTile(Bitmaps.tokens, k - 1, x, y, s, s);
+        if (k - 1 == n || k - 1 == (n + 1) % TokenTypes)
+            PutTile(Bitmaps.tokensLit, k - 1, x, y, s, s, 1 - std::fabs(2 * f - 1));
         if (k - 1 == (n + 2) % TokenTypes) {
             const double d = std::sin(Pi * f) * s / 4;
-            D2Put(x - d, y - 2 * d, Bitmaps.tokens, s + 2 * d, s + 2 * d, 1, tileX, 0, TokenPixels,
-                  TokenPixels);
+            PutTile(Bitmaps.tokens, k - 1, x - d, y - 2 * d, s + 2 * d, s + 2 * d);
             DrawStar(x, y, s, f);
         }
     }

@@ -8,13 +8,13 @@
 #include "rules/records.h"
 #include "ui/assets.h"
 #include "ui/text_panels.h"
+#include "ui/tiles.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
 
-constexpr int TileSize = 64;               // a token's picture in the sheets
 constexpr double DrawerOutStep = 0.05;     // per frame while hovered: out in 20 frames
 constexpr double DrawerAwayStep = 0.001;   // per frame otherwise: away in 1000 frames
 constexpr double DrawerSlideDivisor = 1.1; // fully away, the drawer still shows a strip beside the board
@@ -40,7 +40,7 @@ double CellY(int row) {
 
 void DrawTokenTile(int token, double x, double y, double size, int sheet, double opacity) {
     if (token < 1) return; // no token: the sheets have no picture for it
-    D2Put(x, y, sheet, size, size, opacity, (token - 1) * TileSize, 0, TileSize, TileSize);
+    PutTile(sheet, token - 1, x, y, size, size, opacity);
 }
 
 void DrawParchmentDrawer() {

@@ -6,7 +6,7 @@
 #include <array>
 
 struct GameBitmaps {
-    D2BitmapId tokens = 0;        // "jetons.png": ten 64 x 64 token pictures side by side
+    D2BitmapId tokens = 0;        // "jetons.png": ten square token pictures side by side
     D2BitmapId tokensLit = 0;     // "jetonslight.png"
     D2BitmapId shadow = 0;
     D2BitmapId board = 0;         // "plateau.png"

@@ -7,11 +7,12 @@
 #include "ui/assets.h"
 #include "ui/settings.h"
 #include "ui/targets.h"
+#include "ui/tiles.h"
 
 #include <cmath>
 
 namespace {
-constexpr double IconCell = 64; // on in the left cell, off in the right one
+constexpr double IconSize = 64; // on the screen, at the reference width
 constexpr double ReferenceWidth = 1024;
 constexpr double Margin = 5;
 
@@ -19,7 +20,7 @@ constexpr double Margin = 5;
 // width alone, 64 pixels at 1024.
 TargetBox IconBox(int icon) {
     const double w = RtClientWidth(), h = RtClientHeight();
-    const double e = w * IconCell / ReferenceWidth;
+    const double e = w * IconSize / ReferenceWidth;
     const double left = w - Margin - e - (icon == SoundIcon ? e + Margin : 0);
     const double top = h - Margin - e;
     return {left, top, left + e, top + e};
@@ -33,8 +34,8 @@ void DrawToggle(int icon, bool on, D2BitmapId picture) {
         const double f = RtClock() - std::floor(RtClock());
         pulse = e * (std::sin(2 * M_PI * f) - 0.5) / 5;
     }
-    D2Put(box.left - pulse / 2, box.top - pulse / 2, picture, e + pulse, e + pulse, 1, on ? 0 : IconCell, 0,
-          IconCell, IconCell);
+    // The icon's sheet: on in the left tile, off in the right one.
+    PutTile(picture, on ? 0 : 1, box.left - pulse / 2, box.top - pulse / 2, e + pulse, e + pulse);
 }
 } // namespace
 
