@@ -98,6 +98,9 @@ inline bool Near(Rgba actual, Rgba expected, int tolerance = 3) {
            std::abs(actual.b - expected.b) <= tolerance;
 }
 
+// Built by appending: GCC 12's release build warns about a text put in front of a temporary string.
 inline std::string Describe(Rgba c) {
-    return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ")";
+    std::string text = "(";
+    text += std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ")";
+    return text;
 }
