@@ -25,6 +25,37 @@ function(tile sheet type x y size out)
   set(${out} "<svg x='${x}' y='${y}' width='${size}' height='${size}' viewBox='${sx} 0 64 64'><image href='${game_rel}/${sheet}.png' width='640' height='64'/></svg>\n" PARENT_SCOPE)
 endfunction()
 
+# A token plain at (x, y) and lit at (x, lit_y), both size pixels square.
+function(plain_and_lit type x y lit_y size out)
+  tile(jetons ${type} ${x} ${y} ${size} plain)
+  tile(jetonslight ${type} ${x} ${lit_y} ${size} lit)
+  set(${out} "${plain}${lit}" PARENT_SCOPE)
+endfunction()
+
+# A nine-slice picture (a 3 x 3 grid of 32-pixel cells) drawn over (x, y, w, h) with corners and edges s pixels
+# thick, the way the game stretches it, at the opacity.
+function(nine_slice picture x y w h s opacity out)
+  math(EXPR inner_w "${w} - 2 * ${s}")
+  math(EXPR inner_h "${h} - 2 * ${s}")
+  math(EXPR right "${w} - ${s}")
+  math(EXPR bottom "${h} - ${s}")
+  set(image "<image href='${game_rel}/${picture}.png' width='96' height='96'/>")
+  set(pieces "")
+  foreach(piece "0 0 ${s} ${s} 0 0" "${s} 0 ${inner_w} ${s} 32 0" "${right} 0 ${s} ${s} 64 0"
+                "0 ${s} ${s} ${inner_h} 0 32" "${s} ${s} ${inner_w} ${inner_h} 32 32" "${right} ${s} ${s} ${inner_h} 64 32"
+                "0 ${bottom} ${s} ${s} 0 64" "${s} ${bottom} ${inner_w} ${s} 32 64" "${right} ${bottom} ${s} ${s} 64 64")
+    string(REPLACE " " ";" piece "${piece}")
+    list(GET piece 0 px)
+    list(GET piece 1 py)
+    list(GET piece 2 pw)
+    list(GET piece 3 ph)
+    list(GET piece 4 sx)
+    list(GET piece 5 sy)
+    string(APPEND pieces "<svg x='${px}' y='${py}' width='${pw}' height='${ph}' viewBox='${sx} ${sy} 32 32' preserveAspectRatio='none'>${image}</svg>\n")
+  endforeach()
+  set(${out} "<g transform='translate(${x},${y})' opacity='${opacity}'>\n${pieces}</g>\n" PARENT_SCOPE)
+endfunction()
+
 set(body "")
 set(x ${margin})
 set(y 60)
@@ -75,10 +106,8 @@ string(APPEND body "<rect x='${margin}' y='${y}' width='440' height='${strip_hei
 foreach(type RANGE 1 10)
   math(EXPR tx "${margin} + 10 + (${type} - 1) * 40")
   math(EXPR ty "${y} + 5")
-  tile(jetons ${type} ${tx} ${ty} 40 t)
-  string(APPEND body "${t}")
-  math(EXPR ty "${y} + 50")
-  tile(jetonslight ${type} ${tx} ${ty} 40 t)
+  math(EXPR lit_y "${y} + 50")
+  plain_and_lit(${type} ${tx} ${ty} ${lit_y} 40 t)
   string(APPEND body "${t}")
   math(EXPR tx "${margin} + 10 + (${type} - 1) * 20")
   math(EXPR ty "${y} + 95")
@@ -122,16 +151,8 @@ endforeach()
 # The highlight's nine slices around columns 1..3 of row 4, 24 px beyond the cells.
 math(EXPR hx "${bx} + 47 - 24")
 math(EXPR hy "${y} + 47 + 3 * 40 - 24")
-string(APPEND body "<g transform='translate(${hx},${hy})'>
-<svg width='24' height='24' viewBox='0 0 32 32' preserveAspectRatio='none'><image href='${game_rel}/highlight.png' width='96' height='96'/></svg>
-<svg x='24' width='120' height='24' viewBox='32 0 32 32' preserveAspectRatio='none'><image href='${game_rel}/highlight.png' width='96' height='96'/></svg>
-<svg x='144' width='24' height='24' viewBox='64 0 32 32' preserveAspectRatio='none'><image href='${game_rel}/highlight.png' width='96' height='96'/></svg>
-<svg y='24' width='24' height='40' viewBox='0 32 32 32' preserveAspectRatio='none'><image href='${game_rel}/highlight.png' width='96' height='96'/></svg>
-<svg x='144' y='24' width='24' height='40' viewBox='64 32 32 32' preserveAspectRatio='none'><image href='${game_rel}/highlight.png' width='96' height='96'/></svg>
-<svg y='64' width='24' height='24' viewBox='0 64 32 32' preserveAspectRatio='none'><image href='${game_rel}/highlight.png' width='96' height='96'/></svg>
-<svg x='24' y='64' width='120' height='24' viewBox='32 64 32 32' preserveAspectRatio='none'><image href='${game_rel}/highlight.png' width='96' height='96'/></svg>
-<svg x='144' y='64' width='24' height='24' viewBox='64 64 32 32' preserveAspectRatio='none'><image href='${game_rel}/highlight.png' width='96' height='96'/></svg>
-</g>\n")
+nine_slice(highlight ${hx} ${hy} 168 88 24 1 frame)
+string(APPEND body "${frame}")
 string(APPEND body "<text x='${bx}' y='${y}' dy='-4'>scene: board, coming row, highlight, vial with a heap of tokens</text>\n")
 # Vial 280 x 373 beside the board, tokens (33/300 of its width) resting in the bulb and the neck.
 set(vx 890)
@@ -152,7 +173,83 @@ foreach(corner ${heap})
   math(EXPR type "${type} % 10 + 1")
 endforeach()
 string(APPEND body "<image href='${game_rel}/fiole.png' x='${vx}' y='${vy}' width='280' height='373'/>\n")
-math(EXPR height "${y} + 374 + ${margin}")
+# The demonstration's banner at the foot of the scene: white over the night-blue shadow as its backing.
+math(EXPR banner_y "${y} + 374 - 5 - 26")
+math(EXPR banner_x "${bx} + 187")
+math(EXPR backing_x "${banner_x} - 72 - 26")
+math(EXPR backing_y "${banner_y} - 13")
+string(APPEND body "<image href='${game_rel}/shadow.png' x='${backing_x}' y='${backing_y}' width='196' height='52' preserveAspectRatio='none'/>
+<g font-family='Liberation Sans' font-size='11' fill='#fff' text-anchor='middle'><text x='${banner_x}' y='${banner_y}' dy='10'>DEMONSTRATION</text><text x='${banner_x}' y='${banner_y}' dy='23'>Press [Escape] for main menu</text></g>\n")
+math(EXPR y "${y} + 374 + 60")
+
+# The menu as the game draws it: the panel stretched to a column over the backdrop, framed items, the one
+# under the mouse over the shadow, larger, in green.
+string(APPEND body "<text x='${margin}' y='${y}' dy='-8'>menu: panel, frames, shadow under the item under the mouse; a box over the dimmed game; tokens at 229 px (a cell of a 3840 x 2160 window)</text>\n")
+string(APPEND body "<svg x='${margin}' y='${y}' width='640' height='420' viewBox='400 100 1067 700' preserveAspectRatio='xMidYMid slice'><image href='${game_rel}/orion.png' width='1600' height='900' opacity='0.5'/></svg>\n")
+math(EXPR column_x "${margin} + 200")
+string(APPEND body "<image href='${game_rel}/metal.png' x='${column_x}' y='${y}' width='240' height='420' preserveAspectRatio='none'/>\n")
+math(EXPR centre "${margin} + 320")
+set(item_y ${y})
+foreach(item "Play" "Scores:hover" "Demonstration" "Quit")
+  string(REPLACE ":" ";" item "${item}")
+  list(GET item 0 label)
+  string(LENGTH "${label}" letters)
+  math(EXPR half "${letters} * 17 / 2 + 15")
+  math(EXPR left "${centre} - ${half}")
+  math(EXPR item_y "${item_y} + 56")
+  math(EXPR width "2 * ${half}")
+  math(EXPR text_y "${item_y} + 33")
+  list(LENGTH item parts)
+  if(parts EQUAL 2)
+    math(EXPR sx "${left} - 8")
+    math(EXPR sy "${item_y} + 2")
+    math(EXPR sw "${width} + 6")
+    string(APPEND body "<image href='${game_rel}/shadow.png' x='${sx}' y='${sy}' width='${sw}' height='50' preserveAspectRatio='none'/>\n")
+    math(EXPR fx "${left} - 3")
+    math(EXPR fy "${item_y} - 3")
+    nine_slice(cadre ${fx} ${fy} ${sw} 50 6 1 frame)
+    string(APPEND body "${frame}<g font-family='Liberation Sans' font-size='30' text-anchor='middle'><text x='${centre}' y='${text_y}' dx='-1' dy='1' fill='#000' fill-opacity='0.47'>${label}</text><text x='${centre}' y='${text_y}' dx='-2' dy='2' fill='#000' fill-opacity='0.2'>${label}</text><text x='${centre}' y='${text_y}' fill='#90ee90'>${label}</text></g>\n")
+  else()
+    nine_slice(cadre ${left} ${item_y} ${width} 44 4 1 frame)
+    string(APPEND body "${frame}<text x='${centre}' y='${text_y}' font-family='Liberation Sans' font-size='30' text-anchor='middle' fill='#000'>${label}</text>\n")
+  endif()
+endforeach()
+
+# The confirmation box: the panel at 0.8 over the game dimmed to half, the question and two framed buttons.
+math(EXPR box_scene "${margin} + 660")
+string(APPEND body "<image href='${game_rel}/plateau.png' x='${box_scene}' y='${y}' width='420' height='420'/>
+<rect x='${box_scene}' y='${y}' width='420' height='420' fill='#000' fill-opacity='0.5'/>\n")
+math(EXPR box_x "${box_scene} + 95")
+math(EXPR box_y "${y} + 160")
+string(APPEND body "<image href='${game_rel}/metal.png' x='${box_x}' y='${box_y}' width='230' height='100' opacity='0.8' preserveAspectRatio='none'/>\n")
+math(EXPR question_x "${box_x} + 115")
+math(EXPR question_y "${box_y} + 32")
+string(APPEND body "<text x='${question_x}' y='${question_y}' font-family='Liberation Sans' font-size='20' text-anchor='middle' fill='#000'>Leave the game ?</text>\n")
+math(EXPR button_y "${box_y} + 58")
+math(EXPR yes_x "${box_x} + 55")
+math(EXPR no_x "${box_x} + 125")
+nine_slice(cadre ${yes_x} ${button_y} 56 34 8 1 frame)
+string(APPEND body "${frame}")
+nine_slice(cadre ${no_x} ${button_y} 48 34 4 1 frame)
+string(APPEND body "${frame}")
+math(EXPR yes_text "${yes_x} + 28")
+math(EXPR no_text "${no_x} + 24")
+math(EXPR label_y "${button_y} + 24")
+string(APPEND body "<g font-family='Liberation Sans' font-size='20' text-anchor='middle' fill='#000'><text x='${yes_text}' y='${label_y}'>Yes</text><text x='${no_text}' y='${label_y}'>no</text></g>\n")
+
+# Tokens at the size of a cell in a 3840 x 2160 window, plain and lit, on the board's cell colour.
+math(EXPR big_x "${margin} + 1100")
+string(APPEND body "<rect x='${big_x}' y='${y}' width='760' height='470' fill='#141c3a'/>\n")
+set(slot 0)
+foreach(type 1 3 8)
+  math(EXPR tx "${big_x} + 20 + ${slot} * 245")
+  math(EXPR slot "${slot} + 1")
+  math(EXPR ty "${y} + 4")
+  math(EXPR lit_y "${y} + 237")
+  plain_and_lit(${type} ${tx} ${ty} ${lit_y} 229 t)
+  string(APPEND body "${t}")
+endforeach()
+math(EXPR height "${y} + 470 + ${margin}")
 
 file(WRITE "${out_dir}/contact_sheet.svg" "<svg xmlns='http://www.w3.org/2000/svg' width='${sheet_width}' height='${height}'>
 <defs><pattern id='check' width='16' height='16' patternUnits='userSpaceOnUse'>
