@@ -36,8 +36,9 @@ std::thread AudioLoader;
 std::atomic<bool> AudioLoaded{false};
 
 // Set once the table is in memory and until shutdown has written it and the settings: an exit that bypasses
-// shutdown (the display connection dropping at logout) still saves them. The exit hook is registered once per
-// process; it also waits for the audio loader, whose thread must not outlive the program's globals.
+// shutdown (the display connection dropping) still saves them, with the score of a game in progress. The exit
+// hook is registered once per process; it also waits for the audio loader, whose thread must not outlive the
+// program's globals.
 bool ScoresUnsaved = false;
 bool ExitHookRegistered = false;
 
@@ -45,6 +46,7 @@ void AtExit() {
     if (AudioLoader.joinable()) AudioLoader.join();
     if (ScoresUnsaved) {
         ScoresUnsaved = false;
+        KeepScoreOfGameInProgress();
         SaveHighScores();
         KeepSettings();
     }
@@ -121,10 +123,13 @@ void StartAudioLoading() {
     });
 }
 
+// Once the sounds are loaded and the pictures decoded, everything start-up found missing or damaged is shown
+// in one message.
 void FinishAudioLoading() {
     if (!AudioLoader.joinable()) return;
     AudioLoader.join();
-    RtShowDeferredBoxes();
+    D2FinishDecoding();
+    RtShowGatheredMessages(RtCurrentFolder());
     RtStartTimer("MusicLoop", 1000, MusicLoop_Timer);
 }
 
@@ -146,6 +151,7 @@ bool BeginStartUp(const StartOptions& options) {
     LoadSettings();
     if (!RtOpenWindow("Glimmerflask", SettingsOnFile.width, SettingsOnFile.height)) return false;
     InstallEventHandlers();
+    RtGatherMessages();
     D2GetRT();
     if (options.fullScreen.value_or(SettingsOnFile.fullScreen)) RtMaximise();
     LoadBitmaps();

@@ -206,7 +206,7 @@ int SfxLoad(const std::string& fileName, bool reportMissing) {
     }
     if (!RtFileExists(fileName)) {
         if (reportMissing)
-            RtMessageBox(BoxPlain, "", "Loading Wave fail, file Not Found !\r\nFile is : " + fileName);
+            RtMessageBox(BoxPlain, "", "Loading Wave fail, file Not Found !\r\nFile is : " + fileName, fileName);
         SoundSlots.back().missing = true;
         return NoSound;
     }
@@ -218,7 +218,7 @@ int SfxLoad(const std::string& fileName, bool reportMissing) {
     slot.format = format;
     slot.dataSize = static_cast<int>(samples.size());
     if (!CreateSoundBuffer(slot, samples)) {
-        RtMessageBox(BoxExclamation, "Error", BufferFailure);
+        RtMessageBox(BoxExclamation, "Error", BufferFailure, fileName);
         return NoSound;
     }
     slot.loadFrequency = slot.frequency;

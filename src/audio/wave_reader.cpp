@@ -126,11 +126,11 @@ bool ReadWave(const std::string& name, WaveFormat& format, std::vector<std::uint
     samples.clear();
     std::FILE* file = std::fopen(name.c_str(), "rb");
     if (!file) {
-        RtMessageBox(BoxPlain, "WaveOpenFile Error", "mmioOpen");
+        RtMessageBox(BoxPlain, "WaveOpenFile Error", "mmioOpen", name);
         return false;
     }
     const WaveParse parse = ParseWave(file, format, samples);
     std::fclose(file);
-    if (!parse.ok && !parse.error.empty()) RtMessageBox(BoxPlain, "WaveOpenFile Error", parse.error);
+    if (!parse.ok && !parse.error.empty()) RtMessageBox(BoxPlain, "WaveOpenFile Error", parse.error, name);
     return parse.ok;
 }

@@ -36,6 +36,10 @@ constexpr int LargestScratchFactor = 2;
 constexpr long ScaledCopyBudget = 1'000'000;
 constexpr std::size_t CopiesAskedOnceKept = 64;
 constexpr const char* DeviceFolder = "/dev";
+// Followed by the file's name.
+constexpr const char* PictureDamaged = "The file is damaged, not a PNG picture that can be decoded: ";
+constexpr const char* PictureTooLarge =
+    "The picture is far larger than any of the game's (at most 4096 pixels a side, 8 million in all): ";
 
 struct BitmapEntry {
     bool used = false;
@@ -1111,7 +1115,7 @@ void Record(const DrawOp& op, bool changesFrame = true) {
 void FreeEntry(BitmapEntry& entry) {
     if (entry.texture && entry.texture == SDL_GetRenderTarget(Renderer)) DrawIntoFrame();
     DropScaledCopiesOf(entry.version);
-    if (entry.decodeJob >= 0) SDL_FreeSurface(PngTakeSurface(entry.decodeJob));
+    PngDropJob(entry.decodeJob);
     if (entry.texture) SDL_DestroyTexture(entry.texture);
     SDL_FreeSurface(entry.view);
     entry = {};
@@ -1132,7 +1136,7 @@ SDL_Renderer* DrawRenderer() {
 }
 
 bool DrawSkipped() {
-    return !Renderer || !FrameTexture || FrameHidden;
+    return !Renderer || !FrameTexture || FrameHidden || PlatformDisplayGone();
 }
 
 bool DrawRecording() {
@@ -1163,6 +1167,7 @@ void PlatformWindowGone() {
     Presented.clear();
     PresentedShown = false;
     FreeBitmapsOfTheFrame();
+    PngAbandonDecodes(true);
     TextDropTextures();
     for (BitmapEntry& entry : Bitmaps) {
         if (entry.texture) SDL_DestroyTexture(entry.texture);
@@ -1179,7 +1184,8 @@ void PlatformWindowGone() {
     DropScratch(OpaqueScratch);
     while (!ScaledCopies.empty()) DropScaledCopy(ScaledCopies.begin());
     ScaledAskedOnce.clear();
-    if (Renderer) SDL_DestroyRenderer(Renderer);
+    // Destroying an OpenGL renderer talks to the display; without it SDL's window keeps the renderer to the end.
+    if (Renderer && !PlatformDisplayGone()) SDL_DestroyRenderer(Renderer);
     Renderer = nullptr;
     GlFlush = nullptr;
 }
@@ -1215,6 +1221,7 @@ int D2GetRT() {
             std::fprintf(stderr, "D2GetRT: no renderer: %s\n", SDL_GetError());
             return 0;
         }
+        PngAbandonDecodes(false);
         PacedByVsync = VsyncPacesAt60(window);
         SDL_RendererInfo info = {};
         SoftwareRenderer = SDL_GetRendererInfo(Renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
@@ -1308,12 +1315,12 @@ static D2BitmapId NewBitmapSlot() {
 
 D2BitmapId D2Bitmap(const std::string& file) {
     if (!RtFileExists(file)) {
-        RtMessageBox(BoxPlain, "D2Bitmap", "Assert Exist(sfile) ' File does not exist");
+        RtMessageBox(BoxPlain, "D2Bitmap", "Assert Exist(sfile) ' File does not exist", file);
         return 0;
     }
     const PngHeader header = PngReadHeader(file.c_str());
     if (!header.valid) {
-        std::fprintf(stderr, "D2Bitmap: %s is not a PNG picture\n", file.c_str());
+        RtMessageBox(BoxPlain, "D2Bitmap", (header.tooLarge ? PictureTooLarge : PictureDamaged) + file, file);
         return 0;
     }
     const D2BitmapId id = NewBitmapSlot();
@@ -1326,6 +1333,11 @@ D2BitmapId D2Bitmap(const std::string& file) {
     entry.decodeJob = PngQueueDecode(file.c_str());
     entry.version = ++LastVersion;
     return id;
+}
+
+void D2FinishDecoding() {
+    for (const std::string& file : PngFinishDecoding())
+        RtMessageBox(BoxPlain, "D2Bitmap", PictureDamaged + file, file);
 }
 
 D2BitmapId D2SnapshotBitmap() {

@@ -47,8 +47,13 @@ void D2EndFrame(); // presents (at most 60 frames a second); transform identity
 // it while the rest of the frame is set up. Drawing goes on as before.
 void D2Flush();
 
-// Loads a PNG by bare file name. A missing file shows the "D2Bitmap" message box and gives 0.
+// Loads a PNG by bare file name. A missing file shows the "D2Bitmap" message box and gives 0; so does a file
+// that is not a PNG or declares a picture far larger than the game's (at most 4096 pixels a side and 8
+// million in all), which is never decoded. The picture is decoded in the background.
 D2BitmapId D2Bitmap(const std::string& file);
+// Waits until every picture loaded so far is decoded, and shows the "D2Bitmap" message box for each one that
+// could not be (a damaged file draws nothing).
+void D2FinishDecoding();
 // A bitmap holding what the client area shows now (the last frame drawn).
 D2BitmapId D2SnapshotBitmap();
 // An off-screen target: a bitmap of width x height pixels (at least 1 x 1) that D2DrawInto sends drawing into

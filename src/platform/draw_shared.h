@@ -6,7 +6,9 @@
 #include "platform/draw.h"
 
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <vector>
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -48,9 +50,20 @@ void TextFrameDone();
 // Bitmap decoding on worker threads (png_loader.cpp). A job's surface is ARGB8888, or null when the file
 // could not be decoded.
 struct PngHeader {
-    bool valid = false;
+    bool valid = false;    // a PNG of a size the game decodes
+    bool tooLarge = false; // a PNG far larger than any picture of the game: refused before it is decoded
     int width = 0, height = 0;
 };
 PngHeader PngReadHeader(const char* path);
-int PngQueueDecode(const char* path);          // a job number
-SDL_Surface* PngTakeSurface(int job);          // waits for (or does) the decode; the caller owns the surface
+int PngQueueDecode(const char* path); // a job number
+// Waits for (or does) the decode; the caller owns the surface. Null when the file could not be decoded, or
+// while decoding is abandoned (the job then stays queued).
+SDL_Surface* PngTakeSurface(int job);
+// The bitmap is freed: its decode will never be taken (a running one is waited for, a result freed).
+void PngDropJob(int job);
+// Decodes (or waits for) every job queued so far, and hands out the files that could not be decoded, each once.
+std::vector<std::string> PngFinishDecoding();
+// A quit abandons the decodes in progress at their next read and starts no new one until decoding resumes
+// (false): a later window decodes the abandoned pictures again. A quit signal or a lost display abandons them
+// too. Returns once no decode is running.
+void PngAbandonDecodes(bool abandon);

@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr const char* TemporaryMark = ".tmp";  // "scores.dat.tmp-Ab12Cd"; older runs used "scores.dat.tmp"
+constexpr const char* TemporaryMark = ".tmp"; // "scores.dat.tmp-Ab12Cd"; older runs used "scores.dat.tmp"
 constexpr const char* UniqueEnding = "-XXXXXX";
 constexpr std::size_t UniqueLetters = 6;
 constexpr std::size_t CopyChunkBytes = 64 * 1024;
@@ -203,7 +203,8 @@ bool RtCopyFile(const std::string& from, const std::string& to) {
     const bool copied = ReplaceAtomically(to, [&](int fd) {
         std::vector<std::uint8_t> chunk;
         do {
-            if (!ReadUpTo(source, CopyChunkBytes, chunk) || !WriteAll(fd, chunk.data(), chunk.size())) return false;
+            if (!ReadUpTo(source, CopyChunkBytes, chunk) || !WriteAll(fd, chunk.data(), chunk.size()))
+                return false;
         } while (chunk.size() == CopyChunkBytes);
         return true;
     });

@@ -8,3 +8,12 @@ SDL_Window* PlatformWindow();   // null before RtOpenWindow and after RtCloseWin
 bool PlatformHeadless();        // tests: dummy video, software renderer, virtual clock, no frame pacing
 void PlatformWindowGone();      // the window is about to go: drop the renderer and everything made with it
 void PlatformWindowExposed();   // the window's picture may be lost (uncovered, shown again): present anew
+bool PlatformOnEventThread();   // the thread that owns the window and runs the handlers
+// A quit signal arrived or the display was lost: the program ends without asking anyone anything.
+bool PlatformQuitSignalled();
+// The connection to the display broke: every loop ends, and nothing touches the display again (no event is
+// read, nothing drawn or presented, neither the renderer nor the window destroyed).
+void PlatformDisplayLost();
+bool PlatformDisplayGone();
+// Watches the window's display for the loss of the connection and for errors it reports (display_x11.cpp).
+void PlatformWatchDisplay(SDL_Window* window);

@@ -1,13 +1,18 @@
 // PNG decoding in parallel: start-up queues every bitmap at once, worker threads decode them into surfaces,
 // and the main thread takes each surface when the bitmap is first drawn (decoding it itself if no worker has
-// started on it yet), so the first frame waits only for the pictures it shows.
+// started on it yet), so the first frame waits only for the pictures it shows. A quit abandons the decodes in
+// progress at their next read of the file, and no new one starts until decoding is resumed.
 #include "platform/draw_shared.h"
+
+#include "platform/internal.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <mutex>
@@ -25,12 +30,17 @@ struct DecodeJob {
     std::string path;
     JobState state = JobState::Queued;
     SDL_Surface* surface = nullptr;
+    bool failed = false;   // the file could not be decoded
+    bool reported = false; // and PngFinishDecoding has handed it out
 };
 
 constexpr int MaxWorkers = 4;
 constexpr unsigned char PngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 constexpr int PngHeaderBytes = 24;     // signature, IHDR chunk length and type, width, height
-constexpr int LargestSide = 16384;     // larger pictures are taken as damaged: no renderer accepts them
+// The game's largest picture is 1600 x 900. Anything far larger is refused before it is decoded: a decode
+// holds the picture twice (as read, then converted), 64 MB at this budget.
+constexpr std::uint32_t LargestSide = 4096;
+constexpr std::uint64_t LargestPixels = 8u << 20;
 
 // Kept for the whole run. Declared before the workers so that they are destroyed after them.
 std::mutex JobsLock;
@@ -38,6 +48,42 @@ std::condition_variable_any JobsChanged;
 std::vector<std::unique_ptr<DecodeJob>> Jobs;
 std::once_flag ImageLibraryReady;
 std::vector<std::jthread> Workers;  // stopped and joined when the program ends
+std::atomic<bool> Abandoned{false};  // set by PngAbandonDecodes, until decoding resumes
+
+bool Abandoning() {
+    return Abandoned || PlatformQuitSignalled();
+}
+
+// The file as SDL_image reads it, ending early once the decode is abandoned: libpng stops at the failed read.
+SDL_RWops* AbandonableFile(const std::string& path) {
+    SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
+    if (!file) return nullptr;
+    SDL_RWops* reader = SDL_AllocRW();
+    if (!reader) {
+        SDL_RWclose(file);
+        return nullptr;
+    }
+    reader->type = SDL_RWOPS_UNKNOWN;
+    reader->hidden.unknown.data1 = file;
+    reader->size = [](SDL_RWops* self) { return SDL_RWsize(static_cast<SDL_RWops*>(self->hidden.unknown.data1)); };
+    reader->seek = [](SDL_RWops* self, Sint64 offset, int whence) {
+        return SDL_RWseek(static_cast<SDL_RWops*>(self->hidden.unknown.data1), offset, whence);
+    };
+    reader->read = [](SDL_RWops* self, void* into, size_t size, size_t count) -> size_t {
+        if (Abandoning()) {
+            SDL_SetError("the decode was abandoned");
+            return 0;
+        }
+        return SDL_RWread(static_cast<SDL_RWops*>(self->hidden.unknown.data1), into, size, count);
+    };
+    reader->write = [](SDL_RWops*, const void*, size_t, size_t) -> size_t { return 0; };
+    reader->close = [](SDL_RWops* self) {
+        const int result = SDL_RWclose(static_cast<SDL_RWops*>(self->hidden.unknown.data1));
+        SDL_FreeRW(self);
+        return result;
+    };
+    return reader;
+}
 
 // SDL_ConvertSurfaceFormat takes a general path, about half as long as the decode itself, for the two
 // layouts PNG pictures come in (RGBA and RGB bytes): plain loops for those.
@@ -65,9 +111,10 @@ SDL_Surface* ToArgb(SDL_Surface* loaded) {
 }
 
 SDL_Surface* DecodeFile(const std::string& path) {
-    SDL_Surface* loaded = IMG_Load(path.c_str());
+    SDL_RWops* file = AbandonableFile(path);
+    SDL_Surface* loaded = file ? IMG_LoadTyped_RW(file, 1, "PNG") : nullptr;
     if (!loaded) {
-        std::fprintf(stderr, "D2Bitmap: cannot decode %s: %s\n", path.c_str(), IMG_GetError());
+        if (!Abandoning()) std::fprintf(stderr, "D2Bitmap: cannot decode %s: %s\n", path.c_str(), IMG_GetError());
         return nullptr;
     }
     SDL_Surface* converted = ToArgb(loaded);
@@ -76,21 +123,30 @@ SDL_Surface* DecodeFile(const std::string& path) {
     return converted;
 }
 
-// Runs one job outside the lock and marks it done. The lock is held on entry and on return.
+// Runs one job outside the lock and marks it done, or queued again when it was abandoned. The lock is held
+// on entry and on return.
 void RunJob(std::unique_lock<std::mutex>& lock, DecodeJob& job) {
     job.state = JobState::Running;
     lock.unlock();
     SDL_Surface* surface = DecodeFile(job.path);
+    const bool abandoned = !surface && Abandoning();
     lock.lock();
     job.surface = surface;
-    job.state = JobState::Done;
+    job.failed = !surface && !abandoned;
+    job.state = abandoned ? JobState::Queued : JobState::Done;
     JobsChanged.notify_all();
 }
 
+// No decode starts while decoding is abandoned.
 DecodeJob* NextQueuedJob() {
+    if (Abandoning()) return nullptr;
     for (auto& job : Jobs)
         if (job->state == JobState::Queued) return job.get();
     return nullptr;
+}
+
+bool AnyRunning() {
+    return std::any_of(Jobs.begin(), Jobs.end(), [](const auto& job) { return job->state == JobState::Running; });
 }
 
 void WorkerLoop(std::stop_token stop) {
@@ -121,10 +177,12 @@ PngHeader PngReadHeader(const char* path) {
     if (!complete || !std::equal(std::begin(PngSignature), std::end(PngSignature), bytes)) return header;
     if (std::string_view(reinterpret_cast<const char*>(bytes + 12), 4) != "IHDR") return header;
     const std::uint32_t width = BigEndian32(bytes + 16), height = BigEndian32(bytes + 20);
-    if (width == 0 || height == 0 || width > LargestSide || height > LargestSide) return header;
-    header.valid = true;
-    header.width = int(width);
-    header.height = int(height);
+    if (width == 0 || height == 0) return header;
+    header.tooLarge =
+        width > LargestSide || height > LargestSide || std::uint64_t(width) * height > LargestPixels;
+    header.valid = !header.tooLarge;
+    header.width = int(std::min<std::uint32_t>(width, INT32_MAX));
+    header.height = int(std::min<std::uint32_t>(height, INT32_MAX));
     return header;
 }
 
@@ -146,10 +204,41 @@ SDL_Surface* PngTakeSurface(int jobNumber) {
     std::unique_lock lock(JobsLock);
     if (jobNumber < 0 || jobNumber >= int(Jobs.size())) return nullptr;
     DecodeJob& job = *Jobs[jobNumber];
-    if (job.state == JobState::Queued) RunJob(lock, job);
-    JobsChanged.wait(lock, [&] { return job.state == JobState::Done || job.state == JobState::Taken; });
+    if (job.state == JobState::Queued && !Abandoning()) RunJob(lock, job);
+    JobsChanged.wait(lock, [&] { return job.state != JobState::Running; });
+    if (job.state == JobState::Queued) return nullptr;  // abandoned: it stays queued for a later window
     SDL_Surface* surface = job.surface;
     job.surface = nullptr;
     job.state = JobState::Taken;
     return surface;
+}
+
+void PngDropJob(int jobNumber) {
+    std::unique_lock lock(JobsLock);
+    if (jobNumber < 0 || jobNumber >= int(Jobs.size())) return;
+    DecodeJob& job = *Jobs[jobNumber];
+    JobsChanged.wait(lock, [&] { return job.state != JobState::Running; });
+    SDL_FreeSurface(job.surface);
+    job.surface = nullptr;
+    job.state = JobState::Taken;
+}
+
+std::vector<std::string> PngFinishDecoding() {
+    std::unique_lock lock(JobsLock);
+    while (DecodeJob* job = NextQueuedJob()) RunJob(lock, *job);
+    JobsChanged.wait(lock, [] { return !AnyRunning(); });
+    std::vector<std::string> failures;
+    for (auto& job : Jobs) {
+        if (!job->failed || job->reported) continue;
+        job->reported = true;
+        failures.push_back(job->path);
+    }
+    return failures;
+}
+
+void PngAbandonDecodes(bool abandon) {
+    std::unique_lock lock(JobsLock);
+    Abandoned = abandon;
+    if (abandon) JobsChanged.wait(lock, [] { return !AnyRunning(); });
+    JobsChanged.notify_all();
 }

@@ -10,10 +10,11 @@
 #include <atomic>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <deque>
 #include <malloc.h>
-#include <mutex>
 #include <random>
 #include <string>
 #include <thread>
@@ -34,19 +35,17 @@ constexpr int HeapArenas = 2;               // the main thread's heap and one fo
 // Kept for the whole run.
 SDL_Window* Window = nullptr;
 RtHandlers Handlers{};
-// Read by the start-up thread that loads the sounds, so both flags are atomic.
+// Read by the start-up thread that loads the sounds and by the decoders, and set by signal handlers, so the
+// flags are atomic. A signal or the loss of the display is kept for the rest of the run.
 std::atomic<bool> WindowGone{false};
 std::atomic<bool> QuitSignalled{false};
+std::atomic<bool> SignalArrived{false};
+std::atomic<bool> DisplayGone{false};
+const std::thread::id EventThread = std::this_thread::get_id();
 std::uint64_t ClockStart = 0;
 double MouseX = 0, MouseY = 0;
 bool Hidden = false;
 std::mt19937_64 RandomEngine{std::random_device{}()};
-
-// Message boxes raised by a worker thread, shown by the event thread at its next pump step: SDL's boxes and
-// the recorded ones belong to the thread that owns the window.
-const std::thread::id EventThread = std::this_thread::get_id();
-std::mutex DeferredBoxesLock;
-std::vector<RtRecordedBox> DeferredBoxes;
 
 // The window's size before it went full screen, given back by RtRestore.
 int NormalWidth = PreferredWidth, NormalHeight = PreferredHeight;
@@ -74,7 +73,63 @@ struct Headless {
 };
 Headless Twin{};
 
-void OnHangUp(int) { QuitSignalled = true; }
+void OnQuitSignal(int) {
+    SignalArrived = true;
+    QuitSignalled = true;
+}
+
+// SIGTERM, SIGINT and SIGHUP set a flag that every loop and every waiting message box looks at. SDL's own
+// handlers would only queue an event, which nothing reads while a box is up.
+void CatchQuitSignals() {
+    struct sigaction action {};
+    action.sa_handler = OnQuitSignal;
+    sigemptyset(&action.sa_mask);
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) sigaction(signal, &action, nullptr);
+}
+
+bool Named(const char* variable) {
+    const char* value = std::getenv(variable);
+    return value && *value;
+}
+
+// "DISPLAY=":0"": the displays that the environment names, for the message saying they cannot be reached.
+std::string NamedDisplays() {
+    std::string named;
+    for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+        if (!Named(variable)) continue;
+        named += (named.empty() ? "" : ", ") + std::string(variable) + "=\"" + std::getenv(variable) + "\"";
+    }
+    return named;
+}
+
+// SDL falls back to drivers that show nothing (off-screen, dummy) when no display answers: those only when
+// SDL_VIDEODRIVER asks for them by name. SDL is not even started without a display named, and it tries only
+// the kind of display that is named (so that an X display that cannot be reached is not followed by a
+// Wayland attempt and its complaints).
+bool ChooseVideoDriver() {
+    if (Named("SDL_VIDEODRIVER")) return true;
+    const bool x = Named("DISPLAY"), wayland = Named("WAYLAND_DISPLAY");
+    if (!x && !wayland) {
+        std::fprintf(stderr,
+                     "glimmerflask: a graphical display is needed, and neither DISPLAY nor WAYLAND_DISPLAY names one\n");
+        return false;
+    }
+    if (x != wayland) SDL_SetHint(SDL_HINT_VIDEODRIVER, x ? "x11" : "wayland");
+    return true;
+}
+
+void SayDisplayUnreachable() {
+    std::fprintf(stderr, "glimmerflask: a graphical display is needed, and the one named cannot be reached (%s)\n",
+                 NamedDisplays().c_str());
+}
+
+bool RealDisplayOpened() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool standIn = driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+    if (!standIn || Named("SDL_VIDEODRIVER")) return true;
+    SayDisplayUnreachable();
+    return false;
+}
 
 // Decoded pictures, texture pixels and rendered texts are large blocks made and dropped while the game runs.
 // glibc would raise its threshold for pages of their own past each one freed and so keep the later ones in
@@ -283,6 +338,14 @@ void FitWindowToDisplay(int& width, int& height) {
 
 SDL_Window* PlatformWindow() { return WindowGone ? nullptr : Window; }
 bool PlatformHeadless() { return Twin.on; }
+bool PlatformQuitSignalled() { return SignalArrived || DisplayGone; }
+bool PlatformDisplayGone() { return DisplayGone; }
+bool PlatformOnEventThread() { return std::this_thread::get_id() == EventThread; }
+
+void PlatformDisplayLost() {
+    DisplayGone = true;
+    QuitSignalled = true;
+}
 
 void RtUseHeadless(int width, int height) {
     Twin.on = true;
@@ -297,18 +360,26 @@ void RtSetStepHook(std::function<void()> hook) { Twin.stepHook = std::move(hook)
 long RtStepCount() { return Twin.steps; }
 void RtSetStepLimit(long steps) { Twin.stepLimit = steps < 0 ? -1 : Twin.steps + steps; }
 std::vector<RtRecordedBox>& RtRecordedBoxes() { return Twin.boxes; }
+void RtLoseDisplay() { PlatformDisplayLost(); }
 
 bool RtOpenWindow(const std::string& caption, int width, int height) {
     KeepTheHeapSmall();
     if (Twin.on) SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    else if (!ChooseVideoDriver()) return false;
     // The close box must reach the game as a question, never as SDL_QUIT.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
-        std::fprintf(stderr, "glimmerflask: cannot start SDL: %s\n", SDL_GetError());
+        if (Twin.on || Named("SDL_VIDEODRIVER")) std::fprintf(stderr, "glimmerflask: cannot start SDL: %s\n", SDL_GetError());
+        else SayDisplayUnreachable();
         return false;
     }
-    std::signal(SIGHUP, OnHangUp);
+    if (!Twin.on && !RealDisplayOpened()) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return false;
+    }
+    CatchQuitSignals();
     ClockStart = SDL_GetPerformanceCounter();
     if (Twin.on && width > 0 && height > 0) {
         Twin.width = Twin.normalWidth = width;
@@ -322,11 +393,12 @@ bool RtOpenWindow(const std::string& caption, int width, int height) {
         std::fprintf(stderr, "glimmerflask: cannot open the window: %s\n", SDL_GetError());
         return false;
     }
+    if (!Twin.on) PlatformWatchDisplay(Window);
     NormalWidth = width;
     NormalHeight = height;
     FullScreen = false;
     WindowGone = false;
-    QuitSignalled = false;
+    QuitSignalled = SignalArrived || DisplayGone;
     SDL_StartTextInput();
     return true;
 }
@@ -342,7 +414,9 @@ bool RtWindowExists() { return Window && !WindowGone && !QuitSignalled; }
 void RtCloseWindow() {
     if (!Window) return;
     PlatformWindowGone();
-    SDL_DestroyWindow(Window);
+    // Once its display is gone a window cannot be destroyed: SDL would wait forever for the server to say
+    // that it is hidden.
+    if (!DisplayGone) SDL_DestroyWindow(Window);
     Window = nullptr;
     WindowGone = true;
 }
@@ -367,15 +441,6 @@ double RtMouseX() { return MouseX; }
 double RtMouseY() { return MouseY; }
 bool RtWindowHidden() { return Hidden; }
 
-void RtShowDeferredBoxes() {
-    std::vector<RtRecordedBox> boxes;
-    {
-        std::lock_guard<std::mutex> hold(DeferredBoxesLock);
-        boxes.swap(DeferredBoxes);
-    }
-    for (const RtRecordedBox& box : boxes) RtMessageBox(box.style, box.title, box.text);
-}
-
 void RtPumpEvents() {
     RtShowDeferredBoxes();
     if (Twin.on) {
@@ -391,7 +456,7 @@ void RtPumpEvents() {
             if (event.type == SDL_QUIT) QuitSignalled = true;
         Twin.clock += VirtualFrame;
         if (Twin.stepLimit >= 0 && Twin.steps >= Twin.stepLimit) QuitSignalled = true;
-    } else {
+    } else if (!DisplayGone) {
         SDL_Event event;
         while (SDL_PollEvent(&event)) HandleSdlEvent(event);
     }
@@ -405,19 +470,11 @@ double RtClock() {
 
 double RtRandom() { return std::uniform_real_distribution<double>(0.0, 1.0)(RandomEngine); }
 
-void RtMessageBox(int style, const std::string& title, const std::string& text) {
-    if (std::this_thread::get_id() != EventThread) {
-        std::lock_guard<std::mutex> hold(DeferredBoxesLock);
-        DeferredBoxes.push_back({style, title, text});
-        return;
-    }
-    if (Twin.on) {
-        Twin.boxes.push_back({style, title, text});
-        return;
-    }
-    std::fprintf(stderr, "glimmerflask: %s%s%s\n", title.c_str(), title.empty() ? "" : ": ", text.c_str());
-    Uint32 flags = style == BoxExclamation ? SDL_MESSAGEBOX_WARNING : SDL_MESSAGEBOX_INFORMATION;
-    SDL_ShowSimpleMessageBox(flags, title.c_str(), text.c_str(), RtWindowExists() ? Window : nullptr);
+std::string RtCurrentFolder() {
+    char* folder = ::getcwd(nullptr, 0);
+    const std::string path = folder ? folder : ".";
+    std::free(folder);
+    return path;
 }
 
 std::string RtNowText() {

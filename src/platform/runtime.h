@@ -58,12 +58,21 @@ void RtPumpEvents();
 double RtClock();   // seconds since the runtime started, fractions count
 double RtRandom();  // uniform in [0, 1)
 
-// Shows a box with an OK button and waits for it. Called from another thread than the one that opened the
-// window, it returns at once and the box is shown by that thread at its next pump step or RtShowDeferredBoxes.
-void RtMessageBox(int style, const std::string& title, const std::string& text);
+// Shows a box with an OK button and waits for it; file, when given, names the file the message is about.
+// Called from another thread than the one that opened the window, it returns at once and the box is shown by
+// that thread at its next pump step or RtShowDeferredBoxes. Once a signal or the loss of the display asked the
+// program to end, the message goes to stderr only: nobody is waited for.
+void RtMessageBox(int style, const std::string& title, const std::string& text, const std::string& file = "");
 void RtShowDeferredBoxes();
+// From here until RtShowGatheredMessages every message of every thread is gathered instead of shown.
+void RtGatherMessages();
+// Shows what was gathered in one box: the messages about files grouped by message, each followed by the names
+// of its files, under a line naming the folder they were looked for in; the other messages after them. A
+// single message about no file is shown as it is.
+void RtShowGatheredMessages(const std::string& folder);
 
 // Bare file names resolve in the current folder, which start-up makes the game's data folder (paths.h).
+std::string RtCurrentFolder(); // the folder bare file names resolve in
 // A regular file, or a link to one.
 bool RtFileExists(const std::string& name);
 enum class RtFileRead {
@@ -107,5 +116,6 @@ void RtEnterFullScreen(); // frameless, covering the whole display
 int RtScreenWidth();
 int RtScreenHeight();
 
-// SIGTERM, SIGINT and a logout make the window read as gone, so every loop ends and shutdown runs.
+// SIGTERM, SIGINT, SIGHUP (a logout) and the loss of the display make the window read as gone, so every loop
+// ends and shutdown runs; RtRequestQuit does the same from inside the program.
 void RtRequestQuit();

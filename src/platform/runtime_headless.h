@@ -30,3 +30,5 @@ long RtStepCount();
 // After this many further pump steps the window reads as gone, so a test never hangs.
 void RtSetStepLimit(long steps);
 std::vector<RtRecordedBox>& RtRecordedBoxes();
+// As if the connection to the display broke.
+void RtLoseDisplay();

@@ -128,11 +128,18 @@ void FlyRefills(double now) {
     }
 }
 
+// Set while a game is played and until its score went into the table (or reached no place there).
+bool ScorePending = false;
+
 // After the game: a score that reaches the table is named and shown at its place.
 void OfferScore() {
     const int place = HighScorePlaceFor(GameScore);
-    if (place < 1) return;
+    if (place < 1) {
+        ScorePending = false;
+        return;
+    }
     const std::string name = RunNameEntry(place);
+    ScorePending = false;
     InsertHighScore(place, name, GameScore, RtNowText());
     ShowScoreTable(place);
 }
@@ -223,11 +230,19 @@ void GameFrame() {
     D2EndFrame();
 }
 
+void KeepScoreOfGameInProgress() {
+    if (!ScorePending) return;
+    ScorePending = false;
+    const int place = HighScorePlaceFor(GameScore);
+    if (place >= 1) InsertHighScore(place, PlayerName, GameScore, RtNowText());
+}
+
 void PlayGame() {
     const int savedMode = ScreenMode;
     ScreenMode = ModeGame;
     NewBoard();
     DropChosenCells();
+    ScorePending = true;
     while (!PlayerLeaves()) {
         ComputeLayout();
         GameFrame();

@@ -25,3 +25,6 @@ void ComputeLayout();
 void GameFrame();
 void PlayGame();
 void RunDemonstration();
+// For an end that bypasses the loops (Xlib ends the process when the display is lost): the score of the game
+// being played goes into the table as if the game had ended there, under the name last entered.
+void KeepScoreOfGameInProgress();

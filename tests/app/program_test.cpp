@@ -4,12 +4,20 @@
 #include "app/program.h"
 #include "audio/music.h"
 #include "platform/runtime.h"
+#include "platform/runtime_headless.h"
+#include "rules/blocks.h"
 #include "support/harness.h"
 #include "support/scenario.h"
 #include "ui/events.h"
 #include "ui/settings.h"
 
 #include <SDL_image.h>
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -118,31 +126,113 @@ TEST_F(Program, AWindowMadeZeroByZeroStillDrawsIntoOnePixel) {
     SDL_FreeSurface(picture);
 }
 
-TEST_F(Program, AMissingPictureIsReportedAndTheProgramGoesOn) {
-    EnterScratchGameFolder({"star.png"});
+// Every missing or damaged file is named in one message at start-up, with the folder looked in and the
+// game's own texts.
+TEST_F(Program, MissingAndDamagedFilesAreNamedInOneMessageAndTheProgramGoesOn) {
+    const std::string folder = EnterScratchGameFolder({"star.png", "ping.wav", "jetons.png"});
+    const char damaged[] = "\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\x02\x80\0\0\0\x40 and nothing after";
+    std::ofstream("jetons.png", std::ios::binary).write(damaged, sizeof damaged - 1);
+    const std::string pictureMissing = "D2Bitmap: Assert Exist(sfile) ' File does not exist";
+    const std::string soundMissing = "Loading Wave fail, file Not Found !\r\nFile is : ping.wav";
+    std::size_t boxesAtMenu = 0;
+    RunScript({WaitForMode(ModeMenu), Do([&] { boxesAtMenu = HarnessBoxes().size(); }), ClickMenuItem(5)});
+    EXPECT_EQ(GameMain(), 0);
+    EXPECT_TRUE(ScriptFinished());
+    EXPECT_EQ(boxesAtMenu, 1u) << "the sounds load while the title shows, and the message comes before the menu";
+    ASSERT_EQ(HarnessBoxes().size(), 1u);
+    const std::string& text = HarnessBoxes()[0].text;
+    for (const std::string& part : {"\"" + folder + "\"", pictureMissing + "\n    star.png", soundMissing,
+                                    std::string("D2Bitmap: The file is damaged, not a PNG picture that can be "
+                                                "decoded: jetons.png")})
+        EXPECT_NE(text.find(part), std::string::npos) << part << "\nin:\n" << text;
+}
+
+TEST_F(Program, WithEveryFileMissingOneMessageNamesThemAll) {
+    std::vector<std::string> assets;
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::current_path()))
+        for (const char* kind : {".png", ".wav", ".mp3"})
+            if (entry.path().extension() == kind) assets.push_back(entry.path().filename().string());
+    ASSERT_EQ(assets.size(), 37u);
+    EnterScratchGameFolder(assets);
     RunScript({WaitForMode(ModeMenu), ClickMenuItem(5)});
     EXPECT_EQ(GameMain(), 0);
     EXPECT_TRUE(ScriptFinished());
-    int reports = 0;
-    for (const RecordedBox& box : HarnessBoxes())
-        if (box.title == "D2Bitmap" && box.text == "Assert Exist(sfile) ' File does not exist") ++reports;
-    EXPECT_EQ(reports, 1);
+    ASSERT_EQ(HarnessBoxes().size(), 1u);
+    const std::string& text = HarnessBoxes()[0].text;
+    for (const std::string& asset : assets) {
+        if (asset == "glimmerflusk.mp3") {
+            EXPECT_EQ(text.find(asset), std::string::npos) << "a missing music file passes silently";
+            continue;
+        }
+        EXPECT_NE(text.find(" " + asset), std::string::npos) << asset << " in:\n" << text;
+    }
+    // The names share lines, so the message fits on a small screen.
+    EXPECT_LE(std::count(text.begin(), text.end(), '\n'), 15) << text;
 }
 
-TEST_F(Program, AMissingSoundIsReportedDuringTheTitleAndTheProgramGoesOn) {
-    EnterScratchGameFolder({"ping.wav"});
-    const std::string report = "Loading Wave fail, file Not Found !\r\nFile is : ping.wav";
-    auto reports = [&] {
-        int count = 0;
-        for (const RecordedBox& box : HarnessBoxes()) count += box.text == report;
-        return count;
-    };
-    int reportsAtMenu = -1;
-    RunScript({WaitForMode(ModeMenu), Do([&] { reportsAtMenu = reports(); }), ClickMenuItem(5)});
+// A game ended by a quit signal or by the loss of the display offers its score like a game that ended by
+// itself: the name entry and the table pass at once, and shutdown saves the entry.
+struct GameEnd {
+    const char* name;
+    void (*cause)();
+};
+
+void PrintTo(const GameEnd& value, std::ostream* out) { *out << value.name; }
+
+class ProgramEndedInAGame : public ::testing::TestWithParam<GameEnd> {
+  protected:
+    void SetUp() override {
+        EnterScratchGameFolder();
+        HarnessBegin(1280, 720);
+        HarnessReset();
+    }
+};
+
+TEST_P(ProgramEndedInAGame, KeepsTheGamesScore) {
+    RunScript({WaitForMode(ModeMenu), ClickMenuItem(1), WaitSteps(30), Do([] {
+                   ASSERT_EQ(ScreenMode, ModeGame);
+                   GameScore = 4321;
+                   GetParam().cause();
+               })});
     EXPECT_EQ(GameMain(), 0);
     EXPECT_TRUE(ScriptFinished());
-    EXPECT_EQ(reportsAtMenu, 1) << "the sounds load while the title shows, and their boxes are shown then";
-    EXPECT_EQ(reports(), 1);
+    std::vector<std::uint8_t> saved;
+    ASSERT_EQ(RtReadFile("scores.dat", 881, saved), RtFileRead::Read);
+    ASSERT_EQ(saved.size(), 880u);
+    EXPECT_EQ(std::string(saved.begin(), saved.begin() + 6), "Player");
+    EXPECT_EQ(saved[20] | saved[21] << 8 | saved[22] << 16 | saved[23] << 24, 4321);
+}
+
+INSTANTIATE_TEST_SUITE_P(Causes, ProgramEndedInAGame,
+                         ::testing::Values(GameEnd{"SIGTERM", [] { std::raise(SIGTERM); }},
+                                           GameEnd{"DisplayLost", RtLoseDisplay}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Xlib ends the process with exit() when the display is lost under the game's own thread: the exit handlers
+// keep the game's score and save the table.
+TEST(ProgramExit, AnExitInTheMiddleOfAGameKeepsItsScore) {
+    const std::string folder = EnterScratchGameFolder();
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        HarnessBegin(1280, 720);
+        HarnessReset();
+        RunScript({WaitForMode(ModeMenu), ClickMenuItem(1), WaitSteps(30), Do([] {
+                       GameScore = 1234;
+                       std::exit(1);
+                   })});
+        GameMain();
+        ::_exit(2); // the game ended without the exit
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    std::vector<std::uint8_t> saved;
+    ASSERT_EQ(RtReadFile(folder + "/scores.dat", 881, saved), RtFileRead::Read);
+    ASSERT_EQ(saved.size(), 880u);
+    EXPECT_EQ(std::string(saved.begin(), saved.begin() + 6), "Player");
+    EXPECT_EQ(saved[20] | saved[21] << 8 | saved[22] << 16 | saved[23] << 24, 1234);
 }
 
 std::string ReadFile(const std::string& name) {

@@ -3,6 +3,8 @@
 #include "platform/draw.h"
 
 #include "frame_probe.h"
+#include "platform/draw_shared.h"
+#include "platform/runtime.h"
 
 #include <gtest/gtest.h>
 
@@ -377,8 +379,13 @@ TEST_F(Draw, MissingAndDamagedFilesGiveNoBitmap) {
     const std::string notPng = ScratchPath("not_a_picture.png");
     std::ofstream(notPng) << "this is not a PNG file at all, just some text";
     EXPECT_EQ(D2Bitmap(notPng), 0);
+    ASSERT_EQ(HarnessBoxes().size(), 2u);
+    EXPECT_EQ(HarnessBoxes()[1].title, "D2Bitmap");
+    EXPECT_NE(HarnessBoxes()[1].text.find("damaged"), std::string::npos);
+    EXPECT_NE(HarnessBoxes()[1].text.find(notPng), std::string::npos) << "the message names the file";
 
-    // A good header whose picture data is cut off: the size is known, nothing is drawn.
+    // A good header whose picture data is cut off: the size is known, nothing is drawn, and the file is
+    // reported as damaged once the decodes are finished.
     const std::string whole =
         WritePng("whole.png", 64, 64, [](int x, int y) { return (x ^ y) & 1 ? Red : Blue; });
     std::string bytes((std::istreambuf_iterator<char>(std::ifstream(whole, std::ios::binary).rdbuf())), {});
@@ -389,7 +396,13 @@ TEST_F(Draw, MissingAndDamagedFilesGiveNoBitmap) {
     D2Put(0, 0, 0, 50, 50);
     D2EndFrame();
     EXPECT_TRUE(Near(ReadFrame().at(10, 10), {0, 0, 0}));
-    EXPECT_EQ(HarnessBoxes().size(), 1u) << "only the missing file is reported in a box";
+    EXPECT_EQ(HarnessBoxes().size(), 2u) << "a damaged picture is found when it is decoded";
+    D2FinishDecoding();
+    ASSERT_EQ(HarnessBoxes().size(), 3u);
+    EXPECT_NE(HarnessBoxes()[2].text.find("damaged"), std::string::npos);
+    EXPECT_NE(HarnessBoxes()[2].text.find(cut), std::string::npos);
+    D2FinishDecoding();
+    EXPECT_EQ(HarnessBoxes().size(), 3u) << "reported once";
 
     double w = -1, h = -1;
     D2BitmapSize(0, true, w, h);
@@ -612,6 +625,88 @@ TEST_F(Draw, ResizeKeepsAtLeastOnePixel) {
             EXPECT_TRUE(Near(frame.at(0, 0), {255, 255, 255}));
         }
     }
+}
+
+// A file with a PNG signature and a header declaring width x height, and no picture data after it.
+std::string PngHeaderOnly(const std::string& name, std::uint32_t width, std::uint32_t height) {
+    std::string bytes("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
+    for (std::uint32_t value : {width, height})
+        for (int shift = 24; shift >= 0; shift -= 8) bytes.push_back(char(value >> shift & 255));
+    bytes += std::string("\x08\x06\0\0\0", 5) + "no picture data follows";
+    const std::string path = ScratchPath(name);
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path;
+}
+
+TEST_F(Draw, PicturesFarLargerThanTheGamesAreRefusedBeforeDecoding) {
+    struct Row {
+        const char* what;
+        std::uint32_t width, height;
+        bool refused;
+    };
+    const Row rows[] = {
+        {"16384 a side", 16384, 16384, true},
+        {"one pixel too wide", 4097, 1, true},
+        {"one pixel too high", 1, 4097, true},
+        {"one row over the pixel budget", 4096, 2049, true},
+        {"the largest side at the budget", 4096, 2048, false},
+        {"the game's largest picture", 1600, 900, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        HarnessReset();
+        const std::string file = PngHeaderOnly("large.png", row.width, row.height);
+        const D2BitmapId bitmap = D2Bitmap(file);
+        if (row.refused) {
+            EXPECT_EQ(bitmap, 0);
+            ASSERT_EQ(HarnessBoxes().size(), 1u);
+            EXPECT_NE(HarnessBoxes()[0].text.find("far larger"), std::string::npos);
+            EXPECT_NE(HarnessBoxes()[0].text.find(file), std::string::npos);
+        } else {
+            EXPECT_NE(bitmap, 0);
+            double w = 0, h = 0;
+            D2BitmapSize(bitmap, true, w, h);
+            EXPECT_EQ(w, row.width);
+            EXPECT_EQ(h, row.height);
+            EXPECT_TRUE(HarnessBoxes().empty());
+        }
+        D2FinishDecoding();
+        // Only a picture that was decoded can turn out damaged: the refused ones never were.
+        EXPECT_EQ(HarnessBoxes().size(), 1u);
+        if (bitmap) {
+            EXPECT_NE(HarnessBoxes().back().text.find("damaged"), std::string::npos);
+        }
+        D2FreeBitmap(bitmap);
+    }
+}
+
+// A quit abandons a decode in progress, and a later window decodes the picture after all.
+TEST_F(Draw, AQuitAbandonsADecodeInProgressAndTheNextWindowTakesItUp) {
+    const std::string file =
+        WritePng("slow.png", 4096, 2048, [](int x, int y) { return 0xFF000000u | std::uint32_t(x * 7 ^ y * 13); });
+    const int job = PngQueueDecode(file.c_str());
+    PngAbandonDecodes(true);
+    EXPECT_EQ(PngTakeSurface(job), nullptr) << "the decode stopped at the quit instead of running to its end";
+    PngAbandonDecodes(false);
+    SDL_Surface* surface = PngTakeSurface(job);
+    ASSERT_NE(surface, nullptr);
+    EXPECT_EQ(surface->w, 4096);
+    SDL_FreeSurface(surface);
+
+    const D2BitmapId bitmap = D2Bitmap(file);
+    ASSERT_NE(bitmap, 0);
+    RtCloseWindow();
+    ASSERT_TRUE(RtOpenWindow("platform test"));
+    D2GetRT();
+    D2BeginFrame(D2WindowTarget, 0);
+    D2Put(0, 0, bitmap, 4096, 2048);
+    D2EndFrame();
+    EXPECT_TRUE(Near(ReadFrame().at(3, 1), FromArgb(0xFF000000u | (3 * 7 ^ 1 * 13)), 1))
+        << "the picture was decoded for the new window";
+    HarnessReset();
+    D2FinishDecoding();
+    EXPECT_TRUE(HarnessBoxes().empty()) << "an abandoned decode is no damage";
+    D2FreeBitmap(bitmap);
 }
 
 } // namespace

@@ -6,8 +6,8 @@
 
 #include <fcntl.h>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <set>
 #include <sys/file.h>
@@ -37,8 +37,9 @@ void WriteAll(const fs::path& path, const Bytes& bytes) {
 class Files : public ::testing::Test {
   protected:
     void SetUp() override {
-        root = fs::temp_directory_path() /
-               ("glimmer_files_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        root =
+            fs::temp_directory_path() /
+            ("glimmer_files_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(root);
         folder = root / "game";
         fs::create_directories(folder);
@@ -51,7 +52,8 @@ class Files : public ::testing::Test {
     // Every name in the folder, so that a test sees what was left behind.
     std::set<std::string> Names() const {
         std::set<std::string> names;
-        for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
+        for (const auto& entry : fs::directory_iterator(folder))
+            names.insert(entry.path().filename().string());
         return names;
     }
 
@@ -64,11 +66,21 @@ enum class Planted { SymlinkToVictim, HardLinkToVictim, StaleFile, Folder, Dangl
 
 void Plant(Planted kind, const fs::path& at, const fs::path& victim) {
     switch (kind) {
-    case Planted::SymlinkToVictim: fs::create_symlink(victim, at); break;
-    case Planted::HardLinkToVictim: fs::create_hard_link(victim, at); break;
-    case Planted::StaleFile: WriteAll(at, Bytes(100, 'x')); break;
-    case Planted::Folder: fs::create_directory(at); break;
-    case Planted::DanglingLink: fs::create_symlink(at.parent_path() / "nowhere", at); break;
+    case Planted::SymlinkToVictim:
+        fs::create_symlink(victim, at);
+        break;
+    case Planted::HardLinkToVictim:
+        fs::create_hard_link(victim, at);
+        break;
+    case Planted::StaleFile:
+        WriteAll(at, Bytes(100, 'x'));
+        break;
+    case Planted::Folder:
+        fs::create_directory(at);
+        break;
+    case Planted::DanglingLink:
+        fs::create_symlink(at.parent_path() / "nowhere", at);
+        break;
     }
 }
 
@@ -77,7 +89,7 @@ TEST_F(Files, AtomicWriteNeverFollowsWhatStandsAtATemporaryName) {
         const char* what;
         const char* name; // the fixed name older runs used, or one of the unpredictable ones
         Planted kind;
-        bool stays;       // a folder is not ours to remove; everything else left at a temporary name goes
+        bool stays; // a folder is not ours to remove; everything else left at a temporary name goes
     };
     const Row rows[] = {
         {"symlink at the old fixed name", "scores.dat.tmp", Planted::SymlinkToVictim, false},
@@ -144,7 +156,8 @@ TEST_F(Files, ACopySurvivesTheOriginalBeingReplaced) {
 TEST_F(Files, AFailedWriteReportsAndLeavesNothing) {
     const std::string inMissingFolder = (folder / "gone" / "scores.dat").string();
     EXPECT_FALSE(RtWriteFileAtomic(inMissingFolder, Table));
-    // A folder standing at the target's name cannot be replaced: the temporary file was written, then removed.
+    // A folder standing at the target's name cannot be replaced: the temporary file was written, then
+    // removed.
     fs::create_directory(target);
     EXPECT_FALSE(RtWriteFileAtomic(target, Table));
     EXPECT_TRUE(fs::is_directory(target));
@@ -178,8 +191,10 @@ TEST_F(Files, ReadsUpToTheBoundAndTellsMissingFromUnreadable) {
         {"a link to nowhere", [&](const fs::path& at) { fs::create_symlink(folder / "nowhere", at); },
          RtFileRead::Missing},
         {"a folder", [](const fs::path& at) { fs::create_directory(at); }, RtFileRead::Unreadable},
-        {"a pipe nobody writes to", [](const fs::path& at) { ::mkfifo(at.c_str(), 0600); }, RtFileRead::Unreadable},
-        {"a link to a folder", [&](const fs::path& at) { fs::create_symlink(root, at); }, RtFileRead::Unreadable},
+        {"a pipe nobody writes to", [](const fs::path& at) { ::mkfifo(at.c_str(), 0600); },
+         RtFileRead::Unreadable},
+        {"a link to a folder", [&](const fs::path& at) { fs::create_symlink(root, at); },
+         RtFileRead::Unreadable},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);

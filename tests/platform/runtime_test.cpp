@@ -1,10 +1,13 @@
 // The runtime's message boxes raised off the event thread: held back, then shown by the event thread in
-// order.
+// order; messages gathered at start-up shown as one box; and the end that a signal or a lost display asks for,
+// after which nobody is asked anything.
 #include "platform/runtime.h"
 #include "platform/runtime_headless.h"
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <functional>
 #include <thread>
 
 namespace {
@@ -33,5 +36,75 @@ TEST(RuntimeBoxes, ABoxRaisedByAWorkerIsShownAtTheNextPumpStepInOrder) {
     EXPECT_EQ(RtRecordedBoxes().size(), 3u) << "each box is shown once";
     RtCloseWindow();
 }
+
+TEST(RuntimeBoxes, GatheredMessagesShowAsOneBoxNamingEachFileOnce) {
+    RtUseHeadless(320, 180);
+    ASSERT_TRUE(RtOpenWindow("boxes"));
+    RtRecordedBoxes().clear();
+    RtGatherMessages();
+    RtMessageBox(BoxPlain, "D2Bitmap", "Assert Exist(sfile) ' File does not exist", "a.png");
+    std::thread worker([] { RtMessageBox(BoxPlain, "", "Loading Wave fail, file Not Found !\r\nFile is : b.wav", "b.wav"); });
+    worker.join();
+    RtMessageBox(BoxPlain, "D2Bitmap", "Assert Exist(sfile) ' File does not exist", "c.png");
+    RtMessageBox(BoxPlain, "D2Bitmap", "Assert Exist(sfile) ' File does not exist", "a.png");
+    RtMessageBox(BoxExclamation, "High scores", "the table is damaged");
+    RtPumpEvents();
+    EXPECT_TRUE(RtRecordedBoxes().empty()) << "nothing shows while messages are gathered";
+    RtShowGatheredMessages("/games/here");
+    ASSERT_EQ(RtRecordedBoxes().size(), 1u);
+    EXPECT_EQ(RtRecordedBoxes()[0].style, BoxExclamation);
+    EXPECT_EQ(RtRecordedBoxes()[0].text,
+              "Some of the game's files in \"/games/here\" are missing or damaged:\n\n"
+              "D2Bitmap: Assert Exist(sfile) ' File does not exist\n    a.png, c.png\n\n"
+              "Loading Wave fail, file Not Found !\r\nFile is : b.wav\n\n"
+              "High scores: the table is damaged");
+
+    RtRecordedBoxes().clear();
+    RtGatherMessages();
+    RtMessageBox(BoxExclamation, "High scores", "alone");
+    RtShowGatheredMessages("/games/here");
+    ASSERT_EQ(RtRecordedBoxes().size(), 1u);
+    EXPECT_EQ(RtRecordedBoxes()[0].title, "High scores") << "a single message about no file shows as it is";
+    EXPECT_EQ(RtRecordedBoxes()[0].text, "alone");
+    RtGatherMessages();
+    RtShowGatheredMessages("/games/here");
+    EXPECT_EQ(RtRecordedBoxes().size(), 1u) << "nothing gathered, nothing shown";
+    RtCloseWindow();
+}
+
+// What ends the program without asking: each quit signal, and the loss of the display.
+struct QuitCause {
+    const char* name;
+    std::function<void()> cause;
+};
+
+void PrintTo(const QuitCause& value, std::ostream* out) { *out << value.name; }
+
+class RuntimeQuit : public ::testing::TestWithParam<QuitCause> {};
+
+TEST_P(RuntimeQuit, EveryLoopEndsAndMessagesGoToStderrInsteadOfABox) {
+    RtUseHeadless(320, 180);
+    ASSERT_TRUE(RtOpenWindow("quit"));
+    RtRecordedBoxes().clear();
+    ASSERT_TRUE(RtWindowExists());
+    GetParam().cause();
+    EXPECT_FALSE(RtWindowExists());
+    ::testing::internal::CaptureStderr();
+    RtMessageBox(BoxExclamation, "High scores", "could not be saved");
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(RtRecordedBoxes().empty()) << "nobody is there to close a box";
+    EXPECT_NE(said.find("High scores: could not be saved"), std::string::npos) << said;
+    RtCloseWindow();
+    ASSERT_TRUE(RtOpenWindow("quit again"));
+    EXPECT_FALSE(RtWindowExists()) << "the end asked for holds for the rest of the run";
+    RtCloseWindow();
+}
+
+INSTANTIATE_TEST_SUITE_P(Causes, RuntimeQuit,
+                         ::testing::Values(QuitCause{"SIGTERM", [] { std::raise(SIGTERM); }},
+                                           QuitCause{"SIGINT", [] { std::raise(SIGINT); }},
+                                           QuitCause{"SIGHUP", [] { std::raise(SIGHUP); }},
+                                           QuitCause{"DisplayLost", RtLoseDisplay}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

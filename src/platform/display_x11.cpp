@@ -1,0 +1,53 @@
+// The window's X display connection, watched through Xlib's own handlers. When the connection breaks, Xlib
+// cannot be used again by anyone (a request made after the break crashes inside Xlib): the thread that met the
+// break never returns into it. On the game's thread Xlib then ends the process with exit(), whose handlers
+// keep the score of a game in progress and save the table; on the thread of a message box the thread stops
+// for good and the game's thread, which was only waiting for the box, ends the program through its shutdown
+// without touching the display again. An error that the server reports ends nothing: it is written on stderr.
+#include "platform/internal.h"
+
+#include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+
+#include <cstdio>
+#include <unistd.h>
+
+namespace {
+
+// Kept for the whole run: the process that owns the window. SDL shows a message box in a forked copy of the
+// process, which inherits these handlers.
+pid_t GameProcess = 0;
+
+int OnConnectionLost(Display* display) {
+    // A box's own process has nothing to save: it ends at once, without the exit handlers of the game's.
+    if (::getpid() != GameProcess) ::_exit(1);
+    PlatformDisplayLost();
+    if (!PlatformOnEventThread()) {
+        // Xlib locked the display for this thread, expecting it to end the process; the libraries' own exit
+        // code still needs it.
+        XUnlockDisplay(display);
+        for (;;) ::pause();
+    }
+    std::fprintf(stderr, "glimmerflask: the connection to the display was lost\n");
+    return 0;
+}
+
+int OnServerError(Display* display, XErrorEvent* error) {
+    char description[160] = {};
+    XGetErrorText(display, error->error_code, description, sizeof description);
+    std::fprintf(stderr, "glimmerflask: the X server reported an error (request %d.%d): %s\n",
+                 int(error->request_code), int(error->minor_code), description);
+    return 0;
+}
+
+} // namespace
+
+void PlatformWatchDisplay(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+    GameProcess = ::getpid();
+    XSetIOErrorHandler(OnConnectionLost);
+    XSetErrorHandler(OnServerError);
+}

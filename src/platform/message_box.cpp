@@ -1,0 +1,224 @@
+// The runtime's message boxes: shown by the thread that owns the window, gathered into one box while the game
+// starts, recorded by the headless twin, and never waited on once a signal or the loss of the display asked
+// the program to end.
+#include "platform/internal.h"
+#include "platform/runtime.h"
+#include "platform/runtime_headless.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <csignal>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <mutex>
+#include <pthread.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+constexpr auto QuitPoll = std::chrono::milliseconds(20); // how often a waiting box looks for a quit
+constexpr auto BoxEndGrace = std::chrono::seconds(1);    // for SDL to return once its box's process is gone
+constexpr std::size_t NamesLineWidth = 88;
+constexpr const char* NamesIndent = "    ";
+constexpr const char* GatheredTitle = "Glimmerflask";
+
+struct Message {
+    int style = BoxPlain;
+    std::string title, text, file;
+};
+
+// Kept for the whole run. SDL's boxes and the recorded ones belong to the thread that owns the window: a
+// message raised by another thread waits for that thread's next pump step, or for the end of the gathering.
+std::mutex MessagesLock;
+std::vector<Message> Deferred;
+bool Gathering = false;
+std::vector<Message> Gathered;
+
+// A waiting box, shared by the thread that shows it and the one that waits for it.
+struct OpenBox {
+    std::mutex lock;
+    std::condition_variable changed;
+    pid_t thread = 0; // the kernel's id of the thread showing the box
+    bool finished = false;
+};
+
+// SDL shows an X11 box in a process of its own and waits for it (Wayland's too, through a helper program):
+// ending those processes ends the box.
+void EndBoxProcesses(pid_t thread) {
+    std::ifstream children("/proc/self/task/" + std::to_string(thread) + "/children");
+    for (pid_t child = 0; children >> child;) ::kill(child, SIGKILL);
+}
+
+// Shows the box on a thread of its own and waits for it, unless a quit signal or the loss of the display
+// comes first: then the box is taken down and the program goes on to its end without it. A box whose display
+// was lost is gone already, and its thread stopped for good where it met the loss (display_x11.cpp).
+void ShowAndWait(Uint32 flags, const std::string& title, const std::string& text, SDL_Window* parent) {
+    auto box = std::make_shared<OpenBox>();
+    std::thread shower([box, flags, title, text, parent] {
+        sigset_t quitSignals;
+        sigemptyset(&quitSignals);
+        for (int signal : {SIGTERM, SIGINT, SIGHUP}) sigaddset(&quitSignals, signal);
+        pthread_sigmask(SIG_BLOCK, &quitSignals, nullptr); // they are the waiting thread's to hear
+        {
+            std::lock_guard hold(box->lock);
+            box->thread = ::gettid();
+        }
+        SDL_ShowSimpleMessageBox(flags, title.c_str(), text.c_str(), parent);
+        std::lock_guard hold(box->lock);
+        box->finished = true;
+        box->changed.notify_all();
+    });
+    std::unique_lock hold(box->lock);
+    while (!box->finished && !PlatformQuitSignalled()) box->changed.wait_for(hold, QuitPoll);
+    const auto giveUp = std::chrono::steady_clock::now() + BoxEndGrace;
+    while (!box->finished && !PlatformDisplayGone() && std::chrono::steady_clock::now() < giveUp) {
+        if (box->thread) EndBoxProcesses(box->thread);
+        box->changed.wait_for(hold, QuitPoll);
+    }
+    const bool finished = box->finished;
+    hold.unlock();
+    // A box that SDL shows in this process cannot be ended; it goes when the program does, like a thread that
+    // stopped at the loss of the display.
+    if (finished)
+        shower.join();
+    else
+        shower.detach();
+}
+
+void Show(const Message& message) {
+    // Nobody is asked to click anything once a signal or a lost display ends the program: stderr has it.
+    if (PlatformHeadless() && !PlatformQuitSignalled()) {
+        RtRecordedBoxes().push_back({message.style, message.title, message.text});
+        return;
+    }
+    std::fprintf(stderr, "glimmerflask: %s%s%s\n", message.title.c_str(), message.title.empty() ? "" : ": ",
+                 message.text.c_str());
+    if (PlatformQuitSignalled() || PlatformHeadless()) return;
+    const Uint32 flags =
+        message.style == BoxExclamation ? SDL_MESSAGEBOX_WARNING : SDL_MESSAGEBOX_INFORMATION;
+    ShowAndWait(flags, message.title, message.text, RtWindowExists() ? PlatformWindow() : nullptr);
+}
+
+// "a.png, b.png, ..." broken into lines of about NamesLineWidth characters; the lines after the first are
+// indented.
+std::string NameList(const std::vector<std::string>& names, std::size_t firstLineUsed) {
+    std::string list;
+    std::size_t lineLength = firstLineUsed;
+    for (std::size_t k = 0; k < names.size(); ++k) {
+        const std::string item = names[k] + (k + 1 < names.size() ? "," : "");
+        if (k > 0 && lineLength + 1 + item.size() > NamesLineWidth) {
+            list += "\n";
+            list += NamesIndent;
+            lineLength = std::char_traits<char>::length(NamesIndent);
+        } else if (k > 0) {
+            list += " ";
+            ++lineLength;
+        }
+        list += item;
+        lineLength += item.size();
+    }
+    return list;
+}
+
+// Messages about files, one group per message: a text that ends with the file's name ("File is : ping.wav")
+// is followed by every name it was given for; any other text by an indented line of the names.
+struct FileGroup {
+    std::string heading; // title and text without the file's name
+    bool namesFollowText = false;
+    std::vector<std::string> files;
+};
+
+void AddToGroups(std::vector<FileGroup>& groups, const Message& message) {
+    const std::string& text = message.text;
+    const bool endsWithName =
+        text.size() >= message.file.size() &&
+        text.compare(text.size() - message.file.size(), std::string::npos, message.file) == 0;
+    const std::string heading = (message.title.empty() ? "" : message.title + ": ") +
+                                (endsWithName ? text.substr(0, text.size() - message.file.size()) : text);
+    for (FileGroup& group : groups) {
+        if (group.heading != heading) continue;
+        if (std::find(group.files.begin(), group.files.end(), message.file) == group.files.end())
+            group.files.push_back(message.file);
+        return;
+    }
+    groups.push_back({heading, endsWithName, {message.file}});
+}
+
+std::string GroupText(const FileGroup& group) {
+    if (group.namesFollowText) {
+        const std::size_t lastLine = group.heading.find_last_of('\n');
+        const std::size_t used = group.heading.size() - (lastLine == std::string::npos ? 0 : lastLine + 1);
+        return group.heading + NameList(group.files, used);
+    }
+    return group.heading + "\n" + NamesIndent +
+           NameList(group.files, std::char_traits<char>::length(NamesIndent));
+}
+
+// One box for everything gathered: the files' messages under a line naming the folder, then the others.
+Message Combined(const std::vector<Message>& messages, const std::string& folder) {
+    if (messages.size() == 1 && messages[0].file.empty()) return messages[0];
+    std::vector<FileGroup> groups;
+    std::string others;
+    Message combined = {BoxPlain, GatheredTitle, "", ""};
+    for (const Message& message : messages) {
+        if (message.style == BoxExclamation) combined.style = BoxExclamation;
+        if (!message.file.empty()) {
+            AddToGroups(groups, message);
+            continue;
+        }
+        others += "\n\n" + (message.title.empty() ? "" : message.title + ": ") + message.text;
+    }
+    if (!groups.empty()) {
+        combined.text = "Some of the game's files in \"" + folder + "\" are missing or damaged:";
+        for (const FileGroup& group : groups) combined.text += "\n\n" + GroupText(group);
+    }
+    combined.text += combined.text.empty() ? others.substr(2) : others;
+    return combined;
+}
+
+} // namespace
+
+void RtMessageBox(int style, const std::string& title, const std::string& text, const std::string& file) {
+    const Message message = {style, title, text, file};
+    {
+        std::lock_guard hold(MessagesLock);
+        if (Gathering) {
+            Gathered.push_back(message);
+            return;
+        }
+        if (!PlatformOnEventThread()) {
+            Deferred.push_back(message);
+            return;
+        }
+    }
+    Show(message);
+}
+
+void RtShowDeferredBoxes() {
+    std::vector<Message> messages;
+    {
+        std::lock_guard hold(MessagesLock);
+        messages.swap(Deferred);
+    }
+    for (const Message& message : messages) Show(message);
+}
+
+void RtGatherMessages() {
+    std::lock_guard hold(MessagesLock);
+    Gathering = true;
+}
+
+void RtShowGatheredMessages(const std::string& folder) {
+    std::vector<Message> messages;
+    {
+        std::lock_guard hold(MessagesLock);
+        Gathering = false;
+        messages.swap(Gathered);
+    }
+    if (!messages.empty()) Show(Combined(messages, folder));
+}
