@@ -165,6 +165,8 @@ class PrivateX : public ::testing::Test {
         ASSERT_FALSE(number.empty()) << "Xvfb did not start: " << server.stderrText;
         display = ":" + number;
         folder = ScratchGame();
+        dataHome = (folder / "data").string();
+        configHome = (folder / "config").string();
     }
     void TearDown() override {
         if (server.pid > 0 && !server.ended) {
@@ -180,16 +182,24 @@ class PrivateX : public ::testing::Test {
         launch.environment = {{"DISPLAY", display.c_str()},
                               {"WAYLAND_DISPLAY", nullptr},
                               {"SDL_VIDEODRIVER", nullptr},
+                              {"XDG_DATA_HOME", dataHome.c_str()},
+                              {"XDG_CONFIG_HOME", configHome.c_str()},
                               {"ALSOFT_DRIVERS", "null"}};
         launch.smallFiles = smallFiles;
         Start(game, launch);
     }
     // A damaged table: the game says so in a box at start-up, which stays up until someone clicks it.
-    void DamageTheTable() { std::ofstream(folder / "scores.dat", std::ios::binary) << std::string(100, 'x'); }
+    void DamageTheTable() {
+        fs::create_directories(TableFolder());
+        std::ofstream(TableFolder() / "scores.dat", std::ios::binary) << std::string(100, 'x');
+    }
+    // The player's own data folder, where the game keeps the table.
+    fs::path TableFolder() const { return fs::path(dataHome) / "glimmerflask"; }
 
     Process server;
     std::string display;
     fs::path folder;
+    std::string dataHome, configHome;
 };
 
 TEST(NoDisplay, TheGameSaysInOneLineThatItNeedsADisplayAndEnds) {
@@ -230,8 +240,8 @@ TEST_F(PrivateX, ASignalEndsTheGameWhileAMessageBoxIsUpAndTheTableIsSaved) {
     ASSERT_TRUE(game.WaitForEnd(HangLimit)) << "the game waited for the box: " << game.stderrText;
     ASSERT_TRUE(WIFEXITED(game.status)) << game.stderrText;
     EXPECT_EQ(WEXITSTATUS(game.status), 0) << game.stderrText;
-    EXPECT_EQ(FileSize(folder / "scores.dat"), 880u);
-    EXPECT_EQ(FileSize(folder / "scores.dat.bad"), 100u);
+    EXPECT_EQ(FileSize(TableFolder() / "scores.dat"), 880u);
+    EXPECT_EQ(FileSize(TableFolder() / "scores.dat.bad"), 100u);
 }
 
 TEST_F(PrivateX, TheLossOfTheXServerEndsTheGameWhileAMessageBoxIsUpAndTheTableIsSaved) {
@@ -245,7 +255,7 @@ TEST_F(PrivateX, TheLossOfTheXServerEndsTheGameWhileAMessageBoxIsUpAndTheTableIs
     ASSERT_TRUE(game.WaitForEnd(HangLimit)) << "the game hung after its display went: " << game.stderrText;
     ASSERT_TRUE(WIFEXITED(game.status)) << game.stderrText;
     EXPECT_EQ(game.stderrText.find("XIO:"), std::string::npos) << "the game's own handler, not Xlib's, met the loss";
-    EXPECT_EQ(FileSize(folder / "scores.dat"), 880u) << game.stderrText;
+    EXPECT_EQ(FileSize(TableFolder() / "scores.dat"), 880u) << game.stderrText;
 }
 
 TEST_F(PrivateX, ASaveThatFailsAtASignalIsReportedOnStderrWithoutABox) {
@@ -256,7 +266,7 @@ TEST_F(PrivateX, ASaveThatFailsAtASignalIsReportedOnStderrWithoutABox) {
     ASSERT_TRUE(game.WaitForEnd(HangLimit))
         << "the game waited for someone to close a box: " << game.stderrText;
     EXPECT_NE(game.stderrText.find("could not be saved"), std::string::npos) << game.stderrText;
-    EXPECT_FALSE(fs::exists(folder / "scores.dat"));
+    EXPECT_FALSE(fs::exists(TableFolder() / "scores.dat"));
 }
 
 } // namespace
