@@ -16,7 +16,7 @@ need_packages() {
 # What building and running the game needs.
 GAME_PACKAGES=(g++ cmake make pkg-config
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libfontconfig-dev libopenal-dev libmpg123-dev libx11-dev
-  libmp3lame-dev librsvg2-bin fonts-liberation2 fonts-dejavu-core)
+  libmp3lame-dev librsvg2-bin fonts-liberation2 fonts-dejavu-core gettext)
 
 # What the tests, the benchmarks and the fuzzers need on top; the validators of the desktop entry and the
 # AppStream metadata for the install test; what building and checking the Debian package needs.

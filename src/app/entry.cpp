@@ -3,6 +3,7 @@
 #include "app/program.h"
 #include "platform/paths.h"
 #include "platform/runtime.h"
+#include "platform/translation.h"
 #include "ui/assets.h"
 
 #include <cstdio>
@@ -15,9 +16,9 @@ constexpr int ExitUsage = 2;
 
 // One message for a missing data folder, naming every folder looked in, rather than one per missing file.
 void ReportNoDataFolder() {
-    std::string text = "Glimmerflask cannot find its pictures and sounds. It looked in:\n";
+    std::string text = Tr("Glimmerflask cannot find its pictures and sounds. It looked in:\n");
     for (const std::string& folder : Folders.dataLookedIn) text += "  " + folder + "\n";
-    text += "Install the game again, or keep its files beside the executable.";
+    text += Tr("Install the game again, or keep its files beside the executable.");
     RtMessageBox(BoxExclamation, "Glimmerflask", text);
 }
 } // namespace

@@ -1,4 +1,8 @@
-// Program entry.
+// Program entry: texts in the player's language, then the game's front door.
 #include "app/program.h"
+#include "platform/translation.h"
 
-int main(int argc, char** argv) { return GameEntry(argc, argv); }
+int main(int argc, char** argv) {
+    RtStartTranslations(RtFindLocaleFolder());
+    return GameEntry(argc, argv);
+}

@@ -7,6 +7,7 @@
 #include "platform/draw.h"
 #include "platform/paths.h"
 #include "platform/runtime.h"
+#include "platform/translation.h"
 #include "rules/board.h"
 #include "rules/services.h"
 #include "scores/help.h"
@@ -186,12 +187,12 @@ void ShowTitle() {
 
 void MainLoop() {
     for (;;) {
-        int choice = RunMainMenu({"Play", "Scores", "Demonstration", "Aide", "Quit"});
+        int choice = RunMainMenu({Tr("Play"), Tr("Scores"), Tr("Demonstration"), Tr("Aide"), Tr("Quit")});
         if (choice == 5) return;
         if (choice == 0 && (CloseRequested || SkipRequested)) {
             CloseRequested = false;
             SkipRequested = false;
-            if (ConfirmBox("Quit ?", {"Yes", "No"}) == 1) return;
+            if (ConfirmBox(Tr("Quit ?"), {Tr("Yes"), Tr("No")}) == 1) return;
         }
         if (choice == 1) PlayGame();
         if (choice == 2) ShowScoreTable(0);

@@ -3,6 +3,7 @@
 #include "audio/music.h"
 #include "platform/audio_out.h"
 #include "platform/runtime.h"
+#include "platform/translation.h"
 
 #include <algorithm>
 
@@ -30,31 +31,31 @@ struct ErrorRow {
     const char* text;
 };
 constexpr ErrorRow ErrorTexts[] = {
-    {0x80004003, "Indicates that a pointer was invalid."},
-    {0x80040154, "Indicates that a specified class is not registered in the registration database."},
-    {0x8007000E, "Out of memory."},
-    {0x80070057, "Indicates one or more arguments are invalid."},
-    {0x8000FFFF, "Indicates an unexpected error occurred."},
-    {0x80040110, "Indicates this class cannot be created as part of an aggregate."},
-    {0x80004002, "The requested Interface was not recognised!"},
-    {0x0878000A, "The function completed successfully, but we had to substitute the 3D algorithm."},
-    {0x8878000A, "The call failed because resources (such as a priority level) were already being used by "
-                 "another caller."},
-    {0x8878001E, "The control (vol,pan,etc.) requested by the caller is not available."},
-    {0x88780032, "This call is not valid for the current state of this object."},
-    {0x80004005, "An undetermined error occured inside the DirectSound subsystem."},
-    {0x88780046, "The caller does not have the priority level required for the function to succeed."},
-    {0x88780064, "The specified WAVE format is not supported."},
-    {0x80004001, "The function called is not supported at this time."},
-    {0x88780078, "No sound driver is available for use."},
-    {0x88780082, "This object is already initialized."},
-    {0x88780096, "The buffer memory has been lost, and must be restored."},
-    {0x887800A0, "Another app has a higher priority level, preventing this call from succeeding."},
-    {0x887800AA, "This object has not been initialized."},
-    {0x80070005, "Access is denied."},
+    {0x80004003, TrMark("Indicates that a pointer was invalid.")},
+    {0x80040154, TrMark("Indicates that a specified class is not registered in the registration database.")},
+    {0x8007000E, TrMark("Out of memory.")},
+    {0x80070057, TrMark("Indicates one or more arguments are invalid.")},
+    {0x8000FFFF, TrMark("Indicates an unexpected error occurred.")},
+    {0x80040110, TrMark("Indicates this class cannot be created as part of an aggregate.")},
+    {0x80004002, TrMark("The requested Interface was not recognised!")},
+    {0x0878000A, TrMark("The function completed successfully, but we had to substitute the 3D algorithm.")},
+    {0x8878000A, TrMark("The call failed because resources (such as a priority level) were already being used by "
+                 "another caller.")},
+    {0x8878001E, TrMark("The control (vol,pan,etc.) requested by the caller is not available.")},
+    {0x88780032, TrMark("This call is not valid for the current state of this object.")},
+    {0x80004005, TrMark("An undetermined error occured inside the DirectSound subsystem.")},
+    {0x88780046, TrMark("The caller does not have the priority level required for the function to succeed.")},
+    {0x88780064, TrMark("The specified WAVE format is not supported.")},
+    {0x80004001, TrMark("The function called is not supported at this time.")},
+    {0x88780078, TrMark("No sound driver is available for use.")},
+    {0x88780082, TrMark("This object is already initialized.")},
+    {0x88780096, TrMark("The buffer memory has been lost, and must be restored.")},
+    {0x887800A0, TrMark("Another app has a higher priority level, preventing this call from succeeding.")},
+    {0x887800AA, TrMark("This object has not been initialized.")},
+    {0x80070005, TrMark("Access is denied.")},
 };
 
-constexpr const char* BufferFailure = "Can't create a new DirectSound Buffer.";
+constexpr const char* BufferFailure = TrMark("Can't create a new DirectSound Buffer.");
 
 // The mix's headroom may lower a play that starts alone by 6 dB at most; a copy that starts while other plays
 // of its sound are sounding adds only loudness to them, and may be lowered to silence.
@@ -83,7 +84,7 @@ bool Failed(AudioError error) {
 
 // A failed step of SfxInit: its name, two line feeds and what went wrong.
 void ReportInitFailure(const char* step, AudioError error) {
-    RtMessageBox(BoxPlain, "", std::string(step) + "\n\n" + SfxErrorText(SfxResultCode(error)));
+    RtMessageBox(BoxPlain, "", Tr(step) + std::string("\n\n") + Tr(SfxErrorText(SfxResultCode(error))));
 }
 
 // Volume 0, pan 0 and the voice's frequency read into the slot; the frequency read may fail unnoticed.
@@ -161,18 +162,18 @@ std::uint32_t SfxResultCode(AudioError error) {
 std::string SfxErrorText(std::uint32_t code) {
     for (const ErrorRow& row : ErrorTexts)
         if (row.code == code) return row.text;
-    return "Unknow DS error.";
+    return TrMark("Unknow DS error.");
 }
 
 void SfxInit() {
     if (!RtWindowExists()) {
-        RtMessageBox(BoxPlain, "", "Direct Sound can only be initialized with opened window or form");
+        RtMessageBox(BoxPlain, "", Tr("Direct Sound can only be initialized with opened window or form"));
         return;
     }
     SfxReady = false;
     SoundSlots.clear();
     if (!AudioLibraryPresent()) {
-        RtMessageBox(BoxPlain, "No sound, Sorry.", "Can't find DSound.DLL");
+        RtMessageBox(BoxPlain, Tr("No sound, Sorry."), Tr("Can't find DSound.DLL"));
         return;
     }
     struct Step {
@@ -181,10 +182,10 @@ void SfxInit() {
     };
     // OpenAL has no primary buffer: the context stands for it, made current and set mixing.
     constexpr Step steps[] = {
-        {AudioOpenDevice, "DirectSoundCreate Failed"},
-        {AudioOpenContext, "DSSetCooperativeLevel Failed"},
-        {AudioMakeCurrent, "DSCreateSoundBuffer Failed"},
-        {AudioStartMixing, "DSPlay Failed"},
+        {AudioOpenDevice, TrMark("DirectSoundCreate Failed")},
+        {AudioOpenContext, TrMark("DSSetCooperativeLevel Failed")},
+        {AudioMakeCurrent, TrMark("DSCreateSoundBuffer Failed")},
+        {AudioStartMixing, TrMark("DSPlay Failed")},
     };
     for (const Step& step : steps) {
         if (AudioError error = step.run(); Failed(error)) {
@@ -206,7 +207,7 @@ int SfxLoad(const std::string& fileName, bool reportMissing) {
     }
     if (!RtFileExists(fileName)) {
         if (reportMissing)
-            RtMessageBox(BoxPlain, "", "Loading Wave fail, file Not Found !\r\nFile is : " + fileName, fileName);
+            RtMessageBox(BoxPlain, "", TrFile("Loading Wave fail, file Not Found !\r\nFile is : ", fileName), fileName);
         SoundSlots.back().missing = true;
         return NoSound;
     }
@@ -218,7 +219,7 @@ int SfxLoad(const std::string& fileName, bool reportMissing) {
     slot.format = format;
     slot.dataSize = static_cast<int>(samples.size());
     if (!CreateSoundBuffer(slot, samples)) {
-        RtMessageBox(BoxExclamation, "Error", BufferFailure, fileName);
+        RtMessageBox(BoxExclamation, Tr("Error"), TrFile(BufferFailure, fileName), fileName);
         return NoSound;
     }
     slot.loadFrequency = slot.frequency;
@@ -250,7 +251,7 @@ int SfxDuplicate(int sound) {
     if (Failed(error)) {
         if (slot.voice) AudioDeleteVoice(slot.voice);
         slot.voice = 0;
-        RtMessageBox(BoxExclamation, "Error", BufferFailure);
+        RtMessageBox(BoxExclamation, Tr("Error"), TrFile(BufferFailure, slot.fileName));
         return NoSound;
     }
     return k;
@@ -272,13 +273,13 @@ void SfxTrigger(int sound) {
     bool playing = false;
     if (!Failed(AudioIsPlaying(slot->voice, playing)) && playing) {
         if (Failed(AudioSetPosition(slot->voice, 0)))
-            RtMessageBox(BoxPlain, "Direct Sound Error", "Cannot set current position");
+            RtMessageBox(BoxPlain, Tr("Direct Sound Error"), TrFile("Cannot set current position", slot->fileName));
         else
             AudioTraceStart(slot->fileName, slot->frequency);
         return;
     }
     if (Failed(AudioPlay(slot->voice))) {
-        RtMessageBox(BoxPlain, "Direct Sound Error", "Cannot start playing");
+        RtMessageBox(BoxPlain, Tr("Direct Sound Error"), TrFile("Cannot start playing", slot->fileName));
         return;
     }
     AudioTraceStart(slot->fileName, slot->frequency);
@@ -366,7 +367,7 @@ void SfxStop(int sound) {
     SoundSlot* slot = LiveSlot(sound);
     if (!slot || !slot->started) return;
     if (Failed(AudioStop(slot->voice))) {
-        RtMessageBox(BoxPlain, "Direct Sound Error", "Can't stop sound");
+        RtMessageBox(BoxPlain, Tr("Direct Sound Error"), TrFile("Can't stop sound", slot->fileName));
         return;
     }
     slot->started = false;

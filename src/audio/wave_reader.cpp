@@ -1,6 +1,7 @@
 #include "audio/wave_reader.h"
 
 #include "platform/runtime.h"
+#include "platform/translation.h"
 
 #include <algorithm>
 #include <cstring>
@@ -85,28 +86,28 @@ WaveParse ParseWave(std::FILE* file, WaveFormat& format, std::vector<std::uint8_
     samples.clear();
     RiffFile riff = {};
     riff.file = file;
-    if (fseeko(file, 0, SEEK_END) != 0) return Fail("mmioDescend");
+    if (fseeko(file, 0, SEEK_END) != 0) return Fail(TrMark("mmioDescend"));
     const off_t length = ftello(file);
-    if (length < 0) return Fail("mmioDescend");
+    if (length < 0) return Fail(TrMark("mmioDescend"));
     riff.length = static_cast<std::uint64_t>(length);
 
     Chunk first = {};
     char formType[FormTypeBytes] = {};
     if (!ReadChunkHeader(riff, 0, first) || !ReadAt(riff, ChunkHeaderBytes, formType, FormTypeBytes))
-        return Fail("mmioDescend");
+        return Fail(TrMark("mmioDescend"));
     if (std::memcmp(first.id, "RIFF", 4) != 0 && std::memcmp(formType, "WAVE", 4) != 0)
-        return Fail("Not RIFF or WAVE!");
+        return Fail(TrMark("Not RIFF or WAVE!"));
     riff.parentEnd = first.dataStart + first.size;
 
     Chunk fmt = {};
-    if (!FindChunk(riff, FirstSubChunk, "fmt ", fmt)) return Fail("mmioDescend FINDCHUNK");
-    if (fmt.size < FormatBlockBytes) return Fail("Format Data Too Small!");
+    if (!FindChunk(riff, FirstSubChunk, "fmt ", fmt)) return Fail(TrMark("mmioDescend FINDCHUNK"));
+    if (fmt.size < FormatBlockBytes) return Fail(TrMark("Format Data Too Small!"));
     std::uint8_t block[FormatBlockBytes] = {};
-    if (!ReadAt(riff, fmt.dataStart, block, sizeof block)) return Fail("Cannot Read!");
+    if (!ReadAt(riff, fmt.dataStart, block, sizeof block)) return Fail(TrMark("Cannot Read!"));
     const WaveFormat found = DecodeFormat(block);
-    if (found.formatTag != WaveFormatPcm) return Fail("Wrong Format!");
+    if (found.formatTag != WaveFormatPcm) return Fail(TrMark("Wrong Format!"));
     // Leaving the chunk means reaching its end, which a truncated file does not have.
-    if (fmt.dataStart + fmt.size > riff.length) return Fail("mmioAscend");
+    if (fmt.dataStart + fmt.size > riff.length) return Fail(TrMark("mmioAscend"));
 
     // "data" may stand before or after "fmt ": search again from the first chunk inside the file.
     Chunk data = {};
@@ -126,11 +127,12 @@ bool ReadWave(const std::string& name, WaveFormat& format, std::vector<std::uint
     samples.clear();
     std::FILE* file = std::fopen(name.c_str(), "rb");
     if (!file) {
-        RtMessageBox(BoxPlain, "WaveOpenFile Error", "mmioOpen", name);
+        RtMessageBox(BoxPlain, Tr("WaveOpenFile Error"), TrFile("mmioOpen", name), name);
         return false;
     }
     const WaveParse parse = ParseWave(file, format, samples);
     std::fclose(file);
-    if (!parse.ok && !parse.error.empty()) RtMessageBox(BoxPlain, "WaveOpenFile Error", parse.error, name);
+    if (!parse.ok && !parse.error.empty())
+        RtMessageBox(BoxPlain, Tr("WaveOpenFile Error"), TrFile(parse.error.c_str(), name), name);
     return parse.ok;
 }

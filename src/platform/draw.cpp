@@ -9,6 +9,7 @@
 #include "platform/internal.h"
 #include "platform/renderer_choice.h"
 #include "platform/runtime.h"
+#include "platform/translation.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -37,9 +38,9 @@ constexpr long ScaledCopyBudget = 1'000'000;
 constexpr std::size_t CopiesAskedOnceKept = 64;
 constexpr const char* DeviceFolder = "/dev";
 // Followed by the file's name.
-constexpr const char* PictureDamaged = "The file is damaged, not a PNG picture that can be decoded: ";
+constexpr const char* PictureDamaged = TrMark("The file is damaged, not a PNG picture that can be decoded: ");
 constexpr const char* PictureTooLarge =
-    "The picture is far larger than any of the game's (at most 4096 pixels a side, 8 million in all): ";
+    TrMark("The picture is far larger than any of the game's (at most 4096 pixels a side, 8 million in all): ");
 
 struct BitmapEntry {
     bool used = false;
@@ -1315,12 +1316,12 @@ static D2BitmapId NewBitmapSlot() {
 
 D2BitmapId D2Bitmap(const std::string& file) {
     if (!RtFileExists(file)) {
-        RtMessageBox(BoxPlain, "D2Bitmap", "Assert Exist(sfile) ' File does not exist", file);
+        RtMessageBox(BoxPlain, Tr("D2Bitmap"), TrFile("Assert Exist(sfile) ' File does not exist", file), file);
         return 0;
     }
     const PngHeader header = PngReadHeader(file.c_str());
     if (!header.valid) {
-        RtMessageBox(BoxPlain, "D2Bitmap", (header.tooLarge ? PictureTooLarge : PictureDamaged) + file, file);
+        RtMessageBox(BoxPlain, Tr("D2Bitmap"), TrFile(header.tooLarge ? PictureTooLarge : PictureDamaged, file), file);
         return 0;
     }
     const D2BitmapId id = NewBitmapSlot();
@@ -1337,7 +1338,7 @@ D2BitmapId D2Bitmap(const std::string& file) {
 
 void D2FinishDecoding() {
     for (const std::string& file : PngFinishDecoding())
-        RtMessageBox(BoxPlain, "D2Bitmap", PictureDamaged + file, file);
+        RtMessageBox(BoxPlain, Tr("D2Bitmap"), TrFile(PictureDamaged, file), file);
 }
 
 D2BitmapId D2SnapshotBitmap() {

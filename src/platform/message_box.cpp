@@ -4,6 +4,7 @@
 #include "platform/internal.h"
 #include "platform/runtime.h"
 #include "platform/runtime_headless.h"
+#include "platform/translation.h"
 
 #include <SDL.h>
 
@@ -90,18 +91,33 @@ void ShowAndWait(Uint32 flags, const std::string& title, const std::string& text
         shower.detach();
 }
 
+// The game's Latin-1 texts as the UTF-8 that SDL's message box and the terminal read.
+std::string Latin1ToUtf8(const std::string& text) {
+    std::string utf8;
+    for (const unsigned char c : text) {
+        constexpr unsigned char FirstTwoByte = 0x80;
+        if (c < FirstTwoByte) {
+            utf8.push_back(char(c));
+        } else {
+            utf8.push_back(char(0xC0 | (c >> 6)));
+            utf8.push_back(char(0x80 | (c & 0x3F)));
+        }
+    }
+    return utf8;
+}
+
 void Show(const Message& message) {
     // Nobody is asked to click anything once a signal or a lost display ends the program: stderr has it.
     if (PlatformHeadless() && !PlatformQuitSignalled()) {
         RtRecordedBoxes().push_back({message.style, message.title, message.text});
         return;
     }
-    std::fprintf(stderr, "glimmerflask: %s%s%s\n", message.title.c_str(), message.title.empty() ? "" : ": ",
-                 message.text.c_str());
+    const std::string title = Latin1ToUtf8(message.title), text = Latin1ToUtf8(message.text);
+    std::fprintf(stderr, "glimmerflask: %s%s%s\n", title.c_str(), title.empty() ? "" : ": ", text.c_str());
     if (PlatformQuitSignalled() || PlatformHeadless()) return;
     const Uint32 flags =
         message.style == BoxExclamation ? SDL_MESSAGEBOX_WARNING : SDL_MESSAGEBOX_INFORMATION;
-    ShowAndWait(flags, message.title, message.text, RtWindowExists() ? PlatformWindow() : nullptr);
+    ShowAndWait(flags, title, text, RtWindowExists() ? PlatformWindow() : nullptr);
 }
 
 // "a.png, b.png, ..." broken into lines of about NamesLineWidth characters; the lines after the first are
@@ -174,7 +190,7 @@ Message Combined(const std::vector<Message>& messages, const std::string& folder
         others += "\n\n" + (message.title.empty() ? "" : message.title + ": ") + message.text;
     }
     if (!groups.empty()) {
-        combined.text = "Some of the game's files in \"" + folder + "\" are missing or damaged:";
+        combined.text = FillIn(Tr("Some of the game's files in \"{folder}\" are missing or damaged:"), "folder", folder);
         for (const FileGroup& group : groups) combined.text += "\n\n" + GroupText(group);
     }
     combined.text += combined.text.empty() ? others.substr(2) : others;

@@ -4,6 +4,7 @@
 #include "platform/text.h"
 
 #include "platform/draw_shared.h"
+#include "platform/internal.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -68,6 +69,14 @@ long FrameCount = 0;
 
 // Scratch text buffers reused by every call, so that steady frames allocate nothing.
 std::string Utf8, Key;
+
+// Headless runs only: the texts the frame in progress drew and those of the last ended frame, for tests that
+// read what a screen says.
+std::vector<std::string> FrameTexts, LastFrameTexts;
+
+void NoteDrawn(const std::string& text) {
+    if (PlatformHeadless()) FrameTexts.push_back(text);
+}
 
 bool SameFace(std::string_view a, std::string_view b) {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(),
@@ -247,6 +256,8 @@ void TextDropTextures() {
 }
 
 void TextFrameDone() {
+    std::swap(LastFrameTexts, FrameTexts);
+    FrameTexts.clear();
     if (++FrameCount % SweepEveryFrames != 0) return;
     std::erase_if(Cache, [](const auto& entry) {
         if (FrameCount - entry.second.lastFrame <= TextIdleFrames) return false;
@@ -256,6 +267,8 @@ void TextFrameDone() {
 }
 
 long D2TextRenders() { return RenderCount; }
+
+const std::vector<std::string>& D2LastFrameTexts() { return LastFrameTexts; }
 
 D2FontId D2Font(const std::string& face, double size, int weight, bool italic, int) {
     const int pixels = std::max(1, int(std::lround(size)));
@@ -317,6 +330,7 @@ void TextReplay(const TextOp& op, std::string_view utf8) {
 void D2Text(double x, double y, const std::string& text, const D2Paint& brush) {
     TTF_Font* font = FontOf(CurrentFont);
     if (!font || DrawSkipped()) return;
+    NoteDrawn(text);
     ToUtf8(text);
     // Rendered (or marked as drawn) now, so that the cache sees every frame's texts, rasterised or not.
     const CachedText* rendered = RenderedText(CurrentFont, font, 0, TTF_WRAPPED_ALIGN_LEFT);
@@ -334,6 +348,7 @@ void D2DrawText(double left, double top, double right, double bottom, const std:
                 const D2Paint& brush) {
     TTF_Font* font = FontOf(CurrentFont);
     if (!font || DrawSkipped() || right <= left || bottom <= top) return;
+    NoteDrawn(text);
     ToUtf8(text);
     // SDL2_ttf cannot justify: a justified text is drawn left-aligned, as its last line would be.
     const bool centred = flags & TextCentre;

@@ -5,6 +5,7 @@
 #include "platform/draw.h"
 
 #include <string>
+#include <vector>
 
 using D2FontId = int;
 
@@ -30,3 +31,5 @@ constexpr long TextIdleFrames = 300;
 
 // How many texts have been rasterised so far (one per cache miss): tests and benchmarks check the cache by it.
 long D2TextRenders();
+// Headless runs only (tests): the texts, as the game gave them, that the last ended frame drew, in order.
+const std::vector<std::string>& D2LastFrameTexts();

@@ -5,6 +5,7 @@
 #include "platform/draw.h"
 #include "platform/runtime.h"
 #include "platform/text.h"
+#include "platform/translation.h"
 #include "rules/blocks.h"
 #include "ui/assets.h"
 #include "ui/background.h"
@@ -23,15 +24,15 @@ constexpr double PairCycle = 50; // seconds for the ten pairs, 5 seconds each
 constexpr std::uint32_t Black = 0, AliceBlue = 0xF0F8FF;
 
 const char* const RuleLines[] = {
-    "You can move 1 or more token to the empty case.",
-    "Try to match 3 or more tokens of the same type.",
-    "When a block is formed, all tokens from that block are poured into the vial.",
-    "Each symbol has a corresponding symbol with which it can merge to form another.",
-    "The symbols merge only in the vial.",
-    "Be careful because the vial cannot contain more than 20 tokens",
-    "otherwise it will break and the game is over!",
+    TrMark("You can move 1 or more token to the empty case."),
+    TrMark("Try to match 3 or more tokens of the same type."),
+    TrMark("When a block is formed, all tokens from that block are poured into the vial."),
+    TrMark("Each symbol has a corresponding symbol with which it can merge to form another."),
+    TrMark("The symbols merge only in the vial."),
+    TrMark("Be careful because the vial cannot contain more than 20 tokens"),
+    TrMark("otherwise it will break and the game is over!"),
     "",
-    "More token in a block, more points you win :",
+    TrMark("More token in a block, more points you win :"),
 };
 
 // The star of the merging token: its size runs from -s through 0 to s; a negative size is drawn at its
@@ -75,13 +76,13 @@ void DrawTokenRow(double W, double H, double now) {
 std::string BuildHelpText() {
     constexpr int SmallestBlock = 3, LargestShown = 8;
     std::string text;
-    for (const char* line : RuleLines) text += std::string(line) + "\r\n";
+    for (const char* line : RuleLines) text += Tr(line) + std::string("\r\n");
     for (int n = SmallestBlock; n <= LargestShown; ++n) {
-        if (n > SmallestBlock) text += n < LargestShown ? ", " : " and ";
-        text += std::to_string(n) + " give " + std::to_string(PointsTable[n]);
+        if (n > SmallestBlock) text += n < LargestShown ? Tr(", ") : Tr(" and ");
+        text += std::to_string(n) + Tr(" give ") + std::to_string(PointsTable[n]);
     }
     return text +
-           "...\r\nLogicaly it's not possible to reach more than 8 in a block. But may luck be with you.";
+           Tr("...\r\nLogicaly it's not possible to reach more than 8 in a block. But may luck be with you.");
 }
 
 void ShowHelp() {

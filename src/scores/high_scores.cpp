@@ -4,6 +4,7 @@
 
 #include "platform/paths.h"
 #include "platform/runtime.h"
+#include "platform/translation.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -15,10 +16,13 @@ constexpr int ScoreOffset = HighScoreTextBytes;    // the score follows the name
 constexpr int DateOffset = HighScoreTextBytes + 4; // the date follows the 4 score bytes
 constexpr int LastTablePlace = 21;                 // an insertion pushes place 20 to here
 const std::string DefaultName(HighScoreTextBytes, '-');
-const std::string DefaultDate = "BIG BANG TIME";
+// Written into the file as it stands; only the table on screen shows it translated.
+const std::string DefaultDate = TrMark("BIG BANG TIME");
 constexpr std::uint8_t FirstPrintable = 32;        // the space
 constexpr std::uint8_t LastAsciiPrintable = 126;   // '~'; 127 is DEL
 constexpr std::uint8_t FirstLatin1Printable = 160; // 128-159 are Latin-1's control characters
+
+std::string ShownDate(const std::string& date) { return date == DefaultDate ? Tr(DefaultDate) : date; }
 
 std::string TrimSpaces(const std::string& text) {
     const std::size_t first = text.find_first_not_of(' ');
@@ -173,7 +177,7 @@ std::string HighScoreLine(int place) {
     return FitRight(std::to_string(place), PlaceWidth) + " - " +
            FitLeft(Printable(HighScoreTable.name[place]), HighScoreTextBytes) + " " +
            FitRight(std::to_string(HighScoreTable.score[place]), ScoreWidth) + " " +
-           FitLeft(Printable(HighScoreTable.date[place]), HighScoreTextBytes);
+           FitLeft(Printable(ShownDate(HighScoreTable.date[place])), HighScoreTextBytes);
 }
 
 // A missing file gives the default table silently, or the table from before when there is one. A file that
@@ -183,9 +187,9 @@ std::string HighScoreLine(int place) {
 void LoadHighScores() {
     HighScoreFileLeftAlone = HighScoreFile.empty();
     if (HighScoreFileLeftAlone) {
-        RtMessageBox(BoxExclamation, "High scores",
-                     "There is no folder to keep the high scores in (neither XDG_DATA_HOME nor HOME names one), "
-                     "so this run's new scores will not be saved.");
+        RtMessageBox(BoxExclamation, Tr("High scores"),
+                     Tr("There is no folder to keep the high scores in (neither XDG_DATA_HOME nor HOME names one), "
+                        "so this run's new scores will not be saved."));
     }
     std::vector<std::uint8_t> bytes;
     std::string why;
@@ -203,28 +207,35 @@ void LoadHighScores() {
     if (read == RtFileRead::Unreadable) {
         const bool players = source == HighScoreFile;
         if (players) HighScoreFileLeftAlone = true;
-        RtMessageBox(BoxExclamation, "High scores",
-                     "\"" + source + "\" could not be read (" + why +
-                         "). The game goes on with the default table and leaves the file as it is" +
-                         (players ? ", so this run's new scores will not be saved." : "."));
+        const std::string text =
+            players ? TrFile("\"{file}\" could not be read ({why}). The game goes on with the default table and "
+                             "leaves the file as it is, so this run's new scores will not be saved.",
+                             source)
+                    : TrFile("\"{file}\" could not be read ({why}). The game goes on with the default table and "
+                             "leaves the file as it is.",
+                             source);
+        RtMessageBox(BoxExclamation, Tr("High scores"), FillIn(text, "why", why));
         return;
     }
     if (kept == HighScorePlaces && bytes.size() == std::size_t(HighScoreFileBytes)) return;
     const bool copied = !HighScoreDamagedCopy.empty() && RtMakeFolderFor(HighScoreDamagedCopy) &&
                         RtCopyFile(source, HighScoreDamagedCopy);
-    RtMessageBox(BoxExclamation, "High scores",
-                 "\"" + source + "\" is damaged: " + std::to_string(kept) + " of its " +
-                     std::to_string(HighScorePlaces) + " records could be read, the others start afresh.\n" +
-                     (copied ? "The damaged file was kept as \"" + HighScoreDamagedCopy + "\"."
-                             : "A copy of the damaged file could not be made."));
+    const std::string damaged = TrFile("\"{file}\" is damaged: {kept} of its {places} records could be read, the "
+                                       "others start afresh.",
+                                       source);
+    const std::string copy = copied ? TrFile("The damaged file was kept as \"{file}\".", HighScoreDamagedCopy)
+                                    : Tr("A copy of the damaged file could not be made.");
+    RtMessageBox(BoxExclamation, Tr("High scores"),
+                 FillIn(FillIn(damaged, "kept", std::to_string(kept)), "places", std::to_string(HighScorePlaces)) +
+                     "\n" + copy);
 }
 
 void SaveHighScores() {
     SortHighScores();
     if (HighScoreFileLeftAlone) return;
     if (!RtMakeFolderFor(HighScoreFile) || !RtWriteFileAtomic(HighScoreFile, EncodeHighScores())) {
-        RtMessageBox(BoxExclamation, "High scores",
-                     "The high scores could not be saved in \"" + HighScoreFile +
-                         "\"; this run's new scores are lost.");
+        RtMessageBox(BoxExclamation, Tr("High scores"),
+                     TrFile("The high scores could not be saved in \"{file}\"; this run's new scores are lost.",
+                            HighScoreFile));
     }
 }

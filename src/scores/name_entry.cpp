@@ -5,6 +5,7 @@
 #include "platform/draw.h"
 #include "platform/runtime.h"
 #include "platform/text.h"
+#include "platform/translation.h"
 #include "rules/blocks.h"
 #include "ui/assets.h"
 #include "ui/events.h"
@@ -57,7 +58,7 @@ void DrawCaret(double x, double y, double nameWidth, double h, int caret) {
 // their foot. Returns the text's height.
 double DrawScore(double W, double y) {
     D2SetFont(ArialFont(32));
-    const std::string text = "SCORE : " + std::to_string(GameScore);
+    const std::string text = Tr("SCORE : ") + std::to_string(GameScore);
     double w = 0, h = 0;
     MeasureText(text, w, h);
     const double x = W / 2 - w / 2 - 1;
@@ -118,7 +119,7 @@ void DrawNameEntry(int place, int caret) {
     D2Put(0, 0, Bitmaps.metal, W, H, 1);
 
     D2SetFont(ArialFont(20));
-    const std::string label = "Enter your name";
+    const std::string label = Tr("Enter your name");
     double w = 0, h = 0;
     MeasureText(label, w, h);
     double y = 10;
@@ -175,15 +176,15 @@ void ApplyNameChar(std::string& name, int& caret, int ch) {
 std::string PlaceMessage(int place) {
     switch (place) {
     case 1:
-        return "You win 1ST PLACE !!!";
+        return Tr("You win 1ST PLACE !!!");
     case 2:
-        return "You win 2ND PLACE !!";
+        return Tr("You win 2ND PLACE !!");
     case 3:
-        return "You win 3TH PLACE !";
+        return Tr("You win 3TH PLACE !");
     case 4:
-        return "4Th ! You win 1 coffee.";
+        return Tr("4Th ! You win 1 coffee.");
     default:
-        return "You reached the " + std::to_string(place) + "th place.";
+        return Tr("You reached the ") + std::to_string(place) + Tr("th place.");
     }
 }
 

@@ -3,6 +3,7 @@
 #include "audio/sfx.h"
 #include "platform/draw.h"
 #include "platform/runtime.h"
+#include "platform/translation.h"
 #include "rules/blocks.h"
 #include "rules/board.h"
 #include "rules/demo_player.h"
@@ -151,7 +152,7 @@ bool PlayerLeaves() {
     SkipRequested = false;
     CloseRequested = false;
     DropChosenCells();
-    return ConfirmBox("Leave the game ?", {"Yes", "no"}) == 1;
+    return ConfirmBox(Tr("Leave the game ?"), {Tr("Yes"), Tr("no")}) == 1;
 }
 
 } // namespace

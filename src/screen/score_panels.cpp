@@ -1,6 +1,7 @@
 #include "screen/score_panels.h"
 
 #include "platform/runtime.h"
+#include "platform/translation.h"
 #include "platform/text.h"
 #include "rules/blocks.h"
 #include "screen/game_loop.h"
@@ -25,7 +26,7 @@ constexpr double BannerCycle = 4;    // seconds: hidden two, fading in one, show
 constexpr double BannerMargin = 5;   // pixels above the window's bottom edge
 constexpr double BannerBackingX = 1, BannerBackingY = 0.5; // the backing's reach beyond the text, in text heights
 constexpr double Pi = 3.141592653589793;
-const std::string BannerText = "DEMONSTRATION\r\nPress [Escape] for main menu";
+const char* const BannerText = TrMark("DEMONSTRATION\r\nPress [Escape] for main menu");
 
 double Frac(double v) {
     return v - std::trunc(v);
@@ -47,7 +48,7 @@ PopupLook ScorePopupLook(const ScorePopup& popup, double now, double w, double h
 }
 
 std::string ScorePanelText(std::int32_t score) {
-    return "SCORE " + std::to_string(score);
+    return Tr("SCORE ") + std::to_string(score);
 }
 
 double ScorePanelFontSize(const GameLayout& layout) {
@@ -108,8 +109,9 @@ void DrawGameOverPicture() {
 
 void DrawDemoBanner() {
     D2SetFont(D2Font("arial", 20, TextNormal, false, TextStretch));
+    const std::string banner = Tr(BannerText);
     double w = 0, h = 0;
-    MeasureText(BannerText, w, h);
+    MeasureText(banner, w, h);
     const double x = RtClientWidth() / 2.0 - w / 2;
     const double y = (RtClientHeight() - BannerMargin) - h;
     const double a = std::min(1.0, std::max(0.0, (Frac(RtClock() / BannerCycle) - 0.5) * 4));
@@ -120,6 +122,6 @@ void DrawDemoBanner() {
     const double padX = BannerBackingX * h, padY = BannerBackingY * h;
     D2Put(x - padX, y - padY, Bitmaps.shadow, w + 2 * padX, h + 2 * padY, a);
     const int flags = TextCentre | TextMiddle;
-    PutTextBox(x, y, x + w, y + h, BannerText, flags, D2Brush(D2Argb(alpha, 0, 0, 0)));
-    PutTextBox(x, y, x + w, y + h, BannerText, flags, D2Brush(D2Argb(alpha, 255, 255, 255)));
+    PutTextBox(x, y, x + w, y + h, banner, flags, D2Brush(D2Argb(alpha, 0, 0, 0)));
+    PutTextBox(x, y, x + w, y + h, banner, flags, D2Brush(D2Argb(alpha, 255, 255, 255)));
 }

@@ -5,6 +5,7 @@
 
 #include "platform/draw.h"
 #include "platform/runtime.h"
+#include "platform/translation.h"
 #include "rules/blocks.h"
 #include "rules/board.h"
 #include "rules/records.h"
@@ -140,7 +141,7 @@ void InstallEventHandlers() {
 
 void ShowRestoreHint() {
     if (!RestoreHintRequested || RestoreHintShown) return;
-    ConfirmBox(" Press SHIFT + ENTER to restore window ", {"Ok"});
+    ConfirmBox(Tr(" Press SHIFT + ENTER to restore window "), {Tr("Ok")});
     RestoreHintRequested = false;
     RestoreHintShown = true;
 }

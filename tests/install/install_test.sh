@@ -42,6 +42,7 @@ expected=$(
   echo "share/man/man6/glimmerflask.6"
   echo "share/icons/hicolor/scalable/apps/$id.svg"
   for side in 16 32 48 64 128 256 512; do echo "share/icons/hicolor/${side}x${side}/apps/$id.png"; done
+  for po in "$source"/po/*.po; do echo "share/locale/$(basename "$po" .po)/LC_MESSAGES/glimmerflask.mo"; done
 )
 installed=$(cd "$usr" && find . -type f -o -type l | sed 's|^\./||' | sort)
 [ "$installed" = "$(sort <<<"$expected")" ] ||
@@ -85,7 +86,10 @@ real_usr=$(realpath "$usr")
 mv "$usr/share/games/glimmerflask" "$scratch/data-aside"
 status=0
 HOME=$scratch/nohome "$game" >"$scratch/out.txt" 2>"$scratch/err.txt" || status=$?
+LC_ALL='' LC_MESSAGES='' LANGUAGE='' LANG=fr_FR.UTF-8 HOME=$scratch/nohome "$game" >/dev/null 2>"$scratch/err-fr.txt" || true
 mv "$scratch/data-aside" "$usr/share/games/glimmerflask"
+grep -q "Glimmerflask ne trouve pas ses images et ses sons" "$scratch/err-fr.txt" ||
+  fail "the installed game finds no French catalogue under share/locale: $(cat "$scratch/err-fr.txt")"
 [ "$status" = 1 ] || fail "a missing data folder exits with $status, not 1"
 grep -qF "$real_usr/games/" "$scratch/err.txt" && grep -qF "$real_usr/share/games/glimmerflask/" "$scratch/err.txt" ||
   fail "the missing data folder's message names not both folders: $(cat "$scratch/err.txt")"

@@ -1,0 +1,37 @@
+// The player's language: the game's texts, which are the message ids, looked up in gettext's catalogues
+// ("glimmerflask.mo", compiled from po/). Depends on nothing of the game's.
+#pragma once
+
+#include <string>
+#include <vector>
+
+// The text of id in the player's language, in the game's Latin-1; id itself where no catalogue has it.
+const char* Tr(const char* id);
+std::string Tr(const std::string& id);
+// Marks a text for the catalogues where it is written down (a table, a constant); it is translated by Tr
+// where it is shown.
+constexpr const char* TrMark(const char* id) { return id; }
+// text with every "{name}" in it replaced by value: the catalogues' placeholders for what the code fills in.
+std::string FillIn(std::string text, const std::string& name, const std::string& value);
+// The text of id with every "{file}" of its translation replaced by file. Without the placeholder (no
+// catalogue was found) an id that ends in a blank, written to be followed by the file's name, gets it
+// appended; any other stays as it is.
+std::string TrFile(const char* id, const std::string& file);
+
+// The languages to look the texts up in, as gettext's LANGUAGE list, for the environment's values (null or
+// empty when unset). The messages locale is the first set of LC_ALL, LC_MESSAGES and LANG; when it is "C",
+// "POSIX", "C.<codeset>" or unset the player reads English, else LANGUAGE's list when set (gettext's own
+// rule), else the locale's language. Every list ends in "en", so a language without a catalogue shows the
+// proofread English rather than the bare ids.
+std::string TranslationLanguages(const char* language, const char* lcAll, const char* lcMessages,
+                                 const char* lang);
+
+// Where the catalogues may lie for an executable in programFolder (ending in '/'), in the order tried:
+// beside it ("locale/", the build folder), then the installed share/locale relative to it.
+std::vector<std::string> LocaleFolderCandidates(const std::string& programFolder);
+
+// Chooses the languages from the environment and binds the catalogues under localeFolder ("" for the
+// system's own folder). Call before any other thread starts; calling it again starts afresh.
+void RtStartTranslations(const std::string& localeFolder);
+// The first candidate folder for the running executable that holds an English catalogue; "" when none does.
+std::string RtFindLocaleFolder();

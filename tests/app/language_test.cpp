@@ -1,0 +1,122 @@
+// The whole program in the player's language: the menu, the "Quit ?" box and a message box under French,
+// English and C locales, run through the headless harness; the help, the place and the score table's texts
+// in French, and the score file that keeps its own texts whatever the language.
+#include "app/program.h"
+#include "platform/text.h"
+#include "platform/translation.h"
+#include "scores/help.h"
+#include "scores/high_scores.h"
+#include "scores/name_entry.h"
+#include "support/harness.h"
+#include "support/scenario.h"
+#include "ui/events.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+std::string BuiltLocaleFolder() {
+    const char* gameDir = std::getenv("GLIMMER_GAME_DIR");
+    return gameDir ? std::string(gameDir) + "/locale/" : "locale/";
+}
+
+// As the game starts for a player whose only locale variable is LANG (null: unset).
+void StartWithLang(const char* lang) {
+    for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}) ::unsetenv(name);
+    if (lang) ::setenv("LANG", lang, 1);
+    RtStartTranslations(BuiltLocaleFolder());
+}
+
+bool Drew(const std::vector<std::string>& texts, const std::string& text) {
+    return std::find(texts.begin(), texts.end(), text) != texts.end();
+}
+
+struct Language {
+    const char* name;
+    const char* lang;
+    std::vector<std::string> menu;
+    std::string question;
+    std::vector<std::string> buttons;
+    std::string missingSound; // the start of the box about a missing "ping.wav"
+};
+
+const Language Languages[] = {
+    {"French", "fr_FR.UTF-8", {"Jouer", "Records", "D\xE9monstration", "Aide", "Quitter"}, "Quitter\xA0?",
+     {"Oui", "Non"}, "Le fichier son \xAB\xA0ping.wav\xA0\xBB est introuvable\xA0; le jeu continue sans lui."},
+    {"C", "C", {"Play", "Scores", "Demonstration", "Help", "Quit"}, "Quit?", {"Yes", "No"},
+     "The sound file \"ping.wav\" was not found; the game plays without it."},
+    {"American English", "en_US.UTF-8", {"Play", "Scores", "Demonstration", "Help", "Quit"}, "Quit?",
+     {"Yes", "No"}, "The sound file \"ping.wav\" was not found; the game plays without it."},
+    {"no locale", nullptr, {"Play", "Scores", "Demonstration", "Help", "Quit"}, "Quit?", {"Yes", "No"},
+     "The sound file \"ping.wav\" was not found; the game plays without it."},
+};
+
+class ProgramLanguage : public ::testing::TestWithParam<Language> {};
+
+TEST_P(ProgramLanguage, MenuQuitBoxAndMessagesSpeakIt) {
+    const Language& language = GetParam();
+    StartWithLang(language.lang);
+    EnterScratchGameFolder({"ping.wav"});
+    HarnessBegin(1280, 720);
+    HarnessReset();
+    std::vector<std::string> menuTexts, boxTexts;
+    RunScript({WaitForMode(ModeMenu), WaitSteps(60), Do([&] { menuTexts = D2LastFrameTexts(); }),
+               Do([] { HarnessKey(KeyEscape); }), WaitForMode(ModeConfirm), WaitSteps(30),
+               Do([&] { boxTexts = D2LastFrameTexts(); }),
+               ClickConfirmButton(language.buttons, language.question, 1)});
+    EXPECT_EQ(GameMain(), 0);
+    EXPECT_TRUE(ScriptFinished()) << "Yes ended the program";
+    for (const std::string& item : language.menu) EXPECT_TRUE(Drew(menuTexts, item)) << item;
+    EXPECT_TRUE(Drew(boxTexts, language.question));
+    for (const std::string& button : language.buttons) EXPECT_TRUE(Drew(boxTexts, button)) << button;
+    bool reported = false;
+    for (const RecordedBox& box : HarnessBoxes()) reported |= box.text.find(language.missingSound) != std::string::npos;
+    EXPECT_TRUE(reported) << "the missing sound is reported in the player's language";
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, ProgramLanguage, ::testing::ValuesIn(Languages),
+                         [](const auto& info) {
+                             std::string name = info.param.name;
+                             std::replace(name.begin(), name.end(), ' ', '_');
+                             return name;
+                         });
+
+TEST(FrenchTexts, HelpPlacesAndTheScoreTableSpeakFrench) {
+    StartWithLang("fr_FR.UTF-8");
+    const std::string help = BuildHelpText();
+    EXPECT_TRUE(help.starts_with("Vous pouvez faire glisser un ou plusieurs jetons vers la case vide.\r\n"));
+    EXPECT_NE(help.find("3 jetons rapportent 1, 4 jetons rapportent 4"), std::string::npos) << help;
+    EXPECT_NE(help.find(" et 8 jetons rapportent "), std::string::npos) << help;
+    EXPECT_NE(help.find(" points.\r\nEn toute logique"), std::string::npos) << help;
+    EXPECT_EQ(PlaceMessage(1), "Vous gagnez la 1re PLACE\xA0!!!");
+    EXPECT_EQ(PlaceMessage(3), "Vous gagnez la 3e PLACE\xA0!");
+    EXPECT_EQ(PlaceMessage(12), "Vous atteignez la 12e place.");
+    SetDefaultHighScores();
+    EXPECT_NE(HighScoreLine(1).find("L'\xC8RE DU BIG BANG"), std::string::npos) << HighScoreLine(1);
+}
+
+TEST(FrenchTexts, TheScoreFileKeepsItsOwnTexts) {
+    StartWithLang("fr_FR.UTF-8");
+    SetDefaultHighScores();
+    const std::vector<std::uint8_t> bytes = EncodeHighScores();
+    const std::string file(bytes.begin(), bytes.end());
+    EXPECT_NE(file.find("BIG BANG TIME"), std::string::npos);
+    EXPECT_EQ(file.find("BIG BANG\xA0"), std::string::npos);
+    EXPECT_EQ(file.find("\xC8RE"), std::string::npos) << "no translated text is written into the file";
+}
+
+TEST(EnglishTexts, ProofreadPlacesAndHelp) {
+    StartWithLang("C");
+    EXPECT_EQ(PlaceMessage(3), "You won 3RD PLACE!");
+    EXPECT_EQ(PlaceMessage(4), "4TH! You win a coffee.");
+    EXPECT_EQ(PlaceMessage(12), "You reached 12th place.");
+    const std::string help = BuildHelpText();
+    EXPECT_NE(help.find("empty cell"), std::string::npos);
+    EXPECT_NE(help.find("Logically, a block cannot hold more than 8 tokens."), std::string::npos);
+    EXPECT_NE(help.find("3 tokens give 1, 4 tokens give 4"), std::string::npos) << help;
+}
+
+} // namespace

@@ -1,0 +1,53 @@
+#!/bin/bash
+# Checks of the translation catalogues, one per call:
+#   complete LANG   po/LANG.po has every text translated, none fuzzy, and passes msgfmt's format checks
+#   template        po/glimmerflask.pot holds exactly the texts that the code marks (run tools/translations.sh)
+#   matches LANG    po/LANG.po translates exactly the template's texts, no more, no fewer
+#   latin1 LANG     every translation can be shown in the game's Latin-1
+#   files LANG      every text that names a file (TrFile) has the "{file}" placeholder in its translation
+# usage: catalogue_test.sh SOURCE_DIR CHECK [LANG]
+set -euo pipefail
+source_dir=$1 check=$2 lang=${3:-}
+po=$source_dir/po/$lang.po
+pot=$source_dir/po/glimmerflask.pot
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+
+# The sorted message ids of a catalogue, one a line with its escapes kept.
+ids() { msgcat --no-wrap --sort-output "$1" | sed -n 's/^msgid //p'; }
+
+fail() { echo "FAIL: $*"; exit 1; }
+
+case $check in
+complete)
+  statistics=$(LC_ALL=C msgfmt --check --statistics -o /dev/null "$po" 2>&1) || fail "msgfmt --check: $statistics"
+  echo "$statistics"
+  if grep -Eq 'untranslated|fuzzy' <<<"$statistics"; then fail "$lang.po is not complete"; fi
+  ;;
+template)
+  source "$source_dir/tools/translations.sh"
+  make_template "$source_dir" "$scratch/code.pot" 2>/dev/null
+  diff <(ids "$pot") <(ids "$scratch/code.pot") ||
+    fail "po/glimmerflask.pot differs from the texts the code marks ('<' only in the template, '>' only in the code): run tools/translations.sh"
+  ;;
+matches)
+  diff <(ids "$pot") <(ids "$po") || fail "$lang.po and the template differ ('<' only in the template)"
+  ;;
+latin1)
+  msgconv --to-code=ISO-8859-1 -o /dev/null "$po" || fail "$lang.po has a text that Latin-1 cannot show"
+  ;;
+files)
+  (cd "$source_dir" && find src -name '*.cpp' | LC_ALL=C sort |
+    xgettext --files-from=- --language=C++ -k -kTrFile:1 -o "$scratch/files.pot" 2>/dev/null)
+  [ -s "$scratch/files.pot" ] || fail "no text of the code names a file"
+  msgmerge --quiet --no-fuzzy-matching -o "$scratch/files.po" "$po" "$scratch/files.pot"
+  # The entries whose translation lacks the placeholder, header left out.
+  msggrep --invert-match --msgstr -F -e '{file}' "$scratch/files.po" | msgattrib --no-obsolete |
+    sed -n 's/^msgid //p' | grep -v '^""$' > "$scratch/lacking" || true
+  if [ -s "$scratch/lacking" ]; then fail "translations without {file} for: $(cat "$scratch/lacking")"; fi
+  echo "every file message of $lang.po names its file"
+  ;;
+*)
+  fail "unknown check $check"
+  ;;
+esac

@@ -1,0 +1,23 @@
+#!/bin/bash
+# The translation catalogues' upkeep. Sourced by the catalogue test for make_template; run as a program it
+# writes po/glimmerflask.pot anew from the texts the code marks and merges it into every po/<lang>.po, where
+# new texts then wait, untranslated or fuzzy, for a translator (the catalogue test fails until they are done).
+# usage: tools/translations.sh
+set -euo pipefail
+
+# make_template SOURCE_DIR OUT: the template of every text marked in SOURCE_DIR/src with Tr, TrMark or TrFile.
+make_template() {
+  local source=$1 out=$2
+  (cd "$source" && find src -name '*.cpp' -o -name '*.h' | LC_ALL=C sort |
+    xgettext --files-from=- --language=C++ --from-code=UTF-8 -k -kTr -kTrMark -kTrFile:1 \
+      --add-comments=Translators: --add-location=file --sort-by-file \
+      --package-name=glimmerflask --msgid-bugs-address=glimmerflask@localhost -o "$out")
+}
+
+if [ "${BASH_SOURCE[0]}" = "$0" ]; then
+  root=$(cd "$(dirname "$0")/.." && pwd)
+  make_template "$root" "$root/po/glimmerflask.pot"
+  for po in "$root"/po/*.po; do
+    msgmerge --quiet --update --backup=none --add-location=file "$po" "$root/po/glimmerflask.pot"
+  done
+fi
