@@ -80,7 +80,11 @@ void RtStartTranslations(const std::string& localeFolder) {
                                                        std::getenv("LC_MESSAGES"), std::getenv("LANG"));
     ::setenv("LANGUAGE", languages.c_str(), 1);
     SetMessagesLocale();
-    if (!localeFolder.empty()) bindtextdomain(Domain, localeFolder.c_str());
+    // Made absolute now: gettext reads the folder only when a text is first looked up, after the game has
+    // changed its current folder.
+    std::error_code error;
+    const std::filesystem::path folder = std::filesystem::absolute(localeFolder, error);
+    if (!localeFolder.empty() && !error) bindtextdomain(Domain, folder.c_str());
     bind_textdomain_codeset(Domain, GameCodeset);
     // The C library's own messages (a file's read error) join the game's texts in the same codeset.
     bind_textdomain_codeset("libc", GameCodeset);

@@ -31,7 +31,8 @@ std::string TranslationLanguages(const char* language, const char* lcAll, const 
 std::vector<std::string> LocaleFolderCandidates(const std::string& programFolder);
 
 // Chooses the languages from the environment and binds the catalogues under localeFolder ("" for the
-// system's own folder). Call before any other thread starts; calling it again starts afresh.
+// system's own folder; a relative one counts from the current folder now). Call before any other thread
+// starts; calling it again starts afresh.
 void RtStartTranslations(const std::string& localeFolder);
 // The first candidate folder for the running executable that holds an English catalogue; "" when none does.
 std::string RtFindLocaleFolder();

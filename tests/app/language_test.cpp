@@ -2,6 +2,7 @@
 // English and C locales, run through the headless harness; the help, the place and the score table's texts
 // in French, and the score file that keeps its own texts whatever the language.
 #include "app/program.h"
+#include "platform/runtime.h"
 #include "platform/text.h"
 #include "platform/translation.h"
 #include "scores/help.h"
@@ -53,6 +54,8 @@ const Language Languages[] = {
     {"no locale", nullptr, {"Play", "Scores", "Demonstration", "Help", "Quit"}, "Quit?", {"Yes", "No"},
      "The sound file \"ping.wav\" was not found; the game plays without it."},
 };
+
+void PrintTo(const Language& language, std::ostream* out) { *out << language.name; }
 
 class ProgramLanguage : public ::testing::TestWithParam<Language> {};
 
