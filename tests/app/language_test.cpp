@@ -76,7 +76,8 @@ TEST_P(ProgramLanguage, MenuQuitBoxAndMessagesSpeakIt) {
     EXPECT_TRUE(Drew(boxTexts, language.question));
     for (const std::string& button : language.buttons) EXPECT_TRUE(Drew(boxTexts, button)) << button;
     bool reported = false;
-    for (const RecordedBox& box : HarnessBoxes()) reported |= box.text.find(language.missingSound) != std::string::npos;
+    for (const RecordedBox& box : HarnessBoxes())
+        reported |= box.text.find(language.missingSound) != std::string::npos;
     EXPECT_TRUE(reported) << "the missing sound is reported in the player's language";
 }
 
