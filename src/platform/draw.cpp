@@ -1144,6 +1144,10 @@ bool DrawRecording() {
     return Recording;
 }
 
+bool DrawingIntoFrame() {
+    return RecordingInto == 0;
+}
+
 void DrawOrRecordText(TextOp op, std::string_view utf8) {
     if (!Recording) {
         Apply(CurrentTransform);

@@ -36,6 +36,8 @@ struct TextOp {
 
 // True between D2BeginFrame and D2EndFrame of a frame that is drawn: drawing calls go into the frame's record.
 bool DrawRecording();
+// True while drawing goes into the window's frame rather than into a target bitmap.
+bool DrawingIntoFrame();
 // Adds a text to the frame's record (the op's first and length are filled in here), or outside a recorded
 // frame draws it at once.
 void DrawOrRecordText(TextOp op, std::string_view utf8);

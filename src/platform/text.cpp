@@ -70,13 +70,9 @@ long FrameCount = 0;
 // Scratch text buffers reused by every call, so that steady frames allocate nothing.
 std::string Utf8, Key;
 
-// Headless runs only: the texts the frame in progress drew and those of the last ended frame, for tests that
-// read what a screen says.
-std::vector<std::string> FrameTexts, LastFrameTexts;
-
-void NoteDrawn(const std::string& text) {
-    if (PlatformHeadless()) FrameTexts.push_back(text);
-}
+// Headless runs only: the texts the frame in progress drew into the window's frame and those of the last
+// ended frame, with their boxes, for tests that read what a screen says and where.
+std::vector<D2TextBox> FrameTexts, LastFrameTexts;
 
 bool SameFace(std::string_view a, std::string_view b) {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(),
@@ -172,7 +168,8 @@ void EvictLeastRecentlyUsed() {
     Cache.erase(oldest);
 }
 
-SDL_Surface* RenderWhite(TTF_Font* font, int wrapWidth, int align) {
+// rows: how many of the surface's rows hold the text.
+SDL_Surface* RenderWhite(TTF_Font* font, int wrapWidth, int align, int& rows) {
     // SDL2_ttf would draw the line break ending a one-line text as a missing glyph: trailing breaks only add
     // empty lines, which show nothing. They are left out for the call only: Utf8 stays the cache key's text.
     std::size_t end = Utf8.size();
@@ -188,6 +185,11 @@ SDL_Surface* RenderWhite(TTF_Font* font, int wrapWidth, int align) {
         surface = TTF_RenderUTF8_Blended_Wrapped(font, Utf8.c_str(), White, Uint32(wrapWidth));
     }
     Utf8[end] = saved;
+    rows = surface ? surface->h : 0;
+    // Wrapped lines are a line skip apart and the last one keeps the gap below it, which holds nothing: the
+    // text is as tall as it measures, so that a box of its measured height holds all of it.
+    if (surface && surface->h > TTF_FontHeight(font))
+        rows = std::max(TTF_FontHeight(font), surface->h - (TTF_FontLineSkip(font) - TTF_FontHeight(font)));
     return surface;
 }
 
@@ -207,10 +209,16 @@ const CachedText* RenderedText(D2FontId fontId, TTF_Font* font, int wrapWidth, i
     if (!renderer) return nullptr;
     ++RenderCount;
     CachedText text = {};
-    if (SDL_Surface* surface = RenderWhite(font, wrapWidth, align)) {
-        text.texture = SDL_CreateTextureFromSurface(renderer, surface);
-        text.width = surface->w;
-        text.height = surface->h;
+    int rows = 0;
+    if (SDL_Surface* surface = RenderWhite(font, wrapWidth, align, rows)) {
+        SDL_Surface* top = SDL_CreateRGBSurfaceWithFormatFrom(surface->pixels, surface->w, rows, 32,
+                                                              surface->pitch, surface->format->format);
+        if (top) {
+            text.texture = SDL_CreateTextureFromSurface(renderer, top);
+            text.width = top->w;
+            text.height = top->h;
+            SDL_FreeSurface(top);
+        }
         SDL_FreeSurface(surface);
     }
     if (text.texture) {
@@ -246,6 +254,11 @@ void MeasureUtf8(TTF_Font* font, int& width, int& height) {
     height = TTF_FontHeight(font) + (lines - 1) * TTF_FontLineSkip(font);
 }
 
+// Notes a text drawn into the window's frame, its rendered size placed at (x, y).
+void NoteFrameText(const std::string& text, const TextOp& op, const CachedText& rendered) {
+    if (!PlatformHeadless() || !DrawingIntoFrame()) return;
+    FrameTexts.push_back({text, op.x, op.y, op.x + rendered.width, op.y + rendered.height, op.clipped});
+}
 }  // namespace
 
 void TextDropTextures() {
@@ -268,7 +281,7 @@ void TextFrameDone() {
 
 long D2TextRenders() { return RenderCount; }
 
-const std::vector<std::string>& D2LastFrameTexts() { return LastFrameTexts; }
+const std::vector<D2TextBox>& D2LastFrameTexts() { return LastFrameTexts; }
 
 D2FontId D2Font(const std::string& face, double size, int weight, bool italic, int) {
     const int pixels = std::max(1, int(std::lround(size)));
@@ -330,7 +343,6 @@ void TextReplay(const TextOp& op, std::string_view utf8) {
 void D2Text(double x, double y, const std::string& text, const D2Paint& brush) {
     TTF_Font* font = FontOf(CurrentFont);
     if (!font || DrawSkipped()) return;
-    NoteDrawn(text);
     ToUtf8(text);
     // Rendered (or marked as drawn) now, so that the cache sees every frame's texts, rasterised or not.
     const CachedText* rendered = RenderedText(CurrentFont, font, 0, TTF_WRAPPED_ALIGN_LEFT);
@@ -341,6 +353,7 @@ void D2Text(double x, double y, const std::string& text, const D2Paint& brush) {
     op.x = std::round(x);
     op.y = std::round(y);
     op.paint = brush;
+    NoteFrameText(text, op, *rendered);
     DrawOrRecordText(op, Utf8);
 }
 
@@ -348,13 +361,16 @@ void D2DrawText(double left, double top, double right, double bottom, const std:
                 const D2Paint& brush) {
     TTF_Font* font = FontOf(CurrentFont);
     if (!font || DrawSkipped() || right <= left || bottom <= top) return;
-    NoteDrawn(text);
     ToUtf8(text);
     // SDL2_ttf cannot justify: a justified text is drawn left-aligned, as its last line would be.
     const bool centred = flags & TextCentre;
     TextOp op = {};
     op.font = CurrentFont;
-    op.wrapWidth = std::max(1, int(std::ceil(right - left)));
+    // Lines that fit the box are broken at their line ends only: SDL2_ttf would break a line exactly as wide
+    // as the box.
+    int widest = 0, height = 0;
+    MeasureUtf8(font, widest, height);
+    op.wrapWidth = widest <= right - left ? 0 : std::max(1, int(std::ceil(right - left)));
     op.align = centred ? TTF_WRAPPED_ALIGN_CENTER : TTF_WRAPPED_ALIGN_LEFT;
     const CachedText* rendered = RenderedText(CurrentFont, font, op.wrapWidth, op.align);
     if (!rendered || !rendered->texture) return;
@@ -362,13 +378,15 @@ void D2DrawText(double left, double top, double right, double bottom, const std:
     const double y = (flags & TextMiddle) ? top + (bottom - top - rendered->height) / 2 : top;
     op.x = std::round(x);
     op.y = std::round(y);
-    op.clipped = x < left || y < top || x + rendered->width > right || y + rendered->height > bottom;
-    if (op.clipped) {
-        op.clipLeft = int(std::floor(left));
-        op.clipTop = int(std::floor(top));
-        op.clipRight = int(std::ceil(right));
-        op.clipBottom = int(std::ceil(bottom));
-    }
+    // Clipped when the box's whole pixels cut some of the whole pixels the text is drawn at.
+    op.clipLeft = int(std::floor(left));
+    op.clipTop = int(std::floor(top));
+    op.clipRight = int(std::ceil(right));
+    op.clipBottom = int(std::ceil(bottom));
+    op.clipped = op.x < op.clipLeft || op.y < op.clipTop || op.x + rendered->width > op.clipRight ||
+                 op.y + rendered->height > op.clipBottom;
+    if (!op.clipped) op.clipLeft = op.clipTop = op.clipRight = op.clipBottom = 0;
     op.paint = brush;
+    NoteFrameText(text, op, *rendered);
     DrawOrRecordText(op, Utf8);
 }

@@ -29,7 +29,16 @@ void D2DrawText(double left, double top, double right, double bottom, const std:
 // A text not drawn for this many frames (five seconds) is rasterised anew when it is drawn again.
 constexpr long TextIdleFrames = 300;
 
+// A text drawn into the window's frame: the text as the game gave it, where its rendered lines lie (the whole
+// text, before any cut to its box) and whether its box cut it.
+struct D2TextBox {
+    std::string text;
+    double left = 0, top = 0, right = 0, bottom = 0;
+    bool clipped = false;
+};
+// Headless runs only (tests): the texts that the last ended frame drew into the window's frame, in order; tests
+// read what a screen says and measure its layout by them.
+const std::vector<D2TextBox>& D2LastFrameTexts();
+
 // How many texts have been rasterised so far (one per cache miss): tests and benchmarks check the cache by it.
 long D2TextRenders();
-// Headless runs only (tests): the texts, as the game gave them, that the last ended frame drew, in order.
-const std::vector<std::string>& D2LastFrameTexts();

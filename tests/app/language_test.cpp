@@ -31,8 +31,8 @@ void StartWithLang(const char* lang) {
     RtStartTranslations(BuiltLocaleFolder());
 }
 
-bool Drew(const std::vector<std::string>& texts, const std::string& text) {
-    return std::find(texts.begin(), texts.end(), text) != texts.end();
+bool Drew(const std::vector<D2TextBox>& texts, const std::string& text) {
+    return std::any_of(texts.begin(), texts.end(), [&](const D2TextBox& drawn) { return drawn.text == text; });
 }
 
 struct Language {
@@ -65,7 +65,7 @@ TEST_P(ProgramLanguage, MenuQuitBoxAndMessagesSpeakIt) {
     EnterScratchGameFolder({"ping.wav"});
     HarnessBegin(1280, 720);
     HarnessReset();
-    std::vector<std::string> menuTexts, boxTexts;
+    std::vector<D2TextBox> menuTexts, boxTexts;
     RunScript({WaitForMode(ModeMenu), WaitSteps(60), Do([&] { menuTexts = D2LastFrameTexts(); }),
                Do([] { HarnessKey(KeyEscape); }), WaitForMode(ModeConfirm), WaitSteps(30),
                Do([&] { boxTexts = D2LastFrameTexts(); }),

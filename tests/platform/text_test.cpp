@@ -138,6 +138,43 @@ TEST_F(Text, BoxedTextIsCentredAndClipped) {
     }
 }
 
+TEST_F(Text, TheFrameKeepsItsTextsBoxesAndABoxOfTheMeasuredSizeCutsNothing) {
+    // Inputs: texts laid out in boxes exactly their measured size, at whole and fractional positions, one
+    // line and two, left and centred; then one in a box too narrow. Expected: each recorded where it is drawn,
+    // as tall as it measures and uncut, the last one cut.
+    struct Case {
+        const char* name;
+        std::string text;
+        double left, top;
+        int flags;
+    };
+    const Case cases[] = {
+        {"one line, whole pixels", "Quit ?", 10, 10, 0},
+        {"one line centred, fractional pixels", "SCORE 0", 40.3, 20.6, TextCentre | TextMiddle},
+        {"two lines centred", "DEMONSTRATION\r\nPress [Escape]", 100.5, 30.25, TextCentre | TextMiddle},
+    };
+    D2BeginFrame(D2WindowTarget, 0);
+    for (const Case& c : cases) {
+        double w = 0, h = 0;
+        D2TextSize(c.text, w, h);
+        D2DrawText(c.left, c.top, c.left + w, c.top + h, c.text, c.flags, D2Brush(0xFFFFFF));
+    }
+    D2DrawText(10, 80, 30, 100, "MMMM", 0, D2Brush(0xFFFFFF));
+    D2EndFrame();
+    const std::vector<D2TextBox>& texts = D2LastFrameTexts();
+    ASSERT_EQ(texts.size(), std::size(cases) + 1);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        double w = 0, h = 0;
+        D2TextSize(c.text, w, h);
+        EXPECT_EQ(texts[i].text, c.text) << c.name;
+        EXPECT_NEAR(texts[i].top, c.top, 0.5) << c.name;
+        EXPECT_EQ(texts[i].bottom - texts[i].top, h) << c.name;
+        EXPECT_FALSE(texts[i].clipped) << c.name;
+    }
+    EXPECT_TRUE(texts.back().clipped);
+}
+
 TEST_F(Text, AClippedBoxInsideAClipKeepsToBothAndGivesTheOuterClipBack) {
     D2BeginFrame(D2WindowTarget, 0);
     D2ClipTo(0, 0, 115, Height);
@@ -230,7 +267,9 @@ TEST_F(Text, SteadyFramesRenderNoTextAgain) {
     frame("Leave the game ?", D2Argb(30, 0, 0, 255), 200);
     EXPECT_EQ(D2TextRenders(), afterFirst) << "colour and alpha are tints of the cached texture";
     frame("Leave the game ?", 0xFFFFFF, 250);
-    EXPECT_EQ(D2TextRenders(), afterFirst + 1) << "a new wrap width is a new layout";
+    EXPECT_EQ(D2TextRenders(), afterFirst) << "a text that fits its box breaks at its line ends in any width";
+    frame("Leave the game ?", 0xFFFFFF, 80);
+    EXPECT_EQ(D2TextRenders(), afterFirst + 1) << "a box narrower than the text wraps it anew";
     frame("Quit ?", 0xFFFFFF, 250);
     EXPECT_EQ(D2TextRenders(), afterFirst + 2);
 }
