@@ -17,7 +17,9 @@
 
 namespace {
 constexpr double Smoothing = 0.1;      // each smoothed value moves a tenth of the way per frame
+constexpr double DesignedItemFont = 50;  // at 1280 x 720; the paddings and frames below go with it
 constexpr double ItemPadX = 15, ItemPadY = 5;
+constexpr int PlainCorner = 4, HoverCorner = 6;
 constexpr double FadeRate = 2;         // the previous picture fades out in 0.5 s
 constexpr std::uint32_t HoverGreen = 0x90EE90;
 
@@ -27,11 +29,16 @@ struct MenuLayout {
     double top = 10, gap = 5;
 };
 
+// The items' font size for the window now, and how much their paddings and frames grow with it.
+double ItemFontSize() { return WindowTextSize(DesignedItemFont); }
+double ItemZoom() { return ItemFontSize() / DesignedItemFont; }
+int Corner(int designed) { return std::max(2, int(std::lround(designed * ItemZoom()))); }
+
 void DrawHoveredItem(double x, double y, double left, double top, double right, double bottom,
                      const std::string& label) {
     D2Put(left - 8, top + 2, Bitmaps.shadow, right - left + 6, bottom - top + 6, 1);
     DrawFrame(int(std::round(left - 3)), int(std::round(top - 3)), int(std::round(right + 3)),
-              int(std::round(bottom + 3)), 6);
+              int(std::round(bottom + 3)), Corner(HoverCorner));
     PutText(x - 1, y + 1, label, D2Brush(D2Argb(0x78, 0, 0, 0)));
     PutText(x - 2, y + 2, label, D2Brush(D2Argb(0x32, 0, 0, 0)));
     PutText(x, y, label, D2Brush(HoverGreen));
@@ -40,13 +47,14 @@ void DrawHoveredItem(double x, double y, double left, double top, double right, 
 // Lays the items out from the layout's top into MenuItemBoxes, which clicks are then judged by.
 void PlaceItems(const std::vector<std::string>& labels, const MenuLayout& layout) {
     const double w = RtClientWidth();
+    const double padX = ItemPadX * ItemZoom(), padY = ItemPadY * ItemZoom();
     double y = layout.top;
     MenuItemBoxes.clear();
     for (const std::string& label : labels) {
         double tw = 0, th = 0;
         MeasureText(label, tw, th);
         const double x = w / 2 - tw / 2;
-        MenuItemBoxes.push_back({x - ItemPadX, y - ItemPadY, x + tw + ItemPadX, y + th + ItemPadY});
+        MenuItemBoxes.push_back({x - padX, y - padY, x + tw + padX, y + th + padY});
         y = MenuItemBoxes.back().bottom + layout.gap;
     }
 }
@@ -54,14 +62,15 @@ void PlaceItems(const std::vector<std::string>& labels, const MenuLayout& layout
 // Draws the items where PlaceItems put them, the one under the mouse raised.
 void DrawItems(const std::vector<std::string>& labels) {
     MenuHover = MenuItemAt(RtMouseX(), RtMouseY());
+    const double padX = ItemPadX * ItemZoom(), padY = ItemPadY * ItemZoom();
     for (std::size_t k = 0; k < labels.size(); ++k) {
         const auto [left, top, right, bottom] = MenuItemBoxes[k];
-        const double x = left + ItemPadX, y = top + ItemPadY;
+        const double x = left + padX, y = top + padY;
         if (MenuHover == int(k) + 1) {
             DrawHoveredItem(x, y, left, top, right, bottom, labels[k]);
         } else {
             DrawFrame(int(std::round(left)), int(std::round(top)), int(std::round(right)), int(std::round(bottom)),
-                      4);
+                      Corner(PlainCorner));
             PutText(x, y, labels[k], D2Brush(0));
         }
     }
@@ -105,7 +114,7 @@ int RunMainMenu(const std::vector<std::string>& labels) {
         D2Put(w / 2 - layout.panelWidth / 2, h / 2 - layout.panelHeight / 2, Bitmaps.metal, layout.panelWidth,
               layout.panelHeight, 1);
         DrawAudioToggles();
-        D2SetFont(D2Font("arial", 50, 400, false, 5));
+        D2SetFont(D2Font("arial", ItemFontSize(), 400, false, 5));
         PlaceItems(labels, layout);
         DrawItems(labels);
         Ease(layout);

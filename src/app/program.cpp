@@ -18,6 +18,7 @@
 #include "ui/confirm_box.h"
 #include "ui/events.h"
 #include "ui/settings.h"
+#include "ui/text_panels.h"
 
 #include <atomic>
 #include <cmath>
@@ -151,6 +152,7 @@ bool BeginStartUp(const StartOptions& options) {
     SeedRandom(RtRandom() * Pi);
     LoadSettings();
     if (!RtOpenWindow("Glimmerflask", SettingsOnFile.width, SettingsOnFile.height)) return false;
+    RtSetMinimumClientSize(MinimumWindowWidth, MinimumWindowHeight);
     InstallEventHandlers();
     RtGatherMessages();
     D2GetRT();

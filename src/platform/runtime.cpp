@@ -407,6 +407,10 @@ void RtSetCaption(const std::string& caption) {
     if (Window) SDL_SetWindowTitle(Window, caption.c_str());
 }
 
+void RtSetMinimumClientSize(int width, int height) {
+    if (Window) SDL_SetWindowMinimumSize(Window, width, height);
+}
+
 void RtSetHandlers(const RtHandlers& handlers) { Handlers = handlers; }
 
 bool RtWindowExists() { return Window && !WindowGone && !QuitSignalled; }

@@ -41,6 +41,8 @@ constexpr int BoxExclamation = 48;
 // on stderr) when no window can be made.
 bool RtOpenWindow(const std::string& caption, int width = 0, int height = 0);
 void RtSetCaption(const std::string& caption);
+// The smallest client size the player can make the window (a window manager may still ignore it).
+void RtSetMinimumClientSize(int width, int height);
 void RtSetHandlers(const RtHandlers& handlers);
 bool RtWindowExists();
 void RtCloseWindow();

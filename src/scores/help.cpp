@@ -13,6 +13,7 @@
 #include "ui/text_panels.h"
 #include "ui/tiles.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -21,6 +22,8 @@ namespace {
 constexpr double Pi = std::numbers::pi;
 constexpr int TokenTypes = 10;
 constexpr double PairCycle = 50; // seconds for the ten pairs, 5 seconds each
+constexpr double TextFont = 20;  // at 1280 x 720
+constexpr double RowMargin = 5;  // the token row sits this far above the bottom edge
 constexpr std::uint32_t Black = 0, AliceBlue = 0xF0F8FF;
 
 const char* const RuleLines[] = {
@@ -50,6 +53,17 @@ void DrawStar(double x, double y, double s, double f) {
     if (size > 0) D2Put(left, topY, Bitmaps.star, size, size, 1 - std::fabs(2 * f - 1));
 }
 
+// A fifteenth of the width, but never more than an eighth of the height, so that a very wide window keeps
+// room for the rules.
+double TokenSide(double W, double H) { return std::min(W / 15, H / 8); }
+
+// The rules are centred in the space above the token row and the room its swelling token takes, so that
+// they never run over it.
+double TextBottom(double W, double H) {
+    const double s = TokenSide(W, H);
+    return H - RowMargin - s - s / 2;
+}
+
 // In step n the tokens of types n + 1 and n + 2 light up and type n + 3 swells under a star (types round
 // from 10 to 1), the vial's merging rule.
 void DrawTokenRow(double W, double H, double now) {
@@ -57,9 +71,9 @@ void DrawTokenRow(double W, double H, double now) {
     const double phase = TokenTypes * (cycle - std::floor(cycle));
     const int n = int(phase);
     const double f = phase - n;
-    const double s = W / 15;
+    const double s = TokenSide(W, H);
     for (int k = 1; k <= TokenTypes; ++k) {
-        const double x = k * W / 11 - s / 2, y = H - s - 5;
+        const double x = k * W / 11 - s / 2, y = H - s - RowMargin;
         PutTile(Bitmaps.tokens, k - 1, x, y, s, s);
         if (k - 1 == n || k - 1 == (n + 1) % TokenTypes)
             PutTile(Bitmaps.tokensLit, k - 1, x, y, s, s, 1 - std::fabs(2 * f - 1));
@@ -101,8 +115,8 @@ void ShowHelp() {
         DrawBackground();
         DrawTokenRow(W, H, now);
         constexpr int Regular = 400, NormalStretch = 5;
-        D2SetFont(D2Font("arial", 20, Regular, false, NormalStretch));
-        PutTextBox(0, 0, W, H, text, TextCentre | TextMiddle, D2Brush(AliceBlue));
+        D2SetFont(D2Font("arial", WindowTextSize(TextFont), Regular, false, NormalStretch));
+        PutTextBox(0, 0, W, TextBottom(W, H), text, TextCentre | TextMiddle, D2Brush(AliceBlue));
         const double fade = now - t0;
         if (fade < 1) D2Put(0, 0, previous, W, H, 1 - fade);
         D2EndFrame();

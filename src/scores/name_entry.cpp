@@ -20,6 +20,7 @@ namespace {
 constexpr int FirstTypedCode = 32; // codes below are control characters
 constexpr int DeleteCode = 127;    // not a character that a name can show
 constexpr int FirstLatin1Control = 128, LastLatin1Control = 159;
+constexpr double LabelFont = 20, NameFont = 50, ScoreFont = 32; // at 1280 x 720
 constexpr double OkMaxSide = 128;
 constexpr std::uint32_t Black = 0, White = 0xFFFFFF, Red = 0xFF0000, Yellow = 0xFFFF00;
 constexpr std::uint32_t NightInk = 0x0B1030; // the label's colour: dark enough to read on the steel panel
@@ -57,7 +58,7 @@ void DrawCaret(double x, double y, double nameWidth, double h, int caret) {
 // The score in three layers: a black and a faint shadow, then red at the top of the letters to yellow at
 // their foot. Returns the text's height.
 double DrawScore(double W, double y) {
-    D2SetFont(ArialFont(32));
+    D2SetFont(ArialFont(WindowTextSize(ScoreFont)));
     const std::string text = Tr("SCORE : ") + std::to_string(GameScore);
     double w = 0, h = 0;
     MeasureText(text, w, h);
@@ -118,7 +119,7 @@ void DrawNameEntry(int place, int caret) {
     D2BeginFrame(D2WindowTarget, Black);
     D2Put(0, 0, Bitmaps.metal, W, H, 1);
 
-    D2SetFont(ArialFont(20));
+    D2SetFont(ArialFont(WindowTextSize(LabelFont)));
     const std::string label = Tr("Enter your name");
     double w = 0, h = 0;
     MeasureText(label, w, h);
@@ -126,7 +127,7 @@ void DrawNameEntry(int place, int caret) {
     PutTextBox(W / 2 - w / 2 - 1, y, W / 2 + w / 2 + 1, y + h + 2, label, 0, D2Brush(NightInk));
     y += h + 10;
 
-    D2SetFont(ArialFont(50));
+    D2SetFont(ArialFont(WindowTextSize(NameFont)));
     MeasureText(PlayerName, w, h);
     D2PBox(0, y, W, y + h + 20, D2Brush(Black));
     const double x = W / 2 - w / 2 - 1;
@@ -135,7 +136,7 @@ void DrawNameEntry(int place, int caret) {
 
     y += h + 30;
     y += DrawScore(W, y) + 30;
-    const double s = std::min(H - y - 20, OkMaxSide);
+    const double s = std::min(H - y - 20, OkMaxSide * std::max(1.0, WindowScale()));
     const double okX = W / 2 - s / 2;
     DrawOkButton(okX, y, s);
     DrawPlace(place, W, H, y, okX + s);

@@ -21,6 +21,7 @@ constexpr double Pi = std::numbers::pi;
 constexpr double CupPeriod = 3;   // seconds for one swell of the cups and one ripple of the bands
 constexpr double StartTop = 10;   // the list starts here and never rises above it
 constexpr int SmallFontPlace = 4; // from this place on the lines use the smaller font
+constexpr double PodiumFont = 20, ListFont = 16; // at 1280 x 720
 constexpr double OkMinSide = 32, OkMaxSide = 128, OkMargin = 5;
 constexpr std::uint32_t Black = 0;
 
@@ -59,11 +60,11 @@ std::uint32_t RippleBand(int place, double angle) {
 
 // Draws the 20 lines from top down and returns the y under the last one.
 double DrawLines(double W, double top, double angle, int flashPlace) {
-    D2SetFont(ConsoleFont(20));
+    D2SetFont(ConsoleFont(WindowTextSize(PodiumFont)));
     double y = top;
     for (int place = 1; place <= HighScorePlaces; ++place) {
         const std::string line = HighScoreLine(place);
-        if (place == SmallFontPlace) D2SetFont(ConsoleFont(16));
+        if (place == SmallFontPlace) D2SetFont(ConsoleFont(WindowTextSize(ListFont)));
         double w = 0, h = 0;
         MeasureText(line, w, h);
         const double x = W / 2 - w / 2;
@@ -83,9 +84,11 @@ double DrawLines(double W, double top, double angle, int flashPlace) {
     return y;
 }
 
-// The OK button centred in the space under the list, at least 32 pixels and 5 pixels above the bottom edge.
+// The OK button centred in the space under the list, at least 32 pixels and 5 pixels above the bottom edge;
+// its largest side grows with the texts.
 void DrawOkButton(double W, double H, double yEnd) {
-    const double s = std::min(std::max(H - yEnd - OkMargin, OkMinSide), OkMaxSide);
+    const double largest = OkMaxSide * std::max(1.0, WindowScale());
+    const double s = std::min(std::max(H - yEnd - OkMargin, OkMinSide), largest);
     const double okX = W / 2 - s / 2;
     const double okY = std::min(H - s - OkMargin, H - (H - yEnd) / 2 - s / 2);
     ScoreOkBox = {okX, okY, okX + s, okY + s};

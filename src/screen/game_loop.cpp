@@ -38,6 +38,10 @@ constexpr double WindowMargin = 20; // around the board, in pixels
 constexpr double SideGap = 10;      // between the board and the vial, and left of the drawer
 constexpr double MinScale = 0.5;
 constexpr double MinSideWidth = 3;            // the vial and the drawer never get narrower
+// The board leaves the vial and the drawer at least this share of its own width each, so that a tall or
+// square window shrinks the board rather than the gauge.
+constexpr double SideShare = 0.25;
+constexpr double VialAspect = 4.0 / 3;        // the vial's height per unit of its width
 constexpr double VialTokenUnits = 33.0 / 300; // a vial token's side per unit of the vial's width
 
 constexpr double FlightsPerSecond = 0.25; // a flight to the vial lasts four seconds
@@ -160,21 +164,29 @@ bool PlayerLeaves() {
 GameLayout LayoutFor(int width, int height, double parchmentWidth, double parchmentHeight) {
     const double w = width, h = height;
     GameLayout l{};
-    l.Scale = std::max(MinScale, ((h < w) ? h - WindowMargin : w - WindowMargin) / BoardUnits);
+    const double boardSide = std::min(h - WindowMargin, (w - 2 * WindowMargin) / (1 + 2 * SideShare));
+    l.Scale = std::max(MinScale, boardSide / BoardUnits);
     l.CellSize = CellUnits * l.Scale;
     l.BoardSize = BoardUnits * l.Scale;
     l.BoardLeft = w / 2 - l.BoardSize / 2;
     l.BoardTop = h / 2 - l.BoardSize / 2;
     l.CellsLeft = l.BoardLeft + CellsOffsetUnits * l.Scale;
     l.CellsTop = l.BoardTop + CellsOffsetUnits * l.Scale;
-    l.VialWidth = std::max(MinSideWidth, w - (l.BoardLeft + l.BoardSize) - WindowMargin);
+    // In a wide window the vial stops growing where its mouth, a cell above it, would rise over the board.
+    const double tallestVial = l.BoardSize - l.CellSize;
+    l.VialWidth = std::max(MinSideWidth,
+                           std::min(w - (l.BoardLeft + l.BoardSize) - WindowMargin, tallestVial / VialAspect));
     l.VialLeft = l.BoardLeft + l.BoardSize + SideGap;
-    l.VialHeight = l.VialWidth * 4 / 3;
+    l.VialHeight = l.VialWidth * VialAspect;
     l.VialTop = l.BoardTop + l.BoardSize - l.VialHeight;
     l.VialTokenSize = l.VialWidth * VialTokenUnits;
     l.VialEntryX = l.VialLeft + l.VialWidth / 2 - l.CellSize / 2;
     l.VialEntryY = l.VialTop - l.CellSize;
+    // The drawer stops growing where it would grow taller than the window's height less the margin.
     l.DrawerWidth = std::max(MinSideWidth, l.BoardLeft - SideGap);
+    if (parchmentHeight > 0)
+        l.DrawerWidth = std::max(MinSideWidth,
+                                 std::min(l.DrawerWidth, (h - WindowMargin) * parchmentWidth / parchmentHeight));
     // A drawer picture that failed to load has no size: it then gets no height rather than a division by 0.
     l.DrawerHeight = (parchmentWidth > 0) ? parchmentHeight * l.DrawerWidth / parchmentWidth : 0;
     l.DrawerLeft = l.BoardLeft / 2 - l.DrawerWidth / 2;

@@ -16,7 +16,7 @@ namespace {
 
 constexpr double ScoreFontUnits = 30;  // the score's font size, in board units
 constexpr double ScoreBandCentre = 26; // the score's centre below the board's top, in board units
-constexpr double PopupFontSize = 40;
+constexpr double PopupFontSize = 40, BannerFontSize = 20; // at 1280 x 720
 constexpr double PopupRise = 50; // pixels over the label's life
 constexpr int TextNormal = 400;
 constexpr int TextStretch = 5;
@@ -79,7 +79,7 @@ void DrawScorePanel() {
 
 void DrawScorePopups() {
     if (ScorePopupList.empty()) return;
-    D2SetFont(D2Font("arial", PopupFontSize, TextNormal, false, TextStretch));
+    D2SetFont(D2Font("arial", WindowTextSize(PopupFontSize), TextNormal, false, TextStretch));
     const double now = RtClock();
     std::size_t i = 0;
     while (i < ScorePopupList.size()) {
@@ -108,7 +108,7 @@ void DrawGameOverPicture() {
 }
 
 void DrawDemoBanner() {
-    D2SetFont(D2Font("arial", 20, TextNormal, false, TextStretch));
+    D2SetFont(D2Font("arial", WindowTextSize(BannerFontSize), TextNormal, false, TextStretch));
     const std::string banner = Tr(BannerText);
     double w = 0, h = 0;
     MeasureText(banner, w, h);

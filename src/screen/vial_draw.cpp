@@ -38,9 +38,10 @@ constexpr double BulbRadius = 100;
 constexpr double NeckLeft = 116, NeckTop = 11, NeckRight = 154, NeckBottom = 192;
 
 constexpr int LabelColourStep = 12; // the label reddens by this much per token
+constexpr double LabelFontSize = 20;  // at 1280 x 720
 
 void DrawFillLabel(double vx, double vy, double vw, double vh) {
-    D2SetFont(D2Font("arial", 20, 400, false, 5));
+    D2SetFont(D2Font("arial", WindowTextSize(LabelFontSize), 400, false, 5));
     PutTextBox(vx, vy, vx + vw, vy + vh, VialLabelText(VialCount), TextCentre | TextMiddle,
                D2Brush(VialLabelColour(VialCount)));
 }

@@ -9,18 +9,19 @@
 #include "ui/targets.h"
 #include "ui/tiles.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
-constexpr double IconSize = 64; // on the screen, at the reference width
-constexpr double ReferenceWidth = 1024;
+constexpr double IconSize = 64; // on the screen, in a 1024 x 576 window
+constexpr double IconReferenceWidth = 1024, IconReferenceHeight = 576;
 constexpr double Margin = 5;
 
 // The icons' boxes for the window's size now: music in the corner, sound left of it. The side follows the
-// width alone, 64 pixels at 1024.
+// window as the texts do, 64 pixels at 1024 x 576, so a wide window's icons stay in proportion to its height.
 TargetBox IconBox(int icon) {
     const double w = RtClientWidth(), h = RtClientHeight();
-    const double e = w * IconSize / ReferenceWidth;
+    const double e = IconSize * std::min(w / IconReferenceWidth, h / IconReferenceHeight);
     const double left = w - Margin - e - (icon == SoundIcon ? e + Margin : 0);
     const double top = h - Margin - e;
     return {left, top, left + e, top + e};

@@ -14,8 +14,11 @@
 
 namespace {
 constexpr int MaxLabelLength = 128;
+constexpr double DesignedFont = 20;    // at 1280 x 720; the paddings and the gap below go with it
 constexpr double ButtonPadding = 20;
 constexpr double ButtonGap = 10;
+constexpr double QuestionPadding = 10;
+constexpr int HoverCorner = 4, PlainCorner = 8;
 constexpr double DarkenRate = 0.4;     // the picture darkens to half brightness in 2.5 s
 constexpr double CloseRate = 4;        // and comes back in 0.25 s
 constexpr double PanelOpacity = 0.8;
@@ -31,6 +34,7 @@ struct BoxLayout {
     std::vector<Button> buttons;
     double width = 0, height = 0;
     double rowWidth = 0;  // buttons and the gaps between them
+    double fontSize = DesignedFont, zoom = 1; // the font and how much the spacings grew with it
 };
 
 std::string Trimmed(const std::string& text) {
@@ -40,24 +44,29 @@ std::string Trimmed(const std::string& text) {
     return text.substr(first, std::min<std::size_t>(last - first + 1, MaxLabelLength));
 }
 
-void UseBoxFont() { D2SetFont(D2Font("Arial", 20, 400, false, 5)); }
+void UseBoxFont(const BoxLayout& box) { D2SetFont(D2Font("Arial", box.fontSize, 400, false, 5)); }
 
+// The sizes are fixed when the box opens, with the text size the window has then.
 BoxLayout MeasureBox(const std::string& question, const std::vector<std::string>& labels) {
     BoxLayout box;
     box.question = question;
+    box.fontSize = WindowTextSize(DesignedFont);
+    box.zoom = box.fontSize / DesignedFont;
+    UseBoxFont(box);
     for (const std::string& label : labels) {
         Button button{Trimmed(label)};
         MeasureText(button.label, button.width, button.height);
-        button.width += ButtonPadding;
-        button.height += ButtonPadding;
+        button.width += ButtonPadding * box.zoom;
+        button.height += ButtonPadding * box.zoom;
         box.rowWidth += button.width;
         box.buttons.push_back(button);
     }
-    box.rowWidth += ButtonGap * double(box.buttons.size() - 1);
+    box.rowWidth += ButtonGap * box.zoom * double(box.buttons.size() - 1);
     double questionW = 0, questionH = 0;
     MeasureText(question, questionW, questionH);
-    box.width = std::max(questionW + 10, box.rowWidth + 10);
-    box.height = 4 * questionH + 10;
+    const double padding = QuestionPadding * box.zoom;
+    box.width = std::max(questionW + padding, box.rowWidth + padding);
+    box.height = 4 * questionH + padding;
     return box;
 }
 
@@ -74,9 +83,11 @@ void PlaceButtons(const BoxLayout& box) {
     for (const Button& button : box.buttons) {
         const double top = y0 + 0.75 * box.height - button.height / 2;
         ConfirmButtonBoxes.push_back({bx, top, bx + button.width, top + button.height});
-        bx += button.width + ButtonGap;
+        bx += button.width + ButtonGap * box.zoom;
     }
 }
+
+int Corner(const BoxLayout& box, int designed) { return std::max(2, int(std::lround(designed * box.zoom))); }
 
 // Draws the box and its buttons where PlaceButtons put them; the frame of the button under the mouse thins.
 void DrawBoxFrame(const BoxLayout& box) {
@@ -88,7 +99,7 @@ void DrawBoxFrame(const BoxLayout& box) {
     for (std::size_t i = 0; i < box.buttons.size(); ++i) {
         const auto [left, top, right, bottom] = ConfirmButtonBoxes[i];
         DrawFrame(int(std::round(left)), int(std::round(top)), int(std::round(right)),
-                  int(std::round(bottom)), hovered == int(i) + 1 ? 4 : 8);
+                  int(std::round(bottom)), Corner(box, hovered == int(i) + 1 ? HoverCorner : PlainCorner));
         PutTextBox(left, top, right, bottom, box.buttons[i].label, TextCentre | TextMiddle, D2Brush(0));
     }
 }
@@ -101,7 +112,6 @@ int ConfirmBox(const std::string& question, const std::vector<std::string>& labe
     D2BitmapId snapshot = D2SnapshotBitmap();
 
     D2BeginFrame(D2WindowTarget, 0);
-    UseBoxFont();
     BoxLayout box = MeasureBox(question, labels);
     DrawSnapshot(snapshot, 1);
     D2EndFrame();
@@ -114,7 +124,7 @@ int ConfirmBox(const std::string& question, const std::vector<std::string>& labe
         double p = std::min(DarkenRate * (RtClock() - t0), 1.0);
         D2BeginFrame(D2WindowTarget, 0);
         DrawSnapshot(snapshot, 1 - p / 2);
-        UseBoxFont();
+        UseBoxFont(box);
         // A click chose the button under its own position; a click beside every button chose nothing.
         result = ConfirmChoice;
         PlaceButtons(box);

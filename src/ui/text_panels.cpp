@@ -1,9 +1,11 @@
 // Text helpers that never hand the drawing layer an empty text, and nine-slice panels.
 #include "ui/text_panels.h"
 
+#include "platform/runtime.h"
 #include "platform/text.h"
 #include "ui/assets.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -18,6 +20,14 @@ NineSlicePiece Piece(double x, double y, double w, double h, double sx, double s
     return {x, y, w, h, sx, sy, SliceCell, SliceCell};
 }
 } // namespace
+
+double WindowScale() {
+    return std::min(RtClientWidth() / ReferenceWidth, RtClientHeight() / ReferenceHeight);
+}
+
+double WindowTextSize(double referencePixels) {
+    return std::max(referencePixels * WindowScale(), std::min(referencePixels, LegibleTextPixels));
+}
 
 void MeasureText(std::string text, double& width, double& height) {
     NeverEmpty(text);

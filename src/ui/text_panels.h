@@ -6,6 +6,19 @@
 
 #include <string>
 
+// Texts follow the window's size as the game screen does: a size designed for a 1280 x 720 window is scaled by
+// the smaller of the window's two ratios to it, and never falls below what reads comfortably.
+constexpr double ReferenceWidth = 1280, ReferenceHeight = 720;
+constexpr double LegibleTextPixels = 12;
+// The smallest window the game lets the player make: every screen fits in it with its texts at their floor.
+constexpr int MinimumWindowWidth = 600, MinimumWindowHeight = 360;
+
+// min(width / 1280, height / 720) for the window now.
+double WindowScale();
+// A font size designed at 1280 x 720, for the window now: never below LegibleTextPixels (nor below the
+// design size where that is smaller still).
+double WindowTextSize(double referencePixels);
+
 // An empty text counts as one space: it measures one space wide and one line high and draws nothing visible.
 void MeasureText(std::string text, double& width, double& height);
 void PutText(double x, double y, std::string text, const D2Paint& brush = {});

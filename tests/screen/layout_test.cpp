@@ -11,11 +11,14 @@ TEST(LayoutFor, PlacesBoardVialAndDrawer) {
         double scale, boardLeft, boardTop, vialWidth, vialTop, drawerWidth, drawerHeight;
     } cases[] = {
         {"1280 x 720", 1280, 720, 700.0 / 374, 290, 10, 270, 350, 280, 560},
-        {"portrait: the width sets the scale, the sides stay 3 wide", 400, 800, 380.0 / 374, 10, 210, 3, 586,
-         3, 6},
-        {"tiny: the scale stays at 0.5", 200, 150, 0.5, 6.5, -18.5, 3, 164.5, 3, 6},
-        {"square", 500, 500, 480.0 / 374, 10, 10, 3, 486, 3, 6},
-        {"wide", 1920, 600, 580.0 / 374, 670, 10, 650, 10 + 580 - 650 * 4.0 / 3, 660, 1320},
+        {"portrait: the board leaves the vial and the drawer a quarter of its width each", 400, 800,
+         240.0 / 374, 80, 280, 60, 440, 70, 140},
+        {"tiny: the scale stays at 0.5, the sides at 3", 200, 150, 0.5, 6.5, -18.5, 3, 164.5, 3, 6},
+        {"square: the width sets the board", 500, 500, 460.0 / 1.5 / 374, 250 - 460.0 / 3, 250 - 460.0 / 3,
+         250 - 460.0 / 3 - 20, 250 + 460.0 / 3 - (250 - 460.0 / 3 - 20) * 4 / 3, 250 - 460.0 / 3 - 10,
+         2 * (250 - 460.0 / 3 - 10)},
+        {"wide: the vial stops where its mouth would rise over the board, the drawer at the window's height",
+         1920, 600, 580.0 / 374, 670, 10, (580 - 40 * 580.0 / 374) * 3 / 4, 10 + 40 * 580.0 / 374, 290, 580},
     };
     for (const auto& c : cases) {
         const GameLayout l = LayoutFor(c.w, c.h, 300, 600);

@@ -7,6 +7,7 @@
 #include "rules/board.h"
 #include "support/harness.h"
 #include "ui/events.h"
+#include "ui/targets.h"
 #include "ui/text_panels.h"
 
 #include <algorithm>
@@ -73,25 +74,12 @@ ScriptStep ClickMenuItem(int k) {
     };
 }
 
-ScriptStep ClickConfirmButton(const std::vector<std::string>& labels, const std::string& question, int i) {
-    return [labels, question, i] {
-        if (ScreenMode != ModeConfirm) return false;
-        D2SetFont(D2Font("Arial", 20, 400, false, 5));
-        double qw = 0, qh = 0;
-        MeasureText(question, qw, qh);
-        double boxHeight = 4 * qh + 10;
-        std::vector<double> widths;
-        double row = 0;
-        for (const std::string& label : labels) {
-            double w = 0, h = 0;
-            MeasureText(label, w, h);
-            widths.push_back(w + 20);
-            row += w + 20;
-        }
-        row += 10.0 * double(labels.size() - 1);
-        double left = RtClientWidth() / 2.0 - row / 2;
-        for (int b = 1; b < i; ++b) left += widths[b - 1] + 10;
-        HarnessClick(left + widths[i - 1] / 2, RtClientHeight() / 2.0 + boxHeight / 4);
+ScriptStep ClickConfirmButton(const std::vector<std::string>& labels, const std::string&, int i) {
+    // The box's buttons as its last frame drew them, at whatever size the window gives its texts.
+    return [count = labels.size(), i] {
+        if (ScreenMode != ModeConfirm || ConfirmButtonBoxes.size() != count) return false;
+        const TargetBox& box = ConfirmButtonBoxes[std::size_t(i) - 1];
+        HarnessClick((box.left + box.right) / 2, (box.top + box.bottom) / 2);
         return true;
     };
 }

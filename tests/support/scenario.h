@@ -18,7 +18,8 @@ ScriptStep WaitSteps(int steps);
 ScriptStep Do(std::function<void()> action);
 // Scans the settled menu with the mouse until item k is under it, then clicks it.
 ScriptStep ClickMenuItem(int k);
-// Clicks button i (1-based) of the confirmation box that is open with these labels.
+// Clicks button i (1-based) of the confirmation box that is open with these labels, in the middle of the
+// button as the box's last frame drew it; the question only names the box for the script's reader.
 ScriptStep ClickConfirmButton(const std::vector<std::string>& labels, const std::string& question, int i);
 
 // A block of three type-1 tokens in the top row, away from the empty cell: the game's next still frame

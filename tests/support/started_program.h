@@ -10,10 +10,14 @@
 
 class StartedProgram : public ::testing::Test {
   protected:
+    // Once per test program, however many suites derive from it.
     static void SetUpTestSuite() {
+        static bool started = false;
+        if (started) return;
         EnterScratchGameFolder();
         HarnessBegin(1280, 720);
         ASSERT_TRUE(StartUp());
+        started = true;
     }
     void SetUp() override { HarnessReset(); }
 };

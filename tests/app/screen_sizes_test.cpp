@@ -1,0 +1,144 @@
+// Every screen at the smallest window, a tall one, the usual one and a 4K one: the texts follow the window's
+// size, each whole, legible and inside the window, none over another or under a button; the game keeps the
+// board, the vial, the drawer and the icons in the window and apart, the vial never a sliver.
+#include "app/program.h"
+#include "platform/internal.h"
+#include "platform/runtime.h"
+#include "platform/runtime_headless.h"
+#include "screen/game_loop.h"
+#include "support/harness.h"
+#include "support/screen_visits.h"
+#include "support/started_program.h"
+#include "support/text_layout.h"
+#include "ui/audio_toggles.h"
+#include "ui/text_panels.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+struct WindowSize {
+    const char* name;
+    int width, height;
+};
+constexpr WindowSize Sizes[] = {
+    {"640 x 360", 640, 360},
+    {"600 x 900 (tall)", 600, 900},
+    {"1280 x 720", 1280, 720},
+    {"3840 x 2160", 3840, 2160},
+    {"600 x 360 (the smallest window)", MinimumWindowWidth, MinimumWindowHeight},
+};
+constexpr long StepBudget = 20000; // a screen that fails to end stops the test here
+
+class ScreenSizes : public StartedProgram {
+  protected:
+    void SetUp() override {
+        StartedProgram::SetUp();
+        RtSetStepLimit(StepBudget);
+    }
+    void TearDown() override { ResizeWindowTo(1280, 720); }
+};
+
+// The tallest line of a shot's texts: a menu item, a line of the help (which breaks at its line ends only
+// at these sizes).
+double TallestLine(const ScreenShot& shot) {
+    double tallest = 0;
+    for (const D2TextBox& text : shot.texts) {
+        const double lines = double(std::count(text.text.begin(), text.text.end(), '\n') + 1);
+        tallest = std::max(tallest, (text.bottom - text.top) / lines);
+    }
+    return tallest;
+}
+
+} // namespace
+
+// One window size per test, so that the sizes run side by side.
+class EveryScreenAt : public ScreenSizes, public ::testing::WithParamInterface<WindowSize> {};
+
+TEST_P(EveryScreenAt, FitsItsTextsInTheWindowWithoutOverlap) {
+    const WindowSize size = GetParam();
+    ResizeWindowTo(size.width, size.height);
+    for (const ScreenVisit& screen : AllScreenVisits()) {
+        SCOPED_TRACE(std::string(screen.name) + " at " + size.name);
+        const ScreenShot shot = screen.visit("");
+        ASSERT_TRUE(RtWindowExists()) << "the screen did not end";
+        EXPECT_TRUE(shot.taken) << "the screen ended before it had settled";
+        const std::vector<std::string> faults = TextLayoutFaults(shot.texts, size.width, size.height, shot.buttons);
+        EXPECT_TRUE(faults.empty()) << Joined(faults);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, EveryScreenAt, ::testing::ValuesIn(Sizes),
+                         [](const ::testing::TestParamInfo<WindowSize>& info) {
+                             return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                         });
+
+TEST_F(ScreenSizes, TextsGrowAndShrinkWithTheWindow) {
+    // Inputs: the menu and the help at 1280 x 720 and at three times that. Expected: lines three times as tall
+    // (within the fonts' rounding); at 640 x 360, half as tall or at the floor.
+    const ScreenVisit* menu = &AllScreenVisits()[0];
+    const ScreenVisit* help = &AllScreenVisits()[1];
+    for (const ScreenVisit* screen : {menu, help}) {
+        SCOPED_TRACE(screen->name);
+        ResizeWindowTo(1280, 720);
+        const double usual = TallestLine(screen->visit(""));
+        ResizeWindowTo(3840, 2160);
+        const double large = TallestLine(screen->visit(""));
+        ResizeWindowTo(640, 360);
+        const double small = TallestLine(screen->visit(""));
+        ASSERT_GT(usual, 0);
+        EXPECT_NEAR(large / usual, 3, 0.15);
+        constexpr double FloorLineHeight = LegibleTextPixels * 1.2; // a 12-pixel font's line, give or take
+        EXPECT_LT(small, usual);
+        EXPECT_LE(small, std::max(usual * 0.6, FloorLineHeight));
+        EXPECT_GE(small, LegibleTextPixels);
+    }
+}
+
+TEST_F(ScreenSizes, TheGameKeepsBoardVialDrawerAndIconsInTheWindowAndApart) {
+    // The vial gets at least a quarter of the board's width, whatever the window's shape.
+    const WindowSize shapes[] = {
+        {"640 x 360", 640, 360},         {"600 x 900 (tall)", 600, 900},  {"1280 x 720", 1280, 720},
+        {"3840 x 2160", 3840, 2160},     {"square", 800, 800},            {"very tall", 600, 2000},
+        {"very wide", 3840, 600},        {"4:3", 1024, 768},
+    };
+    for (const WindowSize& size : shapes) {
+        SCOPED_TRACE(size.name);
+        ResizeWindowTo(size.width, size.height);
+        ComputeLayout();
+        const GameLayout& l = Layout;
+        const TargetBox board = {l.BoardLeft, l.BoardTop, l.BoardLeft + l.BoardSize, l.BoardTop + l.BoardSize};
+        const TargetBox vial = {l.VialLeft, l.VialTop - l.CellSize, l.VialLeft + l.VialWidth,
+                                l.VialTop + l.VialHeight}; // with the cell above it where tokens come in
+        const TargetBox drawer = {l.DrawerLeft, l.DrawerTop, l.DrawerLeft + l.DrawerWidth,
+                                  l.DrawerTop + l.DrawerHeight};
+        constexpr double Rounding = 1e-9;
+        EXPECT_GE(l.VialWidth, l.BoardSize / 4 - Rounding);
+        EXPECT_GE(l.DrawerWidth, l.BoardSize / 4 - Rounding);
+        for (const TargetBox& box : {board, vial, drawer}) {
+            EXPECT_GE(box.left, 0);
+            EXPECT_GE(box.top, 0);
+            EXPECT_LE(box.right, size.width);
+            EXPECT_LE(box.bottom, size.height);
+        }
+        EXPECT_FALSE(Overlap(board.left, board.top, board.right, board.bottom, vial.left, vial.top, vial.right,
+                             vial.bottom));
+        EXPECT_FALSE(Overlap(board.left, board.top, board.right, board.bottom, drawer.left, drawer.top,
+                             drawer.right, drawer.bottom));
+        // The icons sit in the window's bottom-right corner, clear of the board.
+        EXPECT_EQ(AudioIconAt(size.width - 6, size.height - 6), MusicIcon);
+        EXPECT_EQ(AudioIconAt(board.right - 1, board.bottom - 1), 0);
+    }
+}
+
+TEST_F(ScreenSizes, TheWindowCannotBeMadeSmallerThanTheScreensNeed) {
+    SDL_Window* window = PlatformWindow();
+    ASSERT_NE(window, nullptr);
+    int width = 0, height = 0;
+    SDL_GetWindowMinimumSize(window, &width, &height);
+    EXPECT_EQ(width, MinimumWindowWidth);
+    EXPECT_EQ(height, MinimumWindowHeight);
+}

@@ -1,0 +1,73 @@
+// screens_sheet OUT.png: renders every screen headless at 640 x 360, 600 x 900, 1280 x 720 and 3840 x 2160
+// and lays the frames out on one picture for a person to look at: one row per screen (in the order of
+// AllScreenVisits, printed as it goes), one column per size, each frame shrunk to fit its cell.
+#include "app/program.h"
+#include "support/harness.h"
+#include "support/scenario.h"
+#include "support/screen_visits.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+struct Size {
+    int width, height;
+};
+constexpr Size Sizes[] = {{640, 360}, {600, 900}, {1280, 720}, {3840, 2160}};
+constexpr int CellWidth = 480, CellHeight = 300, Gap = 12;
+constexpr Uint32 Ground = 0xFF202430;
+
+// Shrinks the frame saved at path into its cell of the sheet, keeping its proportions.
+bool PasteInto(SDL_Surface* sheet, const std::string& path, int column, int row) {
+    SDL_Surface* frame = IMG_Load(path.c_str());
+    if (!frame) return false;
+    const double zoom = std::min(double(CellWidth) / frame->w, double(CellHeight) / frame->h);
+    SDL_Rect cell = {Gap + column * (CellWidth + Gap), Gap + row * (CellHeight + Gap), int(frame->w * zoom),
+                     int(frame->h * zoom)};
+    SDL_SetSurfaceBlendMode(frame, SDL_BLENDMODE_NONE);
+    const bool pasted = SDL_BlitScaled(frame, nullptr, sheet, &cell) == 0;
+    SDL_FreeSurface(frame);
+    return pasted;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: screens_sheet OUT.png\n");
+        return 2;
+    }
+    const std::filesystem::path out = std::filesystem::absolute(argv[1]);
+    const std::string folder = EnterScratchGameFolder();
+    HarnessBegin(1280, 720);
+    if (!StartUp()) return 1;
+    const auto& visits = AllScreenVisits();
+    constexpr int Columns = int(std::size(Sizes));
+    SDL_Surface* sheet = SDL_CreateRGBSurfaceWithFormat(0, Gap + Columns * (CellWidth + Gap),
+                                                        Gap + int(visits.size()) * (CellHeight + Gap), 32,
+                                                        SDL_PIXELFORMAT_ARGB8888);
+    if (!sheet) return 1;
+    SDL_FillRect(sheet, nullptr, Ground);
+    bool whole = true;
+    for (int column = 0; column < Columns; ++column) {
+        ResizeWindowTo(Sizes[column].width, Sizes[column].height);
+        for (std::size_t row = 0; row < visits.size(); ++row) {
+            const std::string frame = folder + "/screen.png";
+            visits[row].visit(frame);
+            std::printf("row %zu, column %d: %s at %d x %d\n", row + 1, column + 1, visits[row].name,
+                        Sizes[column].width, Sizes[column].height);
+            whole = PasteInto(sheet, frame, column, int(row)) && whole;
+        }
+    }
+    whole = IMG_SavePNG(sheet, out.c_str()) == 0 && whole;
+    SDL_FreeSurface(sheet);
+    ShutDown();
+    std::printf("%s %s\n", whole ? "wrote" : "could not write all of", out.c_str());
+    return whole ? 0 : 1;
+}
