@@ -65,6 +65,7 @@ struct Headless {
     double clock = 0;
     int width = 0, height = 0;
     int normalWidth = 0, normalHeight = 0;
+    int pixelsPerPoint = 1; // sizes, resizes and the mouse come in points, the client area is in pixels
     std::deque<RtEvent> queue;
     std::function<void()> stepHook;
     long steps = 0;
@@ -260,6 +261,33 @@ void HandleWindowEvent(const SDL_WindowEvent& event) {
     }
 }
 
+// The client area in pixels: the window's size in pixels, which is its renderer's output size and which a
+// scaled desktop (Wayland's scale 2) makes larger than its size in points. (SDL_GetRendererOutputSize would
+// answer a target bitmap's size while one is being drawn into.)
+void ClientPixels(int& width, int& height) {
+    width = height = 0;
+    if (Twin.on) {
+        width = Twin.width * Twin.pixelsPerPoint;
+        height = Twin.height * Twin.pixelsPerPoint;
+        return;
+    }
+    if (Window) SDL_GetWindowSizeInPixels(Window, &width, &height);
+}
+
+// A mouse position in window points, as SDL and the window manager give it, in client pixels.
+void SetMouseFromPoints(double x, double y) {
+    double perPointX = Twin.on ? Twin.pixelsPerPoint : 1, perPointY = perPointX;
+    int points = 0, pointsHigh = 0, pixels = 0, pixelsHigh = 0;
+    if (!Twin.on && Window) {
+        SDL_GetWindowSize(Window, &points, &pointsHigh);
+        ClientPixels(pixels, pixelsHigh);
+        if (points > 0 && pixels > 0) perPointX = double(pixels) / points;
+        if (pointsHigh > 0 && pixelsHigh > 0) perPointY = double(pixelsHigh) / pointsHigh;
+    }
+    MouseX = x * perPointX;
+    MouseY = y * perPointY;
+}
+
 void HandleSdlEvent(const SDL_Event& event) {
     switch (event.type) {
     case SDL_QUIT:
@@ -267,13 +295,9 @@ void HandleSdlEvent(const SDL_Event& event) {
     case SDL_WINDOWEVENT: HandleWindowEvent(event.window); break;
     case SDL_KEYDOWN: DeliverKey(VirtualKey(event.key.keysym.sym), ShiftState(event.key.keysym.mod)); break;
     case SDL_TEXTINPUT: DeliverTypedText(event.text.text); break;
-    case SDL_MOUSEMOTION:
-        MouseX = event.motion.x;
-        MouseY = event.motion.y;
-        break;
+    case SDL_MOUSEMOTION: SetMouseFromPoints(event.motion.x, event.motion.y); break;
     case SDL_MOUSEBUTTONDOWN:
-        MouseX = event.button.x;
-        MouseY = event.button.y;
+        SetMouseFromPoints(event.button.x, event.button.y);
         DeliverMouseDown(MouseButton(event.button.button), ShiftState(SDL_GetModState()));
         break;
     default: break;
@@ -282,13 +306,9 @@ void HandleSdlEvent(const SDL_Event& event) {
 
 void HandleQueuedEvent(const RtEvent& event) {
     switch (event.kind) {
-    case RtEvent::Kind::MouseMove:
-        MouseX = event.x;
-        MouseY = event.y;
-        break;
+    case RtEvent::Kind::MouseMove: SetMouseFromPoints(event.x, event.y); break;
     case RtEvent::Kind::MouseDown:
-        MouseX = event.x;
-        MouseY = event.y;
+        SetMouseFromPoints(event.x, event.y);
         DeliverMouseDown(event.code, event.shift);
         break;
     case RtEvent::Kind::KeyDown: DeliverKey(event.code, event.shift); break;
@@ -353,6 +373,8 @@ void RtUseHeadless(int width, int height) {
     Twin.height = Twin.normalHeight = height;
     RandomEngine.seed(HeadlessSeed);
 }
+
+void RtUseHeadlessPixelsPerPoint(int pixelsPerPoint) { Twin.pixelsPerPoint = std::max(1, pixelsPerPoint); }
 
 void RtQueueEvent(const RtEvent& event) { Twin.queue.push_back(event); }
 void RtClearQueue() { Twin.queue.clear(); }
@@ -428,16 +450,14 @@ void RtCloseWindow() {
 void RtRequestQuit() { QuitSignalled = true; }
 
 int RtClientWidth() {
-    if (Twin.on) return Twin.width;
     int w = 0, h = 0;
-    if (Window) SDL_GetWindowSize(Window, &w, &h);
+    ClientPixels(w, h);
     return w;
 }
 
 int RtClientHeight() {
-    if (Twin.on) return Twin.height;
     int w = 0, h = 0;
-    if (Window) SDL_GetWindowSize(Window, &w, &h);
+    ClientPixels(w, h);
     return h;
 }
 

@@ -12,7 +12,7 @@ struct RtEvent {
     Kind kind = Kind::MouseMove;
     int code = 0;  // key code, character, mouse button
     int shift = 0;
-    double x = 0, y = 0;  // mouse position, or the new client size for Resize
+    double x = 0, y = 0;  // mouse position, or the new window size for Resize, in window points
 };
 
 struct RtRecordedBox {
@@ -22,6 +22,10 @@ struct RtRecordedBox {
 
 // Call before RtOpenWindow. The window's client area starts at width x height; the "display" is 1920 x 1080.
 void RtUseHeadless(int width, int height);
+// A display scaled pixelsPerPoint times (2: a high-DPI desktop at scale 2), 1 unless set: the window's size,
+// its resizes and the mouse then count in window points, as SDL gives them, and the client area, which the
+// frame is drawn at and the game's mouse position is mapped to, in pixels.
+void RtUseHeadlessPixelsPerPoint(int pixelsPerPoint);
 void RtQueueEvent(const RtEvent& event);
 void RtClearQueue();
 // Runs at the start of every pump step, before the queued input is delivered.

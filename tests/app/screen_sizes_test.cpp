@@ -1,12 +1,14 @@
 // Every screen at the smallest window, a tall one, the usual one and a 4K one: the texts follow the window's
 // size, each whole, legible and inside the window, none over another or under a button; the game keeps the
 // board, the vial, the drawer and the icons in the window and apart, the vial never a sliver.
+#include "app/menu.h"
 #include "app/program.h"
 #include "platform/internal.h"
 #include "platform/runtime.h"
 #include "platform/runtime_headless.h"
 #include "screen/game_loop.h"
 #include "support/harness.h"
+#include "support/scenario.h"
 #include "support/screen_visits.h"
 #include "support/started_program.h"
 #include "support/text_layout.h"
@@ -14,6 +16,7 @@
 #include "ui/text_panels.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -39,7 +42,10 @@ class ScreenSizes : public StartedProgram {
         StartedProgram::SetUp();
         RtSetStepLimit(StepBudget);
     }
-    void TearDown() override { ResizeWindowTo(1280, 720); }
+    void TearDown() override {
+        RtUseHeadlessPixelsPerPoint(1);
+        ResizeWindowTo(1280, 720);
+    }
 };
 
 // The tallest line of a shot's texts: a menu item, a line of the help (which breaks at its line ends only
@@ -141,4 +147,33 @@ TEST_F(ScreenSizes, TheWindowCannotBeMadeSmallerThanTheScreensNeed) {
     SDL_GetWindowMinimumSize(window, &width, &height);
     EXPECT_EQ(width, MinimumWindowWidth);
     EXPECT_EQ(height, MinimumWindowHeight);
+}
+
+TEST_F(ScreenSizes, AScaledDesktopGetsAFrameOfItsPixelsAndTheMouseMappedToThem) {
+    // Inputs: a desktop scaled twice, a window of 640 x 360 points; the mouse and a click in points.
+    // Expected: a client area and a frame of 1280 x 720 pixels, the mouse at twice the points, the click
+    // choosing the menu item drawn under it.
+    RtUseHeadlessPixelsPerPoint(2);
+    ResizeWindowTo(640, 360);
+    EXPECT_EQ(RtClientWidth(), 1280);
+    EXPECT_EQ(RtClientHeight(), 720);
+    HarnessMouseMove(100, 50);
+    RtPumpEvents();
+    EXPECT_EQ(RtMouseX(), 200);
+    EXPECT_EQ(RtMouseY(), 100);
+
+    const std::string frame = ::testing::TempDir() + "scaled-menu.png";
+    bool saved = false;
+    RunScript({WaitSteps(90), Do([&] { saved = HarnessSaveFrame(frame); }), Do([] {
+                   const TargetBox& item = MenuItemBoxes[1];
+                   HarnessClick((item.left + item.right) / 4, (item.top + item.bottom) / 4);
+               })});
+    EXPECT_EQ(RunMainMenu({"Play", "Scores", "Demonstration", "Aide", "Quit"}), 2);
+    HarnessOnStep(nullptr);
+    ASSERT_TRUE(saved);
+    SDL_Surface* picture = IMG_Load(frame.c_str());
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->w, 1280);
+    EXPECT_EQ(picture->h, 720);
+    SDL_FreeSurface(picture);
 }

@@ -21,7 +21,8 @@ void HarnessReset();
 void HarnessOnStep(std::function<void()> fn);
 long HarnessStep();
 
-// Input for the next pump step, delivered in the order queued.
+// Input for the next pump step, delivered in the order queued. Positions and sizes are window points: client
+// pixels, unless RtUseHeadlessPixelsPerPoint scaled the display.
 void HarnessMouseMove(double x, double y);
 void HarnessClick(double x, double y, int button = 1);  // moves there, then presses
 void HarnessKey(int keyCode, int shift = 0);            // Windows virtual-key code
