@@ -183,7 +183,7 @@ TEST_F(Screens, NameEntryEndsOnEnterAfterOneFrameAndHasNoButtonInAShortWindow) {
               InputStep + 1);
     EXPECT_EQ(ScreenMode, ModeGame);
 
-    constexpr int ShortHeight = 200; // too short for the button under the label, the name and the score
+    constexpr int ShortHeight = 120; // too short for the button under the label, the name and the score
     bool everHovered = false;
     const long start = HarnessStep();
     HarnessOnStep([&everHovered, start] {
