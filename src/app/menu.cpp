@@ -9,6 +9,7 @@
 #include "ui/audio_toggles.h"
 #include "ui/background.h"
 #include "ui/events.h"
+#include "ui/input.h"
 #include "ui/targets.h"
 #include "ui/text_panels.h"
 
@@ -59,9 +60,19 @@ void PlaceItems(const std::vector<std::string>& labels, const MenuLayout& layout
     }
 }
 
-// Draws the items where PlaceItems put them, the one under the mouse raised.
-void DrawItems(const std::vector<std::string>& labels) {
-    MenuHover = MenuItemAt(RtMouseX(), RtMouseY());
+// Up and Down move the keyboard cursor round the items, Enter chooses the item under it.
+void TakeMenuKeys(int& cursor) {
+    const int count = int(MenuItemBoxes.size());
+    for (Action action : TakeActions()) {
+        if (action == Action::Up || action == Action::Down) cursor = CycleCursor(cursor, count, action == Action::Down);
+        if (action == Action::Choose) ChooseMenuItem(cursor);
+    }
+}
+
+// Draws the items where PlaceItems put them, the highlighted one raised: the keyboard cursor's after a key,
+// else the one under the mouse.
+void DrawItems(const std::vector<std::string>& labels, int cursor) {
+    MenuHover = KeysHaveHighlight ? cursor : MenuItemAt(RtMouseX(), RtMouseY());
     const double padX = ItemPadX * ItemZoom(), padY = ItemPadY * ItemZoom();
     for (std::size_t k = 0; k < labels.size(); ++k) {
         const auto [left, top, right, bottom] = MenuItemBoxes[k];
@@ -101,6 +112,8 @@ int RunMainMenu(const std::vector<std::string>& labels) {
     MenuLayout layout;
     MenuHover = 0;
     MenuChoice = 0;
+    int cursor = 0; // the keyboard's item, none until an arrow key
+    PendingActions.clear();
     CloseRequested = false;
     SkipRequested = false;
     double t0 = RtClock();
@@ -116,7 +129,8 @@ int RunMainMenu(const std::vector<std::string>& labels) {
         DrawAudioToggles();
         D2SetFont(D2Font("arial", ItemFontSize(), 400, false, 5));
         PlaceItems(labels, layout);
-        DrawItems(labels);
+        TakeMenuKeys(cursor);
+        DrawItems(labels, cursor);
         Ease(layout);
         double p = FadeRate * (RtClock() - t0);
         if (p < 1) D2Put(0, 0, snapshot, w, h, 1 - p);
@@ -127,6 +141,7 @@ int RunMainMenu(const std::vector<std::string>& labels) {
 
     SfxPlay(Sounds.menuClose);
     MenuItemBoxes.clear();
+    PendingActions.clear();
     ScreenMode = savedMode;
     D2FreeBitmap(snapshot);
     return MenuChoice;

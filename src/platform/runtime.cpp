@@ -147,7 +147,7 @@ int VirtualKey(SDL_Keycode key) {
     if (key >= SDLK_F1 && key <= SDLK_F12) return 112 + (key - SDLK_F1);
     switch (key) {
     case SDLK_BACKSPACE: return KeyBackspace;
-    case SDLK_TAB: return 9;
+    case SDLK_TAB: return KeyTab;
     case SDLK_RETURN:
     case SDLK_KP_ENTER: return KeyEnter;
     case SDLK_ESCAPE: return KeyEscape;
@@ -157,9 +157,13 @@ int VirtualKey(SDL_Keycode key) {
     case SDLK_END: return 35;
     case SDLK_HOME: return 36;
     case SDLK_LEFT: return KeyLeft;
-    case SDLK_UP: return 38;
+    case SDLK_UP: return KeyUpArrow;
     case SDLK_RIGHT: return KeyRight;
-    case SDLK_DOWN: return 40;
+    case SDLK_DOWN: return KeyDownArrow;
+    case SDLK_KP_2: return KeyPad2;
+    case SDLK_KP_4: return KeyPad4;
+    case SDLK_KP_6: return KeyPad6;
+    case SDLK_KP_8: return KeyPad8;
     case SDLK_INSERT: return 45;
     case SDLK_DELETE: return KeyDelete;
     case SDLK_LSHIFT:
@@ -214,8 +218,8 @@ void DeliverTypedText(const char* utf8) {
     }
 }
 
-void DeliverKey(int keyCode, int shift) {
-    if (Handlers.keyDown) Handlers.keyDown(keyCode, shift);
+void DeliverKey(int keyCode, int shift, bool repeat) {
+    if (Handlers.keyDown) Handlers.keyDown(keyCode, shift, repeat);
 }
 
 void DeliverMouseDown(int button, int shift) {
@@ -288,16 +292,26 @@ void SetMouseFromPoints(double x, double y) {
     MouseY = y * perPointY;
 }
 
+// The pointer at x, y in window points; only a real change of place counts as the pointer moving.
+void DeliverMouseMove(double x, double y) {
+    const double wasX = MouseX, wasY = MouseY;
+    SetMouseFromPoints(x, y);
+    if (MouseX == wasX && MouseY == wasY) return;
+    if (Handlers.mouseMove) Handlers.mouseMove(MouseX, MouseY);
+}
+
 void HandleSdlEvent(const SDL_Event& event) {
     switch (event.type) {
     case SDL_QUIT:
     case SDL_APP_TERMINATING: QuitSignalled = true; break;
     case SDL_WINDOWEVENT: HandleWindowEvent(event.window); break;
-    case SDL_KEYDOWN: DeliverKey(VirtualKey(event.key.keysym.sym), ShiftState(event.key.keysym.mod)); break;
+    case SDL_KEYDOWN:
+        DeliverKey(VirtualKey(event.key.keysym.sym), ShiftState(event.key.keysym.mod), event.key.repeat != 0);
+        break;
     case SDL_TEXTINPUT: DeliverTypedText(event.text.text); break;
-    case SDL_MOUSEMOTION: SetMouseFromPoints(event.motion.x, event.motion.y); break;
+    case SDL_MOUSEMOTION: DeliverMouseMove(event.motion.x, event.motion.y); break;
     case SDL_MOUSEBUTTONDOWN:
-        SetMouseFromPoints(event.button.x, event.button.y);
+        DeliverMouseMove(event.button.x, event.button.y);
         DeliverMouseDown(MouseButton(event.button.button), ShiftState(SDL_GetModState()));
         break;
     default: break;
@@ -306,12 +320,12 @@ void HandleSdlEvent(const SDL_Event& event) {
 
 void HandleQueuedEvent(const RtEvent& event) {
     switch (event.kind) {
-    case RtEvent::Kind::MouseMove: SetMouseFromPoints(event.x, event.y); break;
+    case RtEvent::Kind::MouseMove: DeliverMouseMove(event.x, event.y); break;
     case RtEvent::Kind::MouseDown:
-        SetMouseFromPoints(event.x, event.y);
+        DeliverMouseMove(event.x, event.y);
         DeliverMouseDown(event.code, event.shift);
         break;
-    case RtEvent::Kind::KeyDown: DeliverKey(event.code, event.shift); break;
+    case RtEvent::Kind::KeyDown: DeliverKey(event.code, event.shift, event.repeat); break;
     case RtEvent::Kind::Char:
         if (Handlers.keyPress) Handlers.keyPress(event.code);
         break;

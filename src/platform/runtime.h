@@ -10,22 +10,29 @@
 
 // The game's window event handlers. Any of them may be null.
 struct RtHandlers {
-    void (*close)(bool& cancel) = nullptr;                            // the close box; cancel keeps the window
-    void (*keyDown)(int keyCode, int shift) = nullptr;                // Windows virtual-key codes, shift bit 0
-    void (*keyPress)(int keyAscii) = nullptr;                         // one typed single-byte character
+    void (*close)(bool& cancel) = nullptr; // the close box; cancel keeps the window
+    // Windows virtual-key codes, shift bit 0; repeat for the auto-repeat of a key held down.
+    void (*keyDown)(int keyCode, int shift, bool repeat) = nullptr;
+    void (*keyPress)(int keyAscii) = nullptr; // one typed single-byte character
     void (*mouseDown)(int button, int shift, double x, double y) = nullptr;
+    void (*mouseMove)(double x, double y) = nullptr; // the pointer moved to a new place
     void (*reSize)() = nullptr;                                       // the client area changed size
     void (*message)(int message, int wParam, int lParam) = nullptr;   // 5 / 2: the window was maximised
 };
 
 // Key codes the game reacts to (Windows virtual-key codes).
 constexpr int KeyBackspace = 8;
+constexpr int KeyTab = 9;
 constexpr int KeyEnter = 13;
 constexpr int KeyEscape = 27;
 constexpr int KeySpace = 32;
 constexpr int KeyLeft = 37;
+constexpr int KeyUpArrow = 38;
 constexpr int KeyRight = 39;
+constexpr int KeyDownArrow = 40;
 constexpr int KeyDelete = 46;
+constexpr int KeyH = 'H';
+constexpr int KeyPad2 = 98, KeyPad4 = 100, KeyPad6 = 102, KeyPad8 = 104; // the keypad's arrows
 constexpr int ShiftBit = 1;
 
 // Window message and wParam of "the window was maximised".

@@ -12,6 +12,7 @@ struct RtEvent {
     Kind kind = Kind::MouseMove;
     int code = 0;  // key code, character, mouse button
     int shift = 0;
+    bool repeat = false; // KeyDown: the auto-repeat of a key held down
     double x = 0, y = 0;  // mouse position, or the new window size for Resize, in window points
 };
 

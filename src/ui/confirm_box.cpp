@@ -6,6 +6,7 @@
 #include "platform/text.h"
 #include "ui/assets.h"
 #include "ui/events.h"
+#include "ui/input.h"
 #include "ui/targets.h"
 #include "ui/text_panels.h"
 
@@ -22,6 +23,9 @@ constexpr int HoverCorner = 4, PlainCorner = 8;
 constexpr double DarkenRate = 0.4;     // the picture darkens to half brightness in 2.5 s
 constexpr double CloseRate = 4;        // and comes back in 0.25 s
 constexpr double PanelOpacity = 0.8;
+// Keys pressed this soon after the box opens were meant for the screen under it (a second Escape or Enter
+// typed on its heels): the box's cursor keys take effect only after it has been on show this long.
+constexpr double KeysAfterSeconds = 0.25;
 
 struct Button {
     std::string label;
@@ -89,13 +93,31 @@ void PlaceButtons(const BoxLayout& box) {
 
 int Corner(const BoxLayout& box, int designed) { return std::max(2, int(std::lround(designed * box.zoom))); }
 
-// Draws the box and its buttons where PlaceButtons put them; the frame of the button under the mouse thins.
-void DrawBoxFrame(const BoxLayout& box) {
+// Left, Right, Tab and Shift+Tab move the keyboard cursor round the buttons; Enter presses the button under
+// it, none while it is on none; Escape answers with the last button, the one that cancels.
+void TakeBoxKeys(int& cursor) {
+    const int count = int(ConfirmButtonBoxes.size());
+    for (Action action : TakeActions()) {
+        switch (action) {
+        case Action::Left:
+        case Action::Previous: cursor = CycleCursor(cursor, count, false); break;
+        case Action::Right:
+        case Action::Next: cursor = CycleCursor(cursor, count, true); break;
+        case Action::Choose: ChooseConfirmButton(cursor); break;
+        case Action::Back: ChooseConfirmButton(count); break;
+        default: break;
+        }
+    }
+}
+
+// Draws the box and its buttons where PlaceButtons put them; the frame of the highlighted button thins: the
+// keyboard cursor's after a key, else the one under the mouse.
+void DrawBoxFrame(const BoxLayout& box, int cursor) {
     const double x0 = RtClientWidth() / 2.0 - box.width / 2;
     const double y0 = RtClientHeight() / 2.0 - box.height / 2;
     D2Put(x0, y0, Bitmaps.metal, box.width, box.height, PanelOpacity);
     PutTextBox(x0, y0, x0 + box.width, y0 + box.height / 2, box.question, TextCentre | TextMiddle, D2Brush(0));
-    const int hovered = ConfirmButtonAt(RtMouseX(), RtMouseY());
+    const int hovered = KeysHaveHighlight ? cursor : ConfirmButtonAt(RtMouseX(), RtMouseY());
     for (std::size_t i = 0; i < box.buttons.size(); ++i) {
         const auto [left, top, right, bottom] = ConfirmButtonBoxes[i];
         DrawFrame(int(std::round(left)), int(std::round(top)), int(std::round(right)),
@@ -119,22 +141,28 @@ int ConfirmBox(const std::string& question, const std::vector<std::string>& labe
     double t0 = RtClock();
     ConfirmChoice = 0;
     ConfirmKeyPressed = false;
+    PendingActions.clear();
+    int cursor = 0; // the keyboard's button, none until a key moves it
     int result = 0;
     while (result == 0 && RtWindowExists()) {
         double p = std::min(DarkenRate * (RtClock() - t0), 1.0);
         D2BeginFrame(D2WindowTarget, 0);
         DrawSnapshot(snapshot, 1 - p / 2);
         UseBoxFont(box);
-        // A click chose the button under its own position; a click beside every button chose nothing.
-        result = ConfirmChoice;
         PlaceButtons(box);
-        DrawBoxFrame(box);
+        if (RtClock() - t0 < KeysAfterSeconds) PendingActions.clear();
+        else TakeBoxKeys(cursor);
+        // A click chose the button under its own position, a click beside every button nothing; the first
+        // choice, by click or key, stands.
+        result = ConfirmChoice;
+        DrawBoxFrame(box, cursor);
         if (box.buttons.size() == 1 && ConfirmKeyPressed) result = 1;
         D2EndFrame();
         RtPumpEvents();
     }
 
     ConfirmKeyPressed = false;
+    PendingActions.clear();
     ConfirmButtonBoxes.clear();
     t0 = RtClock();
     for (double q = 0; q < 1 && RtWindowExists(); q = CloseRate * (RtClock() - t0)) {

@@ -11,6 +11,7 @@
 #include "rules/records.h"
 #include "ui/audio_toggles.h"
 #include "ui/confirm_box.h"
+#include "ui/input.h"
 #include "ui/settings.h"
 #include "ui/targets.h"
 
@@ -36,6 +37,15 @@ void SwitchFullScreen() {
     }
 }
 
+// The screens with a cursor take the actions of the keys; a key with a use for the cursor hands it the
+// highlight.
+void PressAction(Action action, bool repeat) {
+    if (action == Action::None) return;
+    if (ScreenMode != ModeGame && ScreenMode != ModeMenu && ScreenMode != ModeConfirm) return;
+    if (action != Action::Back) KeysHaveHighlight = true;
+    PendingActions.push_back({action, repeat});
+}
+
 // The music and sound icons take a click where they are drawn: always in the menu, right of the board on the
 // game screens.
 bool AudioIconsShownAt(double x) {
@@ -57,8 +67,10 @@ void Win_1_Close(bool& cancel) {
     cancel = true;  // the screens decide what closing means
 }
 
-void Win_1_KeyDown(int keyCode, int shift) {
-    if (keyCode == KeyEnter && (shift & ShiftBit)) SwitchFullScreen();
+// The auto-repeat of a key held down never switches full screen, answers a box or ends the game-over picture:
+// only a fresh press does.
+void Win_1_KeyDown(int keyCode, int shift, bool repeat) {
+    if (!repeat && keyCode == KeyEnter && (shift & ShiftBit)) SwitchFullScreen();
     switch (ScreenMode) {
     case ModeGame:
     case ModeDemo:
@@ -68,6 +80,8 @@ void Win_1_KeyDown(int keyCode, int shift) {
         if (keyCode == KeyEscape) SkipRequested = true;
         break;
     case ModeBroken:
+        if (!repeat) SkipRequested = true;
+        break;
     case ModeTitle: SkipRequested = true; break;
     case ModeNameEntry:
         if (OneOf(keyCode, {KeyBackspace, KeyEnter, KeyLeft, KeyRight, KeyDelete}))
@@ -76,12 +90,15 @@ void Win_1_KeyDown(int keyCode, int shift) {
     case ModeScoreTable:
         if (OneOf(keyCode, {KeyEnter, KeyEscape, KeySpace})) ScoreKey = keyCode;
         break;
-    case ModeConfirm: ConfirmKeyPressed = true; break;
+    case ModeConfirm:
+        if (!repeat) ConfirmKeyPressed = true;
+        break;
     case ModeHelp:
         if (OneOf(keyCode, {KeyEnter, KeyEscape, KeySpace})) HelpKey = keyCode;
         break;
     default: break;
     }
+    PressAction(KeyAction(keyCode, shift), repeat);
 }
 
 void Win_1_KeyPress(int keyAscii) {
@@ -91,6 +108,7 @@ void Win_1_KeyPress(int keyAscii) {
 // Any button counts. Each click acts on what lies under its own position, as the last frame drew it, so that
 // several clicks delivered in one pump step each act where they landed.
 void Win_1_MouseDown(int, int, double x, double y) {
+    KeysHaveHighlight = false;
     if (AudioIconsShownAt(x)) ToggleAudioIcon(AudioIconAt(x, y));
     switch (ScreenMode) {
     case ModeGame:
@@ -114,6 +132,10 @@ void Win_1_MouseDown(int, int, double x, double y) {
     }
 }
 
+void Win_1_MouseMove(double, double) {
+    KeysHaveHighlight = false;
+}
+
 void Win_1_ReSize() {
     D2ResizeRT(D2WindowTarget, std::max(1, RtClientWidth()), std::max(1, RtClientHeight()));
 }
@@ -134,6 +156,7 @@ void InstallEventHandlers() {
     handlers.keyDown = Win_1_KeyDown;
     handlers.keyPress = Win_1_KeyPress;
     handlers.mouseDown = Win_1_MouseDown;
+    handlers.mouseMove = Win_1_MouseMove;
     handlers.reSize = Win_1_ReSize;
     handlers.message = Win_1_Message;
     RtSetHandlers(handlers);

@@ -44,9 +44,10 @@ inline int HelpKey = 0;              // 13, 27 or 32 on the help screen
 inline bool RestoreHintRequested = false;
 
 void Win_1_Close(bool& cancel);
-void Win_1_KeyDown(int keyCode, int shift);
+void Win_1_KeyDown(int keyCode, int shift, bool repeat = false);
 void Win_1_KeyPress(int keyAscii);
 void Win_1_MouseDown(int button, int shift, double x, double y);
+void Win_1_MouseMove(double x, double y);
 void Win_1_ReSize();
 void Win_1_Message(int message, int wParam, int lParam);
 

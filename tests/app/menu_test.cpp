@@ -1,4 +1,5 @@
-// The main menu's items: strict hover edges, a click on an item, a click beside every item.
+// The main menu's items: strict hover edges, a click on an item, a click beside every item, the keyboard's
+// cursor going round the items and choosing one, and the mouse taking the highlight back.
 #include "app/menu.h"
 #include "platform/runtime.h"
 #include "platform/text.h"
@@ -6,6 +7,7 @@
 #include "support/scenario.h"
 #include "support/started_program.h"
 #include "ui/events.h"
+#include "ui/input.h"
 #include "ui/text_panels.h"
 
 #include <gtest/gtest.h>
@@ -90,6 +92,58 @@ TEST_F(Menu, AQuickClickChoosesTheItemUnderItNotTheOneTheMouseRestedOn) {
                })});
     EXPECT_EQ(RunMainMenu(Items), 1);
     EXPECT_TRUE(ScriptFinished());
+}
+
+TEST_F(Menu, ArrowsGoRoundTheItemsAndEnterChoosesTheOneHighlighted) {
+    // Inputs: the keys pressed, one a frame, the last one being Enter unless the menu is left with Escape.
+    // Expected: the item chosen (0: Escape ended the menu).
+    const struct {
+        const char* name;
+        std::vector<int> keys;
+        int choice;
+    } cases[] = {
+        {"Down highlights the first", {KeyDownArrow, KeyEnter}, 1},
+        {"Up highlights the last", {KeyUpArrow, KeyEnter}, 5},
+        {"down three", {KeyDownArrow, KeyDownArrow, KeyDownArrow, KeyEnter}, 3},
+        {"round past the last", {KeyUpArrow, KeyDownArrow, KeyEnter}, 1},
+        {"round past the first", {KeyDownArrow, KeyUpArrow, KeyEnter}, 5},
+        {"the keypad's arrows", {KeyPad2, KeyPad2, KeyPad8, KeyPad2, KeyEnter}, 2},
+        {"Enter with none highlighted, then Escape", {KeyEnter, KeyEscape}, 0},
+        {"a held Enter does not choose", {KeyDownArrow, -KeyEnter, KeyEscape}, 0},
+    };
+    for (const auto& c : cases) {
+        HarnessReset();
+        std::vector<ScriptStep> steps;
+        for (int key : c.keys) {
+            steps.push_back(WaitSteps(2));
+            // A held key's auto-repeat stands in the table as its code negated.
+            steps.push_back(Do([key] { key < 0 ? HarnessKeyHeld(-key) : HarnessKey(key); }));
+        }
+        RunScript(steps);
+        EXPECT_EQ(RunMainMenu(Items), c.choice) << c.name;
+        EXPECT_TRUE(ScriptFinished()) << c.name;
+        SkipRequested = false;
+    }
+}
+
+TEST_F(Menu, TheMouseTakesTheHighlightBackAndAKeyGivesItToTheCursorWhereItWas) {
+    double scoresY = 0, aideY = 0;
+    int afterKeys = -1, afterMouse = -1, afterKeyAgain = -1, whileKeysHold = -1;
+    RunScript({WaitSteps(120), FindRowOf(2, scoresY), FindRowOf(4, aideY), Do([] {
+                   HarnessKey(KeyDownArrow);
+                   HarnessKey(KeyDownArrow);
+               }),
+               WaitSteps(2), Do([&] { afterKeys = MenuHover; }),
+               // Resting on "Aide" does not take the highlight; moving does.
+               WaitSteps(5), Do([&] { whileKeysHold = MenuHover; }),
+               Do([&] { HarnessMouseMove(RtClientWidth() / 2.0 + 3, aideY); }), WaitSteps(2),
+               Do([&] { afterMouse = MenuHover; }), Do([] { HarnessKey(KeyDownArrow); }), WaitSteps(2),
+               Do([&] { afterKeyAgain = MenuHover; }), Do([] { HarnessKey(KeyEnter); })});
+    EXPECT_EQ(RunMainMenu(Items), 3);
+    EXPECT_EQ(afterKeys, 2);
+    EXPECT_EQ(whileKeysHold, 2) << "the mouse rests on Aide";
+    EXPECT_EQ(afterMouse, 4);
+    EXPECT_EQ(afterKeyAgain, 3) << "the cursor goes on from where it was";
 }
 
 } // namespace

@@ -71,6 +71,12 @@ void HarnessClick(double x, double y, int button) {
 }
 
 void HarnessKey(int keyCode, int shift) { RtQueueEvent(MakeEvent(RtEvent::Kind::KeyDown, keyCode, shift)); }
+
+void HarnessKeyHeld(int keyCode, int shift) {
+    RtEvent event = MakeEvent(RtEvent::Kind::KeyDown, keyCode, shift);
+    event.repeat = true;
+    RtQueueEvent(event);
+}
 void HarnessChar(int ch) { RtQueueEvent(MakeEvent(RtEvent::Kind::Char, ch)); }
 void HarnessCloseBox() { RtQueueEvent(MakeEvent(RtEvent::Kind::Close)); }
 

@@ -26,6 +26,7 @@ long HarnessStep();
 void HarnessMouseMove(double x, double y);
 void HarnessClick(double x, double y, int button = 1);  // moves there, then presses
 void HarnessKey(int keyCode, int shift = 0);            // Windows virtual-key code
+void HarnessKeyHeld(int keyCode, int shift = 0);        // the auto-repeat of a key held down
 void HarnessChar(int ch);                               // a typed character
 void HarnessCloseBox();
 void HarnessResize(int width, int height);

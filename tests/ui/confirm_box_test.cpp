@@ -1,6 +1,6 @@
 // The confirmation box's buttons: a click answers with the button under it wherever the mouse rested before,
-// a click beside every button is dropped, an edge is not on a button, keys answer a one-button box only, and
-// the close box never answers.
+// a click beside every button is dropped, an edge is not on a button, any key answers a one-button box, the
+// keyboard's cursor answers any box, and the close box never answers.
 #include "ui/confirm_box.h"
 
 #include "platform/runtime.h"
@@ -8,6 +8,7 @@
 #include "support/scenario.h"
 #include "support/started_program.h"
 #include "ui/events.h"
+#include "ui/input.h"
 #include "ui/targets.h"
 
 #include <gtest/gtest.h>
@@ -105,6 +106,81 @@ TEST_F(Box, AnyKeyOrAClickOnItAnswersAOneButtonBox) {
                   steps),
               1);
     EXPECT_EQ(steps, 6);
+}
+
+// One key in a table of inputs: pressed, or the auto-repeat of a key held since before the box opened.
+struct BoxKey {
+    int code = 0, shift = 0;
+    bool held = false;
+};
+
+TEST_F(Box, KeysMoveAHighlightAlongTheButtonsEnterPressesItAndAFreshEscapeCancels) {
+    // Inputs: keys, one every third pump step from step 20 (a third of a second), or from the step given.
+    // Expected: the answer; 0 when the keys leave the box open, which a click on the last button then answers
+    // at step 60.
+    const BoxKey right{KeyRight}, left{KeyLeft}, enter{KeyEnter}, tab{KeyTab}, escape{KeyEscape};
+    const struct {
+        const char* name;
+        std::vector<std::string> labels;
+        std::vector<BoxKey> keys;
+        int answer;
+        long first = 20;
+    } cases[] = {
+        {"Right: the first", {"Yes", "no"}, {right, enter}, 1},
+        {"Left: the last", {"Yes", "no"}, {left, enter}, 2},
+        {"Right twice", {"Yes", "no"}, {right, right, enter}, 2},
+        {"Tab goes round", {"Yes", "no"}, {tab, tab, tab, enter}, 1},
+        {"Shift+Tab", {"Yes", "no"}, {{KeyTab, ShiftBit}, enter}, 2},
+        {"the keypad's arrows", {"Yes", "no"}, {{KeyPad6}, {KeyPad6}, {KeyPad4}, enter}, 1},
+        {"three buttons", {"Yes", "Maybe", "no"}, {left, left, enter}, 2},
+        {"a fresh Escape: the last", {"Yes", "no"}, {escape}, 2},
+        {"a fresh Escape after a move", {"Yes", "Maybe", "no"}, {right, escape}, 3},
+        {"Escape held from before the box: nothing", {"Yes", "no"}, {{KeyEscape, 0, true}}, 0},
+        {"Enter and Space with nothing highlighted", {"Yes", "no"}, {enter, {KeySpace}}, 0},
+        {"a held Enter presses nothing", {"Yes", "no"}, {right, {KeyEnter, 0, true}}, 0},
+        {"Up and Down do not move it", {"Yes", "no"}, {{KeyUpArrow}, {KeyDownArrow}, enter}, 0},
+        {"the full-screen key does not press", {"Yes", "no"}, {right, {KeyEnter, ShiftBit, true}}, 0},
+        {"keys typed as the box opens are dropped", {"Yes", "no"}, {escape, right, enter}, 0, 3},
+        {"the first key after a quarter second counts", {"Yes", "no"}, {right, enter}, 1, 17},
+    };
+    for (const auto& c : cases) {
+        long steps = 0;
+        const int answer = Answer(
+            c.labels,
+            [&c](long step) {
+                const long k = (step - c.first) / 3;
+                if (step >= c.first && (step - c.first) % 3 == 0 && k < long(c.keys.size())) {
+                    const BoxKey& key = c.keys[std::size_t(k)];
+                    key.held ? HarnessKeyHeld(key.code, key.shift) : HarnessKey(key.code, key.shift);
+                }
+                // A box the keys answered is closing by now: nothing left to click.
+                if (step == 60 && !ConfirmButtonBoxes.empty())
+                    HarnessClick(MiddleX(ConfirmButtonBoxes.back()), MiddleY(ConfirmButtonBoxes.back()));
+            },
+            steps);
+        const long lastKeyStep = c.first + 3 * long(c.keys.size() - 1);
+        if (c.answer == 0) {
+            EXPECT_EQ(answer, int(c.labels.size())) << c.name;
+            EXPECT_EQ(steps, 61) << c.name << ": open until the click";
+        } else {
+            EXPECT_EQ(answer, c.answer) << c.name;
+            EXPECT_EQ(steps, lastKeyStep + 1) << c.name << ": answered in the frame after the key";
+        }
+    }
+}
+
+TEST_F(Box, AKeyActsOnTheCursorWhereItWasAfterTheMouseTookTheHighlight) {
+    long steps = 0;
+    const int answer = Answer(
+        {"Yes", "no"},
+        [](long step) {
+            if (step == 20) HarnessKey(KeyRight);
+            if (step == 23) HarnessMouseMove(MiddleX(ConfirmButtonBoxes[1]), MiddleY(ConfirmButtonBoxes[1]));
+            if (step == 26) HarnessKey(KeyEnter);
+        },
+        steps);
+    EXPECT_EQ(answer, 1);
+    EXPECT_EQ(steps, 27);
 }
 
 } // namespace
