@@ -6,6 +6,7 @@
 #include "rules/blocks.h"
 #include "rules/board.h"
 #include "rules/records.h"
+#include "screen/board_cursor.h"
 #include "ui/assets.h"
 #include "ui/text_panels.h"
 #include "ui/tiles.h"
@@ -144,11 +145,30 @@ HoverSpan HoverSpanFor(int d, int column, int row, int emptyColumn, int emptyRow
     return span;
 }
 
+namespace {
+// Two frames take turns half a period apart, each growing outwards while it fades in and out.
+void DrawPulsingFrames(double left, double top, double right, double bottom, double now) {
+    const D2BitmapId frames[2] = {Bitmaps.highlight, Bitmaps.highlightX};
+    for (int n = 0; n < 2; ++n) {
+        const double f = Frac(now / FramePulsePeriod + 0.5 * n);
+        const double m = FrameMargin + FrameMargin * f;
+        const double opacity = 1 - 2 * std::abs(f - 0.5);
+        DrawNineSlice(left - m, top - m, right + m, bottom + m, m, opacity, frames[n]);
+    }
+}
+} // namespace
+
 void DrawHoverHighlight() {
     const int hc = HoverCell.column, hr = HoverCell.row;
     // Only a move that a click would make now lights up: none while removed cells wait for their refill.
     const int d = PlayerMoveDirection(hc, hr);
-    if (d <= 0) return;
+    if (d <= 0) {
+        // The keyboard cursor stays in sight where no move lies: its cell alone is framed, no token lit.
+        if (KeyCursorAt(HoverCell))
+            DrawPulsingFrames(CellX(hc), CellY(hr), CellX(hc) + Layout.CellSize, CellY(hr) + Layout.CellSize,
+                              RtClock());
+        return;
+    }
     if (d != LastHover.direction || hc != LastHover.column || hr != LastHover.row) {
         LastHover = {d, hc, hr};
         SfxPlay(Sounds.ping);
@@ -164,13 +184,5 @@ void DrawHoverHighlight() {
                           opacity);
         }
     }
-
-    // Two frames take turns half a period apart, each growing outwards while it fades in and out.
-    const D2BitmapId frames[2] = {Bitmaps.highlight, Bitmaps.highlightX};
-    for (int n = 0; n < 2; ++n) {
-        const double f = Frac(now / FramePulsePeriod + 0.5 * n);
-        const double m = FrameMargin + FrameMargin * f;
-        const double opacity = 1 - 2 * std::abs(f - 0.5);
-        DrawNineSlice(span.left - m, span.top - m, span.right + m, span.bottom + m, m, opacity, frames[n]);
-    }
+    DrawPulsingFrames(span.left, span.top, span.right, span.bottom, now);
 }

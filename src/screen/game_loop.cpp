@@ -11,6 +11,7 @@
 #include "rules/vial.h"
 #include "scores/high_scores.h"
 #include "scores/name_entry.h"
+#include "screen/board_cursor.h"
 #include "screen/board_draw.h"
 #include "screen/score_panels.h"
 #include "screen/vial_draw.h"
@@ -19,6 +20,7 @@
 #include "ui/background.h"
 #include "ui/confirm_box.h"
 #include "ui/events.h"
+#include "ui/input.h"
 #include "ui/targets.h"
 
 #include <algorithm>
@@ -215,7 +217,9 @@ BackdropCover BoardCover(const GameLayout& layout) {
 
 void ComputeLayout() {
     Layout = LayoutFor(RtClientWidth(), RtClientHeight(), ParchmentWidth, ParchmentHeight);
-    HoverCell = CellAt(Layout, RtMouseX(), RtMouseY());
+    const CellPos pointerCell = CellAt(Layout, RtMouseX(), RtMouseY());
+    // The keyboard cursor and the hint exist only in a game played; elsewhere the highlight follows the mouse.
+    HoverCell = (ScreenMode == ModeGame) ? HighlightedCell(pointerCell, RtClock()) : pointerCell;
 }
 
 void GameFrame() {
@@ -256,7 +260,10 @@ void PlayGame() {
     NewBoard();
     DropChosenCells();
     ScorePending = true;
+    ResetBoardCursor();
+    PendingActions.clear();
     while (!PlayerLeaves()) {
+        TakeBoardKeys();
         ComputeLayout();
         GameFrame();
         if (ScreenMode == ModeBroken) {
@@ -266,11 +273,13 @@ void PlayGame() {
         }
         // Cells chosen while tokens slid move once this frame has ended the slides and removed the blocks.
         TakeChosenCells();
+        AnswerHint(Now());
         ShowRestoreHint();
         RtPumpEvents();
         if (!RtWindowExists()) break;
     }
     DropChosenCells();
+    PendingActions.clear();
     OfferScore();
     ScreenMode = savedMode;
 }

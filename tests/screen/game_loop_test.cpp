@@ -1,5 +1,6 @@
 // Whole games through the headless harness and its virtual clock (1/60 s per pump step): moves, blocks,
-// flights into the vial, refills, the break, the question on leaving, the demonstration. Each test runs in a
+// flights into the vial, refills, the break, the question on leaving, the demonstration, and play with the
+// keyboard's cursor and the hint. Each test runs in a
 // process of its own and starts the program's state anew.
 #include "app/program.h"
 #include "audio/music.h"
@@ -9,12 +10,14 @@
 #include "rules/board.h"
 #include "rules/records.h"
 #include "rules/vial.h"
+#include "screen/board_cursor.h"
 #include "screen/board_draw.h"
 #include "screen/game_loop.h"
 #include "support/harness.h"
 #include "support/legibility.h"
 #include "support/scenario.h"
 #include "ui/events.h"
+#include "ui/input.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -547,6 +550,177 @@ class WideWindow : public GameScreen {
 
 TEST_F(WideWindow, TheBreakStartsWhereTheWholeVialWas) {
     EXPECT_LT(ShareChangedAtTheBreak("break-1920"), LargestShareChangedAtTheBreak);
+}
+
+// The arrow that brings the cursor one cell nearer to the target, 0 once it is there.
+int ArrowTowards(CellPos target) {
+    const CellPos at = BoardCursor.cell;
+    if (at.column < target.column) return KeyRight;
+    if (at.column > target.column) return KeyLeft;
+    if (at.row < target.row) return KeyDownArrow;
+    if (at.row > target.row) return KeyUpArrow;
+    return 0;
+}
+
+// Walks the keyboard's cursor to the cell, one arrow a pump step (the first arrow of a game shows it on the
+// empty cell), then presses Enter.
+ScriptStep KeyTo(CellPos target) {
+    return [target] {
+        const int arrow = BoardCursor.placed ? ArrowTowards(target) : KeyRight;
+        HarnessKey(arrow ? arrow : KeyEnter);
+        return arrow == 0;
+    };
+}
+
+ScriptStep LeaveTheGame() {
+    return Do([] { HarnessKey(KeyEscape); });
+}
+
+TEST_F(GameScreen, EnterPlaysTheCursorsCellExactlyAsAClickOnItWould) {
+    // Inputs: a board, a first move made by the same means or none, and the cell chosen, once by a click and
+    // once by the keyboard's cursor and Enter. Expected: the same empty cell afterwards either way.
+    const struct {
+        const char* name;
+        bool blockFirst; // (5, 4) on the one-move block board first; else the still board
+        CellPos cell, emptyAfter;
+    } cases[] = {
+        {"a legal cell moves", false, {5, 4}, {5, 4}},
+        {"a cell off the empty cell's lines is refused", false, {6, 6}, {4, 4}},
+        {"the empty cell is refused", false, {4, 4}, {4, 4}},
+        {"a line across cells waiting for their refill is refused", true, {6, 4}, {5, 4}},
+        {"so is a line beside them", true, {5, 7}, {5, 4}},
+    };
+    for (const auto& c : cases) {
+        for (const bool byKeys : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (byKeys ? ", by keys" : ", by a click"));
+            HarnessReset();
+            RtSetStepLimit(StepCap);
+            CellPos emptyAfter{};
+            int scoreAfter = -1;
+            auto choose = [byKeys](CellPos cell) {
+                return byKeys ? KeyTo(cell) : Do([cell] { HarnessClick(CellCentreX(cell.column), CellCentreY(cell.row)); });
+            };
+            std::vector<ScriptStep> steps = {WaitSteps(2)};
+            if (c.blockFirst) {
+                steps.push_back(Do([] { SetBoard(OneMoveBlock); }));
+                steps.push_back(choose({5, 4}));
+                steps.push_back([] { return !RemovalQueue.empty(); });
+            } else {
+                steps.push_back(Do(DealStillBoard));
+            }
+            steps.push_back(choose(c.cell));
+            steps.push_back(WaitSteps(30));
+            steps.push_back(Do([&] {
+                emptyAfter = EmptyCell;
+                scoreAfter = GameScore;
+                GameScore = 0;
+            }));
+            steps.push_back(LeaveTheGame());
+            steps.push_back(WaitForMode(ModeConfirm));
+            steps.push_back(ClickConfirmButton(LeaveButtons, LeaveQuestion, 1));
+            RunScript(steps);
+            PlayGame();
+            ASSERT_TRUE(ScriptFinished());
+            EXPECT_EQ(emptyAfter.column, c.emptyAfter.column);
+            EXPECT_EQ(emptyAfter.row, c.emptyAfter.row);
+            EXPECT_EQ(scoreAfter, c.blockFirst ? 1 : 0);
+        }
+    }
+}
+
+TEST_F(GameScreen, AHeldArrowMovesOneCellAFrameAndAHeldEnterNeverPlaysAgain) {
+    CellPos afterBurst{}, afterFresh{};
+    std::vector<CellPos> empties;
+    RunScript({WaitSteps(2), Do(DealStillBoard), Do([] { HarnessKey(KeyLeft); }), WaitSteps(2),
+               // Ten auto-repeats reach the game in one pump step, as after a slow frame: one cell.
+               Do([] {
+                   for (int k = 0; k < 10; ++k) HarnessKeyHeld(KeyLeft);
+               }),
+               WaitSteps(2), Do([&] { afterBurst = BoardCursor.cell; }),
+               // Fresh presses each count, up to the edge.
+               Do([] {
+                   for (int k = 0; k < 5; ++k) HarnessKey(KeyLeft);
+               }),
+               WaitSteps(2), Do([&] { afterFresh = BoardCursor.cell; }),
+               // (1, 4) is a move of three tokens; Enter held down plays it once, not back and forth.
+               Do([] { HarnessKey(KeyEnter); }), WaitSteps(1), Do([] {
+                   for (int k = 0; k < 10; ++k) HarnessKeyHeld(KeyEnter);
+               }),
+               WaitSteps(40), LeaveTheGame(), WaitForMode(ModeConfirm),
+               ClickConfirmButton(LeaveButtons, LeaveQuestion, 1)},
+              [&] {
+                  if (empties.empty() || empties.back().column != EmptyCell.column ||
+                      empties.back().row != EmptyCell.row)
+                      empties.push_back(EmptyCell);
+              });
+    PlayGame();
+    ASSERT_TRUE(ScriptFinished());
+    EXPECT_EQ(afterBurst.column, 3);
+    EXPECT_EQ(afterBurst.row, 4);
+    EXPECT_EQ(afterFresh.column, 1);
+    ASSERT_EQ(empties.size(), 2u);
+    EXPECT_EQ(empties[1].column, 1);
+    EXPECT_EQ(empties[1].row, 4);
+}
+
+TEST_F(GameScreen, TheHintShowsTheDemonstrationsCellForTwoSecondsAndNothingWithoutAPlan) {
+    // One move, (1, 4), makes a block of three here, and nothing better is in reach.
+    static const char* const OneHint[7] = {"56789A1", "89A1234", "1434967", "456.89A", "749A923", "A123456", "3456789"};
+    // No block within three moves.
+    static const char* const NoHint[7] = {"56789A1", "89A1234", "1234567", "456.89A", "789A123", "A123456", "3456789"};
+    CellGrid<int> boardBefore{}, boardDuring{};
+    CellPos hintShown{}, cursorThere{}, stillShown{}, afterwards{}, withoutPlan{};
+    double hintAsked = 0, hintEnded = 0;
+    int scoreDuring = -1;
+    bool placedWithoutPlan = true;
+    RunScript({WaitSteps(2), Do([&] {
+                   SetBoard(OneHint);
+                   boardBefore = Board;
+                   HarnessMouseMove(CellCentreX(7), CellCentreY(7));
+               }),
+               WaitSteps(2), Do([&] {
+                   HarnessKey(KeyH);
+                   hintAsked = RtClock();
+               }),
+               WaitSteps(3), Do([&] {
+                   hintShown = HoverCell;
+                   cursorThere = BoardCursor.cell;
+                   boardDuring = Board;
+                   scoreDuring = GameScore;
+               }),
+               // The mouse takes the highlight back; the hint stays its two seconds all the same.
+               Do([] { HarnessMouseMove(CellCentreX(6), CellCentreY(7)); }), WaitSteps(60),
+               Do([&] { stillShown = HoverCell; }),
+               [&] {
+                   if (HoverCell.column == 1 && HoverCell.row == 4) return false;
+                   hintEnded = RtClock();
+                   afterwards = HoverCell;
+                   return true;
+               },
+               Do([] {
+                   SetBoard(NoHint);
+                   ResetBoardCursor();
+                   HarnessKey(KeyH);
+               }),
+               WaitSteps(5), Do([&] {
+                   withoutPlan = HoverCell;
+                   placedWithoutPlan = BoardCursor.placed;
+               }),
+               LeaveTheGame(), WaitForMode(ModeConfirm), ClickConfirmButton(LeaveButtons, LeaveQuestion, 1)});
+    PlayGame();
+    ASSERT_TRUE(ScriptFinished());
+    EXPECT_EQ(hintShown.column, 1);
+    EXPECT_EQ(hintShown.row, 4);
+    EXPECT_EQ(cursorThere.column, 1);
+    EXPECT_EQ(cursorThere.row, 4);
+    EXPECT_EQ(boardDuring, boardBefore) << "the search leaves the board as it was";
+    EXPECT_EQ(scoreDuring, 0);
+    EXPECT_EQ(stillShown.column, 1);
+    EXPECT_NEAR(hintEnded - hintAsked, HintSeconds, 4 * Frame);
+    EXPECT_EQ(afterwards.column, 6) << "then the pointer's cell again";
+    EXPECT_EQ(afterwards.row, 7);
+    EXPECT_FALSE(placedWithoutPlan);
+    EXPECT_EQ(withoutPlan.column, 0) << "the keys hold the highlight, and the cursor has no cell yet";
 }
 
 } // namespace
