@@ -33,6 +33,7 @@ constexpr int KeyDownArrow = 40;
 constexpr int KeyDelete = 46;
 constexpr int KeyH = 'H';
 constexpr int KeyPad2 = 98, KeyPad4 = 100, KeyPad6 = 102, KeyPad8 = 104; // the keypad's arrows
+constexpr int KeyF11 = 122;
 constexpr int ShiftBit = 1;
 
 // Window message and wParam of "the window was maximised".

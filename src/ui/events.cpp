@@ -37,6 +37,11 @@ void SwitchFullScreen() {
     }
 }
 
+// Shift+Enter, and F11 as in most programs.
+bool IsFullScreenKey(int keyCode, int shift) {
+    return (keyCode == KeyEnter && (shift & ShiftBit)) || keyCode == KeyF11;
+}
+
 // The screens with a cursor take the actions of the keys; a key with a use for the cursor hands it the
 // highlight.
 void PressAction(Action action, bool repeat) {
@@ -70,7 +75,7 @@ void Win_1_Close(bool& cancel) {
 // The auto-repeat of a key held down never switches full screen, answers a box or ends the game-over picture:
 // only a fresh press does.
 void Win_1_KeyDown(int keyCode, int shift, bool repeat) {
-    if (!repeat && keyCode == KeyEnter && (shift & ShiftBit)) SwitchFullScreen();
+    if (!repeat && IsFullScreenKey(keyCode, shift)) SwitchFullScreen();
     switch (ScreenMode) {
     case ModeGame:
     case ModeDemo:

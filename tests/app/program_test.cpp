@@ -301,4 +301,35 @@ TEST_F(Program, FullScreenStartsAsLeftUnlessTheCommandLineSaysOtherwise) {
     }
 }
 
+TEST_F(Program, F11SwitchesFullScreenLikeShiftEnterAndAHeldKeySwitchesOnce) {
+    // Inputs: the key that switches. Expected: full screen after a press, still after its auto-repeats,
+    // framed again after the next press.
+    const struct {
+        const char* name;
+        int key, shift;
+    } cases[] = {{"Shift+Enter", KeyEnter, ShiftBit}, {"F11", KeyF11, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        HarnessReset();
+        int widthFull = 0, widthHeld = 0, widthBack = 0;
+        RunScript({WaitForMode(ModeMenu), WaitSteps(10), Do([&] { HarnessKey(c.key, c.shift); }), WaitSteps(10),
+                   Do([&] { widthFull = RtClientWidth(); }),
+                   // The hint box shows the first time only; a fresh key closes it.
+                   Do([] {
+                       if (ScreenMode == ModeConfirm) HarnessKey('A');
+                   }),
+                   WaitForMode(ModeMenu), Do([&] {
+                       for (int k = 0; k < 5; ++k) HarnessKeyHeld(c.key, c.shift);
+                   }),
+                   WaitSteps(10), Do([&] { widthHeld = RtClientWidth(); }),
+                   Do([&] { HarnessKey(c.key, c.shift); }), WaitSteps(10),
+                   Do([&] { widthBack = RtClientWidth(); }), ClickMenuItem(5)});
+        EXPECT_EQ(GameMain(), 0);
+        EXPECT_TRUE(ScriptFinished());
+        EXPECT_EQ(widthFull, RtScreenWidth());
+        EXPECT_EQ(widthHeld, RtScreenWidth());
+        EXPECT_EQ(widthBack, 1280);
+    }
+}
+
 } // namespace

@@ -34,6 +34,7 @@ TEST(Input, KeysBecomeActions) {
         {"Tab", KeyTab, 0, Action::Next},
         {"Shift+Tab", KeyTab, ShiftBit, Action::Previous},
         {"Space keeps its own uses", KeySpace, 0, Action::None},
+        {"F11", KeyF11, 0, Action::None},
         {"a letter", 'A', 0, Action::None},
         {"a key without a code", 0, 0, Action::None},
     };
