@@ -3,6 +3,7 @@
 #pragma once
 
 struct SDL_Window;
+union SDL_Event;
 
 SDL_Window* PlatformWindow();   // null before RtOpenWindow and after RtCloseWindow
 bool PlatformHeadless();        // tests: dummy video, software renderer, virtual clock, no frame pacing
@@ -17,3 +18,10 @@ void PlatformDisplayLost();
 bool PlatformDisplayGone();
 // Watches the window's display for the loss of the connection and for errors it reports (display_x11.cpp).
 void PlatformWatchDisplay(SDL_Window* window);
+
+// Gamepads (gamepads.cpp). PadsStart opens SDL's game controller interface once (a failure leaves the game
+// without pads) and sends every later press to press; PadsHandleEvent takes SDL's pad events; PadsRepeat,
+// called once per pump step, repeats the directions held down.
+void PadsStart(void (*press)(int button, bool repeat));
+void PadsHandleEvent(const SDL_Event& event);
+void PadsRepeat(double now);

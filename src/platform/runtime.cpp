@@ -222,6 +222,10 @@ void DeliverKey(int keyCode, int shift, bool repeat) {
     if (Handlers.keyDown) Handlers.keyDown(keyCode, shift, repeat);
 }
 
+void DeliverPadButton(int button, bool repeat) {
+    if (Handlers.padButton) Handlers.padButton(button, repeat);
+}
+
 void DeliverMouseDown(int button, int shift) {
     if (Handlers.mouseDown) Handlers.mouseDown(button, shift, MouseX, MouseY);
 }
@@ -314,7 +318,7 @@ void HandleSdlEvent(const SDL_Event& event) {
         DeliverMouseMove(event.button.x, event.button.y);
         DeliverMouseDown(MouseButton(event.button.button), ShiftState(SDL_GetModState()));
         break;
-    default: break;
+    default: PadsHandleEvent(event); break;
     }
 }
 
@@ -416,6 +420,7 @@ bool RtOpenWindow(const std::string& caption, int width, int height) {
         return false;
     }
     CatchQuitSignals();
+    PadsStart(DeliverPadButton);
     ClockStart = SDL_GetPerformanceCounter();
     if (Twin.on && width > 0 && height > 0) {
         Twin.width = Twin.normalWidth = width;
@@ -489,14 +494,19 @@ void RtPumpEvents() {
             Twin.queue.pop_front();
             HandleQueuedEvent(event);
         }
+        // Only the pads, virtual ones, come from SDL's own queue here.
         SDL_Event event;
-        while (SDL_PollEvent(&event))
+        while (SDL_PollEvent(&event)) {
             if (event.type == SDL_QUIT) QuitSignalled = true;
+            else PadsHandleEvent(event);
+        }
+        PadsRepeat(RtClock());
         Twin.clock += VirtualFrame;
         if (Twin.stepLimit >= 0 && Twin.steps >= Twin.stepLimit) QuitSignalled = true;
     } else if (!DisplayGone) {
         SDL_Event event;
         while (SDL_PollEvent(&event)) HandleSdlEvent(event);
+        PadsRepeat(RtClock());
     }
     RunDueTimer();
 }

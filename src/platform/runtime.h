@@ -16,6 +16,8 @@ struct RtHandlers {
     void (*keyPress)(int keyAscii) = nullptr; // one typed single-byte character
     void (*mouseDown)(int button, int shift, double x, double y) = nullptr;
     void (*mouseMove)(double x, double y) = nullptr; // the pointer moved to a new place
+    // A gamepad button went down (one of the Pad* codes below); repeat for a direction held down.
+    void (*padButton)(int button, bool repeat) = nullptr;
     void (*reSize)() = nullptr;                                       // the client area changed size
     void (*message)(int message, int wParam, int lParam) = nullptr;   // 5 / 2: the window was maximised
 };
@@ -35,6 +37,12 @@ constexpr int KeyH = 'H';
 constexpr int KeyPad2 = 98, KeyPad4 = 100, KeyPad6 = 102, KeyPad8 = 104; // the keypad's arrows
 constexpr int KeyF11 = 122;
 constexpr int ShiftBit = 1;
+
+// Gamepad buttons, whatever the pad's make: its face buttons by their place (A bottom, B right, X left, Y top),
+// Start and Back, and the four directions of the d-pad and of the left stick, which count alike.
+constexpr int PadA = 1, PadB = 2, PadX = 3, PadY = 4, PadStart = 5, PadBack = 6;
+constexpr int PadUp = 7, PadDown = 8, PadLeft = 9, PadRight = 10;
+constexpr int PadOther = 11; // shoulders, stick clicks and the rest
 
 // Window message and wParam of "the window was maximised".
 constexpr int MessageSize = 5;

@@ -37,3 +37,12 @@ void RtSetStepLimit(long steps);
 std::vector<RtRecordedBox>& RtRecordedBoxes();
 // As if the connection to the display broke.
 void RtLoseDisplay();
+
+// Virtual gamepads through SDL's virtual joysticks, seen by the game as any pad plugged in. Attach returns the
+// pad's number, or -1 when SDL has no pads. Changes reach the game at the next pump step's event polling (the
+// step's own when made from the step hook). A pad may lack its d-pad or its left stick; a button or stick it
+// lacks does nothing.
+int RtAttachVirtualPad(bool dpad, bool stick);
+void RtSetVirtualPadButton(int pad, int button, bool down); // button: a Pad* code of platform/runtime.h
+void RtSetVirtualPadStick(int pad, double x, double y);     // each -1 .. 1, y down
+void RtDetachVirtualPad(int pad);

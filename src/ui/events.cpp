@@ -106,6 +106,10 @@ void Win_1_KeyDown(int keyCode, int shift, bool repeat) {
     PressAction(KeyAction(keyCode, shift), repeat);
 }
 
+void Win_1_PadButton(int button, bool repeat) {
+    Win_1_KeyDown(PadButtonKey(button), 0, repeat);
+}
+
 void Win_1_KeyPress(int keyAscii) {
     if (ScreenMode == ModeNameEntry && keyAscii >= KeySpace) NameEdits.push_back({0, keyAscii});
 }
@@ -162,6 +166,7 @@ void InstallEventHandlers() {
     handlers.keyPress = Win_1_KeyPress;
     handlers.mouseDown = Win_1_MouseDown;
     handlers.mouseMove = Win_1_MouseMove;
+    handlers.padButton = Win_1_PadButton;
     handlers.reSize = Win_1_ReSize;
     handlers.message = Win_1_Message;
     RtSetHandlers(handlers);

@@ -48,6 +48,8 @@ void Win_1_KeyDown(int keyCode, int shift, bool repeat = false);
 void Win_1_KeyPress(int keyAscii);
 void Win_1_MouseDown(int button, int shift, double x, double y);
 void Win_1_MouseMove(double x, double y);
+// A gamepad button does what the key it stands for does (ui/input.h).
+void Win_1_PadButton(int button, bool repeat);
 void Win_1_ReSize();
 void Win_1_Message(int message, int wParam, int lParam);
 

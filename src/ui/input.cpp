@@ -1,4 +1,4 @@
-// Keys as actions.
+// Keys and pad buttons as actions.
 #include "ui/input.h"
 
 #include "platform/runtime.h"
@@ -18,6 +18,20 @@ Action KeyAction(int keyCode, int shift) {
     case KeyH: return Action::Hint;
     case KeyTab: return (shift & ShiftBit) ? Action::Previous : Action::Next;
     default: return Action::None;
+    }
+}
+
+int PadButtonKey(int button) {
+    switch (button) {
+    case PadA: return KeyEnter;
+    case PadB:
+    case PadStart: return KeyEscape;
+    case PadY: return KeyH;
+    case PadUp: return KeyUpArrow;
+    case PadDown: return KeyDownArrow;
+    case PadLeft: return KeyLeft;
+    case PadRight: return KeyRight;
+    default: return 0;
     }
 }
 

@@ -1,5 +1,6 @@
-// Keys as the few actions that the screens with a cursor ask for (move, choose, back, hint), and who shows the
-// highlight: the keyboard cursor or the mouse pointer.
+// Keys and gamepad buttons as the few actions that the screens with a cursor ask for (move, choose, back,
+// hint), and who shows the highlight: the keyboard cursor or the mouse pointer. A gamepad button stands for
+// the key of the same use, so a pad reaches every screen exactly as those keys do.
 #pragma once
 
 #include <vector>
@@ -9,6 +10,9 @@ enum class Action { None, Up, Down, Left, Right, Choose, Back, Hint, Next, Previ
 // Arrows and the keypad's arrows move, Enter chooses (Shift+Enter switches full screen instead), Escape goes
 // back, H asks for a hint, Tab and Shift+Tab go to the next and the previous button.
 Action KeyAction(int keyCode, int shift);
+// The key a gamepad button stands for: A Enter, B and Start Escape, Y H, the d-pad and stick the arrows; 0,
+// a key without a use of its own, for the other buttons.
+int PadButtonKey(int button);
 
 // One key or button press on a screen with a cursor, in the order pressed.
 struct ActionPress {

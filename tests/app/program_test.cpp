@@ -6,9 +6,13 @@
 #include "platform/runtime.h"
 #include "platform/runtime_headless.h"
 #include "rules/blocks.h"
+#include "rules/board.h"
+#include "scores/high_scores.h"
+#include "screen/board_cursor.h"
 #include "support/harness.h"
 #include "support/scenario.h"
 #include "ui/events.h"
+#include "ui/input.h"
 #include "ui/settings.h"
 
 #include <SDL_image.h>
@@ -21,6 +25,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <sstream>
 
@@ -298,6 +304,112 @@ TEST_F(Program, FullScreenStartsAsLeftUnlessTheCommandLineSaysOtherwise) {
         EXPECT_EQ(widthAtStart, c.fullScreen ? RtScreenWidth() : 800) << c.name;
         EXPECT_EQ(ParseSettings(ReadFile("settings.ini")).fullScreen, c.fullScreen)
             << c.name << ": the state the game was left in is kept";
+    }
+}
+
+// A device that plays without the mouse: the script steps of one press of the key or button for an action.
+struct Device {
+    const char* name;
+    std::function<void()> plugIn;
+    std::function<std::vector<ScriptStep>(Action)> tap;
+};
+
+int KeyFor(Action action) {
+    switch (action) {
+    case Action::Up: return KeyUpArrow;
+    case Action::Down: return KeyDownArrow;
+    case Action::Left: return KeyLeft;
+    case Action::Right: return KeyRight;
+    case Action::Choose: return KeyEnter;
+    case Action::Back: return KeyEscape;
+    default: return 0;
+    }
+}
+
+int PadButtonFor(Action action) {
+    switch (action) {
+    case Action::Up: return PadUp;
+    case Action::Down: return PadDown;
+    case Action::Left: return PadLeft;
+    case Action::Right: return PadRight;
+    case Action::Choose: return PadA;
+    case Action::Back: return PadB;
+    default: return PadOther;
+    }
+}
+
+std::vector<Device> Devices() {
+    auto pad = std::make_shared<int>(-1);
+    return {
+        {"keyboard", [] {},
+         [](Action action) { return std::vector<ScriptStep>{Do([action] { HarnessKey(KeyFor(action)); })}; }},
+        {"gamepad", [pad] { *pad = HarnessPadAttach(); },
+         [pad](Action action) {
+             // Down in one pump step, up in the next: a press and its release in one step would not be seen.
+             const int button = PadButtonFor(action);
+             return std::vector<ScriptStep>{Do([pad, button] { HarnessPadButton(*pad, button, true); }),
+                                            Do([pad, button] { HarnessPadButton(*pad, button, false); })};
+         }},
+    };
+}
+
+// The empty cell at (4, 4); the move of (5, 4) slides the 1 under the two 1s above it: a block of three.
+void DealOneMoveBlock() {
+    const char* const rows[7] = {"6789A23", "9A21456", "3451789", "678.123", "9A23456", "3456789", "6789A23"};
+    for (int row = 1; row <= 7; ++row) {
+        for (int column = 1; column <= 7; ++column) {
+            const char c = rows[row - 1][column - 1];
+            Board[column][row] = (c == '.') ? 0 : (c == 'A') ? 10 : c - '0';
+        }
+    }
+    EmptyCell = {4, 4};
+}
+
+TEST_F(Program, AWholeGameToTheScoreTableWithoutTheMouse) {
+    for (const Device& device : Devices()) {
+        SCOPED_TRACE(device.name);
+        HarnessReset();
+        EnterScratchGameFolder();
+        CellPos firstCursor{}, cursorAtMove{};
+        bool askedToLeave = false, named = false, tableShown = false;
+        std::vector<ScriptStep> steps = {Do(device.plugIn), WaitSteps(2)};
+        auto add = [&steps](std::vector<ScriptStep> more) {
+            for (ScriptStep& step : more) steps.push_back(std::move(step));
+        };
+        add(device.tap(Action::Choose)); // shortens the title like any key
+        add({WaitForMode(ModeMenu), WaitSteps(10)});
+        add(device.tap(Action::Down));
+        add(device.tap(Action::Choose));
+        add({[] { return ScreenMode == ModeGame && MenuChoice == 1; }, WaitSteps(10), Do(DealOneMoveBlock)});
+        add(device.tap(Action::Right));
+        add({WaitSteps(2), Do([&] { firstCursor = HoverCell; })});
+        add(device.tap(Action::Right));
+        add({WaitSteps(2), Do([&] { cursorAtMove = HoverCell; })});
+        add(device.tap(Action::Choose));
+        add({[] { return GameScore > 0; }, WaitSteps(10)});
+        add(device.tap(Action::Back));
+        add({WaitForMode(ModeConfirm), Do([&] { askedToLeave = true; }), WaitSteps(20)});
+        add(device.tap(Action::Right)); // the highlight on the first button, "Yes"
+        add(device.tap(Action::Choose));
+        add({WaitForMode(ModeNameEntry), Do([&] { named = true; }), WaitSteps(5)});
+        add(device.tap(Action::Choose)); // OK
+        add({WaitForMode(ModeScoreTable), Do([&] { tableShown = true; }), WaitSteps(5)});
+        add(device.tap(Action::Choose));
+        add({WaitForMode(ModeMenu), WaitSteps(10)});
+        add(device.tap(Action::Up)); // round to the last item, "Quit"
+        add(device.tap(Action::Choose));
+        RunScript(steps);
+        EXPECT_EQ(GameMain(), 0);
+        EXPECT_TRUE(ScriptFinished());
+        EXPECT_EQ(firstCursor.column, 4) << "the first arrow shows the cursor on the empty cell";
+        EXPECT_EQ(firstCursor.row, 4);
+        EXPECT_EQ(cursorAtMove.column, 5);
+        EXPECT_EQ(cursorAtMove.row, 4);
+        EXPECT_TRUE(askedToLeave);
+        EXPECT_TRUE(named);
+        EXPECT_TRUE(tableShown);
+        EXPECT_GT(HighScoreTable.score[1], 0);
+        EXPECT_LT(HarnessStep(), 60L * 60) << "ended by Quit, not by the harness's step limit";
     }
 }
 

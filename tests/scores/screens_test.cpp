@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <numbers>
 
@@ -414,6 +415,44 @@ TEST_F(Screens, NameEntryLabelReadsOnThePanel) {
     const double panel = luminance[luminance.size() / 2];
     EXPECT_GE(std::max(contrast(panel, luminance.front()), contrast(panel, luminance.back())), TextContrast)
         << "the label's strokes against the panel's middle tone";
+}
+
+TEST_F(Screens, APadsACloseTheTableAndTheHelpAndPressesTheNameEntrysOk) {
+    ASSERT_TRUE(StartUp());
+    const int pad = HarnessPadAttach();
+    ASSERT_GE(pad, 0);
+    constexpr long InputStep = 20, LateEnter = 60;
+    // Inputs: the screen and the pad's button, down at step 20 and up at 21. Expected: whether it ends the
+    // screen after one more frame; otherwise Enter at step 60 does.
+    const struct {
+        const char* name;
+        std::function<void()> visit;
+        int button;
+        bool ends;
+    } cases[] = {
+        {"score table, A", [] { ShowScoreTable(0); }, PadA, true},
+        {"score table, B", [] { ShowScoreTable(0); }, PadB, true},
+        {"score table, X", [] { ShowScoreTable(0); }, PadX, false},
+        {"help, A", ShowHelp, PadA, true},
+        {"help, B", ShowHelp, PadB, true},
+        {"name entry, A", [] { RunNameEntry(5); }, PadA, true},
+        {"name entry, B", [] { RunNameEntry(5); }, PadB, false},
+    };
+    for (const auto& c : cases) {
+        const long start = HarnessStep();
+        HarnessOnStep([start, pad, &c] {
+            const long step = HarnessStep() - start;
+            if (step == InputStep || step == InputStep + 1) HarnessPadButton(pad, c.button, step == InputStep);
+            if (step == LateEnter) HarnessKey(KeyEnter);
+        });
+        c.visit();
+        HarnessOnStep(nullptr);
+        EXPECT_EQ(HarnessStep() - start, c.ends ? InputStep + 1 : LateEnter + 1) << c.name;
+        EXPECT_EQ(ScreenMode, ModeGame) << c.name;
+    }
+    EXPECT_EQ(PlayerName, "Player") << "the pad typed nothing into the name";
+    HarnessPadDetach(pad);
+    ShutDown();
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 // Whole games through the headless harness and its virtual clock (1/60 s per pump step): moves, blocks,
 // flights into the vial, refills, the break, the question on leaving, the demonstration, and play with the
-// keyboard's cursor and the hint. Each test runs in a
+// keyboard's cursor, the hint and a gamepad. Each test runs in a
 // process of its own and starts the program's state anew.
 #include "app/program.h"
 #include "audio/music.h"
@@ -572,6 +572,25 @@ ScriptStep KeyTo(CellPos target) {
     };
 }
 
+// The same with a gamepad's d-pad and A, each button down in one pump step and up in the next.
+ScriptStep PadTo(const int& pad, CellPos target) {
+    auto down = std::make_shared<int>(0);
+    return [&pad, target, down] {
+        if (*down) {
+            HarnessPadButton(pad, *down, false);
+            const bool pressedA = *down == PadA;
+            *down = 0;
+            return pressedA;
+        }
+        const int arrow = BoardCursor.placed ? ArrowTowards(target) : KeyRight;
+        *down = arrow == KeyRight ? PadRight : arrow == KeyLeft ? PadLeft : arrow == KeyDownArrow ? PadDown
+                : arrow == KeyUpArrow                           ? PadUp
+                                                                : PadA;
+        HarnessPadButton(pad, *down, true);
+        return false;
+    };
+}
+
 ScriptStep LeaveTheGame() {
     return Do([] { HarnessKey(KeyEscape); });
 }
@@ -721,6 +740,40 @@ TEST_F(GameScreen, TheHintShowsTheDemonstrationsCellForTwoSecondsAndNothingWitho
     EXPECT_EQ(afterwards.row, 7);
     EXPECT_FALSE(placedWithoutPlan);
     EXPECT_EQ(withoutPlan.column, 0) << "the keys hold the highlight, and the cursor has no cell yet";
+}
+
+TEST_F(GameScreen, APadPlugsInMidGamePlaysAndStopsWhenUnpluggedWhileHeld) {
+    int pad = -1, second = -1;
+    int scoreAfterA = -1, rowAtUnplug = 0, rowLater = 0;
+    bool askedByStart = false, askedByB = false;
+    RunScript({WaitSteps(30), Do([&] { pad = HarnessPadAttach(); }), WaitSteps(2), Do([] { SetBoard(OneMoveBlock); }),
+               PadTo(pad, {5, 4}), [] { return GameScore > 0; }, Do([&] { scoreAfterA = GameScore; }),
+               // Hold the d-pad down: the cursor walks down at the pad's repeat; unplugged, it stops.
+               Do([&] { HarnessPadButton(pad, PadUp, true); }), WaitSteps(40), Do([&] {
+                   HarnessPadDetach(pad);
+                   rowAtUnplug = BoardCursor.cell.row;
+               }),
+               WaitSteps(60), Do([&] { rowLater = BoardCursor.cell.row; }),
+               // Another pad: Start asks to leave, B answers "no", and the game goes on.
+               Do([&] { second = HarnessPadAttach(); }), WaitSteps(2),
+               Do([&] { HarnessPadButton(second, PadStart, true); }), Do([&] { HarnessPadButton(second, PadStart, false); }),
+               WaitForMode(ModeConfirm), Do([&] { askedByStart = true; }), WaitSteps(20),
+               Do([&] { HarnessPadButton(second, PadB, true); }), Do([&] { HarnessPadButton(second, PadB, false); }),
+               WaitForMode(ModeGame), WaitSteps(5),
+               Do([&] { HarnessPadButton(second, PadB, true); }), Do([&] { HarnessPadButton(second, PadB, false); }),
+               WaitForMode(ModeConfirm), Do([&] {
+                   askedByB = true;
+                   GameScore = 0;
+               }),
+               ClickConfirmButton(LeaveButtons, LeaveQuestion, 1)});
+    PlayGame();
+    ASSERT_TRUE(ScriptFinished());
+    EXPECT_EQ(scoreAfterA, 1);
+    EXPECT_LT(rowAtUnplug, 4) << "the held d-pad moved the cursor up";
+    EXPECT_EQ(rowLater, rowAtUnplug);
+    EXPECT_TRUE(askedByStart);
+    EXPECT_TRUE(askedByB);
+    HarnessPadDetach(second);
 }
 
 } // namespace

@@ -89,3 +89,8 @@ void HarnessMaximise() { RtQueueEvent(MakeEvent(RtEvent::Kind::Maximise)); }
 const std::vector<RecordedBox>& HarnessBoxes() { return RtRecordedBoxes(); }
 
 bool HarnessSaveFrame(const std::string& path) { return D2SaveFramePng(path); }
+
+int HarnessPadAttach(bool dpad, bool stick) { return RtAttachVirtualPad(dpad, stick); }
+void HarnessPadButton(int pad, int button, bool down) { RtSetVirtualPadButton(pad, button, down); }
+void HarnessPadStick(int pad, double x, double y) { RtSetVirtualPadStick(pad, x, y); }
+void HarnessPadDetach(int pad) { RtDetachVirtualPad(pad); }

@@ -34,6 +34,15 @@ void HarnessMaximise();                                  // as the window manage
 
 const std::vector<RecordedBox>& HarnessBoxes();
 
+// Virtual gamepads (SDL's virtual joysticks), seen by the game as pads plugged in. Their changes reach the game
+// in the pump step whose step function makes them, or else the next one. Attach returns the pad's number, -1
+// when SDL offers no pads; a pad may lack its d-pad or its left stick. Buttons are the Pad* codes of
+// platform/runtime.h; the stick's x and y run from -1 to 1, y downwards.
+int HarnessPadAttach(bool dpad = true, bool stick = true);
+void HarnessPadButton(int pad, int button, bool down);
+void HarnessPadStick(int pad, double x, double y);
+void HarnessPadDetach(int pad);
+
 // The sound goes through OpenAL's loopback device, mixed one pump step at a time. While recording, the mix
 // (stereo 16-bit frames at 44100 Hz) is kept for the test to listen to.
 void HarnessRecordSound(bool on);

@@ -1,6 +1,6 @@
 // The confirmation box's buttons: a click answers with the button under it wherever the mouse rested before,
 // a click beside every button is dropped, an edge is not on a button, any key answers a one-button box, the
-// keyboard's cursor answers any box, and the close box never answers.
+// keyboard's and the gamepad's cursor answers any box, and the close box never answers.
 #include "ui/confirm_box.h"
 
 #include "platform/runtime.h"
@@ -181,6 +181,42 @@ TEST_F(Box, AKeyActsOnTheCursorWhereItWasAfterTheMouseTookTheHighlight) {
         steps);
     EXPECT_EQ(answer, 1);
     EXPECT_EQ(steps, 27);
+}
+
+TEST_F(Box, AGamepadMovesTheHighlightPressesWithAAndCancelsWithB) {
+    const int pad = HarnessPadAttach();
+    ASSERT_GE(pad, 0);
+    // Inputs: the pad's buttons, one every third pump step from step 20, each let go at the next step.
+    // Expected: the answer.
+    const struct {
+        const char* name;
+        std::vector<std::string> labels;
+        std::vector<int> buttons;
+        int answer;
+    } cases[] = {
+        {"right, A", {"Yes", "no"}, {PadRight, PadA}, 1},
+        {"left, A", {"Yes", "no"}, {PadLeft, PadA}, 2},
+        {"B", {"Yes", "no"}, {PadB}, 2},
+        {"Start", {"Yes", "Maybe", "no"}, {PadStart}, 3},
+        {"A closes a one-button box", {"Ok"}, {PadA}, 1},
+        {"X closes a one-button box", {"Ok"}, {PadX}, 1},
+    };
+    for (const auto& c : cases) {
+        long steps = 0;
+        EXPECT_EQ(Answer(
+                      c.labels,
+                      [&c, pad](long step) {
+                          const long k = (step - 20) / 3;
+                          if (step < 20 || k >= long(c.buttons.size())) return;
+                          const int button = c.buttons[std::size_t(k)];
+                          if ((step - 20) % 3 == 0) HarnessPadButton(pad, button, true);
+                          if ((step - 20) % 3 == 1) HarnessPadButton(pad, button, false);
+                      },
+                      steps),
+                  c.answer)
+            << c.name;
+    }
+    HarnessPadDetach(pad);
 }
 
 } // namespace

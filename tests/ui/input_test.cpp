@@ -1,4 +1,4 @@
-// Keys as actions, the auto-repeat that never runs ahead of the frames, the cursor that
+// Keys and gamepad buttons as actions, the auto-repeat that never runs ahead of the frames, the cursor that
 // goes round a row of items, and the handlers that hand the highlight to the keys or back to the mouse.
 #include "ui/input.h"
 
@@ -39,6 +39,31 @@ TEST(Input, KeysBecomeActions) {
         {"a key without a code", 0, 0, Action::None},
     };
     for (const auto& c : cases) EXPECT_EQ(KeyAction(c.key, c.shift), c.action) << c.name;
+}
+
+TEST(Input, PadButtonsStandForKeys) {
+    // Inputs: a gamepad button. Expected: the key it stands for and so its action.
+    const struct {
+        const char* name;
+        int button, key;
+        Action action;
+    } cases[] = {
+        {"A", PadA, KeyEnter, Action::Choose},
+        {"B", PadB, KeyEscape, Action::Back},
+        {"Start", PadStart, KeyEscape, Action::Back},
+        {"Y", PadY, KeyH, Action::Hint},
+        {"X", PadX, 0, Action::None},
+        {"Back", PadBack, 0, Action::None},
+        {"a shoulder", PadOther, 0, Action::None},
+        {"up", PadUp, KeyUpArrow, Action::Up},
+        {"down", PadDown, KeyDownArrow, Action::Down},
+        {"left", PadLeft, KeyLeft, Action::Left},
+        {"right", PadRight, KeyRight, Action::Right},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(PadButtonKey(c.button), c.key) << c.name;
+        EXPECT_EQ(KeyAction(PadButtonKey(c.button), 0), c.action) << c.name;
+    }
 }
 
 TEST(Input, OnlyOneAutoRepeatPerFrameAndNoneThatChooses) {
@@ -99,6 +124,7 @@ TEST(Input, AKeyHandsTheHighlightToTheCursorAndTheMouseTakesItBack) {
     } cases[] = {
         {"an arrow", [] { Win_1_KeyDown(KeyDownArrow, 0); }, true, 1},
         {"the mouse moves", [] { Win_1_MouseMove(10, 20); }, false, 0},
+        {"a pad's d-pad", [] { Win_1_PadButton(PadDown, false); }, true, 1},
         {"a click", [] { Win_1_MouseDown(1, 0, 10, 20); }, false, 0},
         {"Escape goes back but leaves the highlight", [] { Win_1_KeyDown(KeyEscape, 0); }, false, 1},
         {"a key without a use", [] { Win_1_KeyDown('Q', 0); }, false, 0},
@@ -115,6 +141,7 @@ TEST(Input, AKeyHandsTheHighlightToTheCursorAndTheMouseTakesItBack) {
         ScreenMode = mode;
         PendingActions.clear();
         Win_1_KeyDown(KeyDownArrow, 0);
+        Win_1_PadButton(PadA, false);
         EXPECT_TRUE(PendingActions.empty()) << mode;
     }
     SkipRequested = false;
