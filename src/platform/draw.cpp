@@ -250,6 +250,10 @@ bool FrameHidden = false;
 double CurrentOutline = 1;
 Transform CurrentTransform;
 
+// Headless runs only: the pictures the frame in progress put into the window's frame and those of the last
+// ended frame, for tests that measure where a screen's pictures lie.
+std::vector<D2PictureBox> FramePictures, LastFramePictures;
+
 // The rotation the call being rasterised was made under.
 bool Rotated = false;
 double RotationCos = 1, RotationSin = 0, RotationX = 0, RotationY = 0;
@@ -1128,6 +1132,12 @@ void FreeBitmapsOfTheFrame() {
         if (entry.used && entry.freeAtFrameEnd) FreeEntry(entry);
 }
 
+// Notes a picture put into the window's frame at its size there (its natural size when none is given).
+void NoteFramePicture(D2BitmapId bitmap, double x, double y, double w, double h) {
+    if (w == 0 || h == 0) D2BitmapSize(bitmap, false, w, h);
+    FramePictures.push_back({bitmap, x, y, x + w, y + h});
+}
+
 } // namespace
 
 // ---- What the platform's other files share ----
@@ -1298,7 +1308,13 @@ void D2EndFrame() {
         presented = true;
     }
     TextFrameDone();
+    std::swap(LastFramePictures, FramePictures);
+    FramePictures.clear();
     Pace(presented);
+}
+
+const std::vector<D2PictureBox>& D2LastFramePictures() {
+    return LastFramePictures;
 }
 
 void D2SetFrameSkipping(bool on) {
@@ -1426,6 +1442,7 @@ void D2BitmapSize(D2BitmapId bitmap, bool, double& width, double& height) {
 
 void D2Put(double x, double y, D2BitmapId bitmap, double w, double h, double opacity, double sx, double sy,
            double sw, double sh, int interpolation) {
+    if (PlatformHeadless() && RecordingInto == 0 && !CurrentTransform.rotated) NoteFramePicture(bitmap, x, y, w, h);
     if (Recording) {
         Record(PutOp{RefOf(bitmap), x, y, w, h, opacity, sx, sy, sw, sh, interpolation, CurrentTransform});
         return;

@@ -76,6 +76,14 @@ void D2BitmapSize(D2BitmapId bitmap, bool pixels, double& width, double& height)
 void D2Put(double x, double y, D2BitmapId bitmap, double w, double h, double opacity = 1, double sx = 0,
            double sy = 0, double sw = 0, double sh = 0, int interpolation = -1);
 
+// Headless runs only (tests): where the last ended frame put each picture into the window's frame, in order;
+// rotated puts are left out. Tests measure a screen's pictures by them.
+struct D2PictureBox {
+    D2BitmapId bitmap = 0;
+    double left = 0, top = 0, right = 0, bottom = 0;
+};
+const std::vector<D2PictureBox>& D2LastFramePictures();
+
 // kind 0: identity; kind 1: rotate by a degrees about (b, c). Applies to geometry fills and D2Put.
 void D2SetTransform(int kind, double a = 0, double b = 0, double c = 0);
 

@@ -161,6 +161,14 @@ bool PlayerLeaves() {
     return ConfirmBox(Tr("Leave the game ?"), {Tr("Yes"), Tr("no")}) == 1;
 }
 
+// The vial's width right of the board, its bottom at vialBottom. In a wide window the vial stops growing where
+// its mouth, a cell above it, would rise over the board.
+double VialWidthFor(const GameLayout& l, double vialBottom, double w) {
+    const double tallestVial = vialBottom - l.BoardTop - l.CellSize;
+    return std::max(MinSideWidth,
+                    std::min(w - (l.BoardLeft + l.BoardSize) - WindowMargin, tallestVial / VialAspect));
+}
+
 } // namespace
 
 GameLayout LayoutFor(int width, int height, double parchmentWidth, double parchmentHeight) {
@@ -174,13 +182,17 @@ GameLayout LayoutFor(int width, int height, double parchmentWidth, double parchm
     l.BoardTop = h / 2 - l.BoardSize / 2;
     l.CellsLeft = l.BoardLeft + CellsOffsetUnits * l.Scale;
     l.CellsTop = l.BoardTop + CellsOffsetUnits * l.Scale;
-    // In a wide window the vial stops growing where its mouth, a cell above it, would rise over the board.
-    const double tallestVial = l.BoardSize - l.CellSize;
-    l.VialWidth = std::max(MinSideWidth,
-                           std::min(w - (l.BoardLeft + l.BoardSize) - WindowMargin, tallestVial / VialAspect));
+    // The vial's bottom is level with the board's, unless the audio icons in the window's bottom-right corner
+    // would then lie over it: the vial then stands above them.
+    const double vialRight = l.BoardLeft + l.BoardSize + SideGap + VialWidthFor(l, l.BoardTop + l.BoardSize, w);
+    const TargetBox icons = AudioIconsArea(w, h);
+    double vialBottom = l.BoardTop + l.BoardSize;
+    if (vialRight > icons.left - SideGap / 2 && vialBottom > icons.top - SideGap / 2)
+        vialBottom = icons.top - SideGap / 2;
+    l.VialWidth = VialWidthFor(l, vialBottom, w);
     l.VialLeft = l.BoardLeft + l.BoardSize + SideGap;
     l.VialHeight = l.VialWidth * VialAspect;
-    l.VialTop = l.BoardTop + l.BoardSize - l.VialHeight;
+    l.VialTop = vialBottom - l.VialHeight;
     l.VialTokenSize = l.VialWidth * VialTokenUnits;
     l.VialEntryX = l.VialLeft + l.VialWidth / 2 - l.CellSize / 2;
     l.VialEntryY = l.VialTop - l.CellSize;

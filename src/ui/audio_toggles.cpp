@@ -16,15 +16,19 @@ namespace {
 constexpr double IconSize = 64; // on the screen, in a 1024 x 576 window
 constexpr double IconReferenceWidth = 1024, IconReferenceHeight = 576;
 constexpr double Margin = 5;
+constexpr double PulseOverhang = 0.05; // a hovered icon grows to 1.1 times its side, centred on its box
 
-// The icons' boxes for the window's size now: music in the corner, sound left of it. The side follows the
+// The icons' boxes for a window of this size: music in the corner, sound left of it. The side follows the
 // window as the texts do, 64 pixels at 1024 x 576, so a wide window's icons stay in proportion to its height.
-TargetBox IconBox(int icon) {
-    const double w = RtClientWidth(), h = RtClientHeight();
+TargetBox IconBoxIn(int icon, double w, double h) {
     const double e = IconSize * std::min(w / IconReferenceWidth, h / IconReferenceHeight);
     const double left = w - Margin - e - (icon == SoundIcon ? e + Margin : 0);
     const double top = h - Margin - e;
     return {left, top, left + e, top + e};
+}
+
+TargetBox IconBox(int icon) {
+    return IconBoxIn(icon, RtClientWidth(), RtClientHeight());
 }
 
 void DrawToggle(int icon, bool on, D2BitmapId picture) {
@@ -39,6 +43,12 @@ void DrawToggle(int icon, bool on, D2BitmapId picture) {
     PutTile(picture, on ? 0 : 1, box.left - pulse / 2, box.top - pulse / 2, e + pulse, e + pulse);
 }
 } // namespace
+
+TargetBox AudioIconsArea(double width, double height) {
+    const TargetBox sound = IconBoxIn(SoundIcon, width, height), music = IconBoxIn(MusicIcon, width, height);
+    const double overhang = (music.right - music.left) * PulseOverhang;
+    return {sound.left - overhang, music.top - overhang, music.right + overhang, music.bottom + overhang};
+}
 
 int AudioIconAt(double x, double y) {
     for (int icon : {MusicIcon, SoundIcon})

@@ -1,10 +1,15 @@
 // The music and sound icons in the bottom-right corner: drawn every frame, toggled by a click on them.
 #pragma once
 
+#include "ui/targets.h"
+
 constexpr int MusicIcon = 1, SoundIcon = 2;
 
 // The icon under a client point: MusicIcon, SoundIcon, or 0 for none (an icon's edge is not on it).
 int AudioIconAt(double x, double y);
+// Where the two icons may draw in a window of this client size, a hovered icon's pulse included: the game's
+// layout keeps the vial out of it.
+TargetBox AudioIconsArea(double width, double height);
 // Switches the music (MusicIcon) or the sound effects (SoundIcon); 0 does nothing.
 void ToggleAudioIcon(int icon);
 // Must be called inside a frame. The icon under the mouse pulses.

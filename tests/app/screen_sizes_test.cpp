@@ -12,6 +12,7 @@
 #include "support/screen_visits.h"
 #include "support/started_program.h"
 #include "support/text_layout.h"
+#include "ui/assets.h"
 #include "ui/audio_toggles.h"
 #include "ui/text_panels.h"
 
@@ -20,6 +21,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <tuple>
+#include <utility>
 
 namespace {
 
@@ -59,6 +62,11 @@ double TallestLine(const ScreenShot& shot) {
     return tallest;
 }
 
+const ScreenVisit& VisitNamed(const std::string& name) {
+    const std::vector<ScreenVisit>& visits = AllScreenVisits();
+    return *std::find_if(visits.begin(), visits.end(), [&](const ScreenVisit& visit) { return visit.name == name; });
+}
+
 } // namespace
 
 // One window size per test, so that the sizes run side by side.
@@ -75,6 +83,45 @@ TEST_P(EveryScreenAt, FitsItsTextsInTheWindowWithoutOverlap) {
         const std::vector<std::string> faults = TextLayoutFaults(shot.texts, size.width, size.height, shot.buttons);
         EXPECT_TRUE(faults.empty()) << Joined(faults);
     }
+}
+
+TEST_P(EveryScreenAt, KeepsTheGamesBoardVialAndIconsInTheWindowAndApart) {
+    // Inputs: a game with the mouse right of the board, so that the icons show. Expected: where the frame put
+    // the board, the vial's inside and glass and the two icons: each inside the window, the glass over the
+    // inside, and the board, the vial and the icons clear of one another. (The drawer slides under the board
+    // as it goes away, as it is meant to: its place at rest is the layout test's.)
+    const WindowSize size = GetParam();
+    ResizeWindowTo(size.width, size.height);
+    const ScreenShot shot = VisitNamed("game").visit("");
+    ASSERT_TRUE(shot.taken);
+    const struct {
+        const char* name;
+        D2BitmapId bitmap;
+    } pictures[] = {{"board", Bitmaps.board},         {"vial", Bitmaps.vial},
+                    {"vial's inside", Bitmaps.vialBack}, {"music icon", Bitmaps.musicIcon},
+                    {"sound icon", Bitmaps.soundIcon}};
+    std::vector<D2PictureBox> boxes;
+    for (const auto& picture : pictures) {
+        SCOPED_TRACE(picture.name);
+        const auto put = std::find_if(shot.pictures.begin(), shot.pictures.end(),
+                                      [&](const D2PictureBox& box) { return box.bitmap == picture.bitmap; });
+        ASSERT_NE(put, shot.pictures.end()) << "not drawn";
+        EXPECT_GE(put->left, 0);
+        EXPECT_GE(put->top, 0);
+        EXPECT_LE(put->right, size.width);
+        EXPECT_LE(put->bottom, size.height);
+        boxes.push_back(*put);
+    }
+    EXPECT_EQ(std::tie(boxes[1].left, boxes[1].top, boxes[1].right, boxes[1].bottom),
+              std::tie(boxes[2].left, boxes[2].top, boxes[2].right, boxes[2].bottom));
+    const auto apart = [&](int a, int b) {
+        return !Overlap(boxes[a].left, boxes[a].top, boxes[a].right, boxes[a].bottom, boxes[b].left, boxes[b].top,
+                        boxes[b].right, boxes[b].bottom);
+    };
+    const int board = 0, vial = 1, music = 3, sound = 4;
+    for (const auto& [a, b] : {std::pair{board, vial}, {board, music}, {board, sound}, {vial, music},
+                                {vial, sound}, {music, sound}})
+        EXPECT_TRUE(apart(a, b)) << pictures[a].name << " over " << pictures[b].name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, EveryScreenAt, ::testing::ValuesIn(Sizes),
@@ -134,9 +181,14 @@ TEST_F(ScreenSizes, TheGameKeepsBoardVialDrawerAndIconsInTheWindowAndApart) {
                              vial.bottom));
         EXPECT_FALSE(Overlap(board.left, board.top, board.right, board.bottom, drawer.left, drawer.top,
                              drawer.right, drawer.bottom));
-        // The icons sit in the window's bottom-right corner, clear of the board.
+        // The icons sit in the window's bottom-right corner, clear of the board and of the vial, a hovered
+        // icon's pulse included.
         EXPECT_EQ(AudioIconAt(size.width - 6, size.height - 6), MusicIcon);
         EXPECT_EQ(AudioIconAt(board.right - 1, board.bottom - 1), 0);
+        const TargetBox icons = AudioIconsArea(size.width, size.height);
+        for (const TargetBox& box : {board, vial})
+            EXPECT_FALSE(Overlap(box.left, box.top, box.right, box.bottom, icons.left, icons.top, icons.right,
+                                 icons.bottom));
     }
 }
 

@@ -10,15 +10,20 @@ TEST(LayoutFor, PlacesBoardVialAndDrawer) {
         int w, h;
         double scale, boardLeft, boardTop, vialWidth, vialTop, drawerWidth, drawerHeight;
     } cases[] = {
-        {"1280 x 720", 1280, 720, 700.0 / 374, 290, 10, 270, 350, 280, 560},
+        {"1280 x 720: the vial stands above the icons' row (80-pixel icons 5 from the edge, a pulse of 4, a gap of 5)",
+         1280, 720, 700.0 / 374, 290, 10, 270, 720 - 5 - 80 - 4 - 5 - 360, 280, 560},
         {"portrait: the board leaves the vial and the drawer a quarter of its width each", 400, 800,
          240.0 / 374, 80, 280, 60, 440, 70, 140},
-        {"tiny: the scale stays at 0.5, the sides at 3", 200, 150, 0.5, 6.5, -18.5, 3, 164.5, 3, 6},
+        {"tiny: the scale stays at 0.5, the sides at 3, the vial above 12.5-pixel icons", 200, 150, 0.5, 6.5, -18.5,
+         3, 150 - 5 - 12.5 - 0.625 - 5 - 4, 3, 6},
         {"square: the width sets the board", 500, 500, 460.0 / 1.5 / 374, 250 - 460.0 / 3, 250 - 460.0 / 3,
          250 - 460.0 / 3 - 20, 250 + 460.0 / 3 - (250 - 460.0 / 3 - 20) * 4 / 3, 250 - 460.0 / 3 - 10,
          2 * (250 - 460.0 / 3 - 10)},
         {"wide: the vial stops where its mouth would rise over the board, the drawer at the window's height",
          1920, 600, 580.0 / 374, 670, 10, (580 - 40 * 580.0 / 374) * 3 / 4, 10 + 40 * 580.0 / 374, 290, 580},
+        {"wide, the icons under the vial: it stands above them and narrows so its mouth stays over the board",
+         1400, 600, 580.0 / 374, 410, 10, (600 - 5 - 1.05 * 64 * 600 / 576 - 5 - 10 - 40 * 580.0 / 374) * 3 / 4,
+         10 + 40 * 580.0 / 374, 290, 580},
     };
     for (const auto& c : cases) {
         const GameLayout l = LayoutFor(c.w, c.h, 300, 600);
@@ -43,7 +48,7 @@ TEST(LayoutFor, DerivedFieldsAt1280x720) {
     EXPECT_NEAR(l.VialHeight, 360, 1e-9);
     EXPECT_NEAR(l.VialTokenSize, 29.7, 1e-9);
     EXPECT_NEAR(l.VialEntryX, 1135 - 40 * s / 2, 1e-9);
-    EXPECT_NEAR(l.VialEntryY, 350 - 40 * s, 1e-9);
+    EXPECT_NEAR(l.VialEntryY, 266 - 40 * s, 1e-9);
     EXPECT_NEAR(l.DrawerLeft, 5, 1e-9);
     EXPECT_NEAR(l.DrawerTop, 80, 1e-9);
     EXPECT_NEAR(l.ComingLeft, 290 + 108 * s, 1e-9);

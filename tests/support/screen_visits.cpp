@@ -26,11 +26,12 @@ constexpr double BannerCycle = 4;
 const std::string LongName = "WWWWWWWWWWWWWWWWWWWW"; // twenty of the widest letter
 const std::string LongDate = "31/12/2024, 23:59:59";
 
-// Takes the last presented frame's texts and the buttons given, and saves the frame when asked.
+// Takes the last presented frame's texts, pictures and the buttons given, and saves the frame when asked.
 ScriptStep Take(ScreenShot& shot, const std::string& savePng, std::vector<TargetBox (*)()> buttons = {}) {
     return Do([&shot, savePng, buttons] {
         shot.taken = true;
         shot.texts = D2LastFrameTexts();
+        shot.pictures = D2LastFramePictures();
         for (auto button : buttons) shot.buttons.push_back(button());
         if (!savePng.empty()) HarnessSaveFrame(savePng);
     });

@@ -3,6 +3,7 @@
 // a player would leave it. Used by the screen-size tests and the screens' contact sheet; needs StartUp().
 #pragma once
 
+#include "platform/draw.h"
 #include "platform/text.h"
 #include "ui/targets.h"
 
@@ -13,6 +14,7 @@ struct ScreenShot {
     bool taken = false;             // the screen ran until it had settled
     std::vector<D2TextBox> texts;   // as the text layer drew them
     std::vector<TargetBox> buttons; // pictures with no text under them (the OK buttons)
+    std::vector<D2PictureBox> pictures; // as the drawing layer put them
 };
 
 struct ScreenVisit {
