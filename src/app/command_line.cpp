@@ -1,6 +1,10 @@
 // The command line's few options and the texts it prints.
 #include "app/command_line.h"
 
+#include "platform/translation.h"
+
+#include <algorithm>
+
 #ifndef GLIMMER_VERSION
 #error "GLIMMER_VERSION: the game's version, set by the build from the project's version"
 #endif
@@ -30,19 +34,57 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     return line;
 }
 
+namespace {
+
+struct OptionLine {
+    const char* option;
+    const char* description;
+};
+constexpr OptionLine Options[] = {
+    {"--fullscreen", TrMark("start in full screen")},
+    {"--window", TrMark("start in a window")},
+    {"--help", TrMark("show this help and quit")},
+    {"--version", TrMark("show the version and quit")},
+};
+constexpr std::size_t OptionColumn = 14; // "  --fullscreen" and two blanks
+
+struct FileLine {
+    const char* label;
+    const char* path;
+};
+constexpr FileLine Files[] = {
+    {TrMark("High scores:"), "$XDG_DATA_HOME/glimmerflask/scores.dat (~/.local/share/glimmerflask/scores.dat)"},
+    {TrMark("Settings:"), "$XDG_CONFIG_HOME/glimmerflask/settings.ini (~/.config/glimmerflask/settings.ini)"},
+};
+
+// text and blanks up to width characters (one byte each in the game's Latin-1, before the conversion to
+// UTF-8), so columns line up in any language.
+std::string Padded(std::string text, std::size_t width) {
+    if (text.size() < width) text.append(width - text.size(), ' ');
+    return text;
+}
+
+} // namespace
+
 std::string UsageText() {
-    return "Usage: glimmerflask [--fullscreen | --window]\n"
-           "       glimmerflask --help | --version\n"
-           "A puzzle game: slide tokens into groups of three and keep the vial from breaking.\n"
-           "\n"
-           "  --fullscreen  start in full screen\n"
-           "  --window      start in a window\n"
-           "  --help        show this help and quit\n"
-           "  --version     show the version and quit\n"
-           "\n"
-           "Shift+Enter switches between the window and full screen while the game runs.\n"
-           "High scores: $XDG_DATA_HOME/glimmerflask/scores.dat (~/.local/share/glimmerflask/scores.dat)\n"
-           "Settings:    $XDG_CONFIG_HOME/glimmerflask/settings.ini (~/.config/glimmerflask/settings.ini)\n";
+    std::string text = Tr("Usage: glimmerflask [--fullscreen | --window]\n"
+                          "       glimmerflask --help | --version\n");
+    text += Tr("A puzzle game: slide tokens into groups of three and keep the vial from breaking.\n");
+    text += "\n";
+    for (const OptionLine& line : Options)
+        text += Padded(std::string("  ") + line.option, OptionColumn + 2) + Tr(line.description) + "\n";
+    text += "\n";
+    text += Tr("Shift+Enter or F11 switches between the window and full screen while the game runs.\n");
+    std::size_t labelWidth = 0;
+    for (const FileLine& line : Files) labelWidth = std::max(labelWidth, std::string(Tr(line.label)).size());
+    for (const FileLine& line : Files) text += Padded(Tr(line.label), labelWidth + 1) + line.path + "\n";
+    return Latin1ToUtf8(text);
+}
+
+std::string RefusalText(const std::string& argument) {
+    // The argument comes as the terminal gave it: it goes in after the translation's conversion.
+    const std::string refusal = Latin1ToUtf8(Tr("unrecognised argument '{argument}'"));
+    return "glimmerflask: " + FillIn(refusal, "argument", argument) + "\n" + UsageText();
 }
 
 std::string VersionText() {

@@ -1,5 +1,5 @@
 // The game's command line: --help, --version, and --fullscreen or --window for how this run starts.
-// Depends on nothing but the standard library.
+// Its texts are in the player's language, in UTF-8 for the terminal.
 #pragma once
 
 #include <optional>
@@ -18,5 +18,7 @@ struct CommandLine {
 // it holds; otherwise --help comes before --version, and either before playing.
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments);
 
-std::string UsageText();   // for --help on stdout, and on stderr after an argument not understood
+std::string UsageText();   // for --help on stdout
+// For stderr after an argument not understood: the refusal naming it, then the usage.
+std::string RefusalText(const std::string& argument);
 std::string VersionText(); // "glimmerflask 1.0.0\n"

@@ -33,8 +33,7 @@ int GameEntry(int argc, char** argv) {
         std::fputs(VersionText().c_str(), stdout);
         return 0;
     case CommandLine::Action::Refuse:
-        std::fprintf(stderr, "glimmerflask: unrecognised argument '%s'\n%s", line.refused.c_str(),
-                     UsageText().c_str());
+        std::fputs(RefusalText(line.refused).c_str(), stderr);
         return ExitUsage;
     case CommandLine::Action::Play:
         break;

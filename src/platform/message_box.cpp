@@ -91,21 +91,6 @@ void ShowAndWait(Uint32 flags, const std::string& title, const std::string& text
         shower.detach();
 }
 
-// The game's Latin-1 texts as the UTF-8 that SDL's message box and the terminal read.
-std::string Latin1ToUtf8(const std::string& text) {
-    std::string utf8;
-    for (const unsigned char c : text) {
-        constexpr unsigned char FirstTwoByte = 0x80;
-        if (c < FirstTwoByte) {
-            utf8.push_back(char(c));
-        } else {
-            utf8.push_back(char(0xC0 | (c >> 6)));
-            utf8.push_back(char(0x80 | (c & 0x3F)));
-        }
-    }
-    return utf8;
-}
-
 void Show(const Message& message) {
     // Nobody is asked to click anything once a signal or a lost display ends the program: stderr has it.
     if (PlatformHeadless() && !PlatformQuitSignalled()) {

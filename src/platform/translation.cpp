@@ -75,6 +75,20 @@ std::vector<std::string> LocaleFolderCandidates(const std::string& programFolder
     return {programFolder + "locale/", programFolder + "../share/locale/"};
 }
 
+std::string Latin1ToUtf8(const std::string& text) {
+    std::string utf8;
+    for (const unsigned char c : text) {
+        constexpr unsigned char FirstTwoByte = 0x80;
+        if (c < FirstTwoByte) {
+            utf8.push_back(char(c));
+        } else {
+            utf8.push_back(char(0xC0 | (c >> 6)));
+            utf8.push_back(char(0x80 | (c & 0x3F)));
+        }
+    }
+    return utf8;
+}
+
 void RtStartTranslations(const std::string& localeFolder) {
     const std::string languages = TranslationLanguages(std::getenv("LANGUAGE"), std::getenv("LC_ALL"),
                                                        std::getenv("LC_MESSAGES"), std::getenv("LANG"));

@@ -18,6 +18,9 @@ std::string FillIn(std::string text, const std::string& name, const std::string&
 // appended; any other stays as it is.
 std::string TrFile(const char* id, const std::string& file);
 
+// The game's Latin-1 texts as the UTF-8 that SDL's message box and the terminal read.
+std::string Latin1ToUtf8(const std::string& text);
+
 // The languages to look the texts up in, as gettext's LANGUAGE list, for the environment's values (null or
 // empty when unset). The messages locale is the first set of LC_ALL, LC_MESSAGES and LANG; when it is "C",
 // "POSIX", "C.<codeset>" or unset the player reads English, else LANGUAGE's list when set (gettext's own

@@ -1,5 +1,6 @@
 // The command line: what each argument list asks for, and the texts printed for --help and --version.
 #include "app/command_line.h"
+#include "support/languages.h"
 
 #include <gtest/gtest.h>
 
@@ -67,6 +68,37 @@ TEST(CommandLineTexts, UsageNamesEveryOptionAndVersionIsTheProgramAndANumber) {
     EXPECT_NE(number.front(), '.');
     EXPECT_EQ(number.find(".."), std::string::npos) << number;
     EXPECT_NE(number.back(), '.');
+}
+
+// The character column (not the byte) at which needle starts on its line of the UTF-8 text.
+long ColumnOf(const std::string& text, const std::string& needle) {
+    const std::size_t at = text.find(needle);
+    if (at == std::string::npos) return -1;
+    const std::size_t lineStart = text.rfind('\n', at) + 1; // npos + 1 is 0: the first line
+    return std::count_if(text.begin() + long(lineStart), text.begin() + long(at),
+                         [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
+}
+
+TEST(CommandLineTexts, UsageAndRefusalInThePlayersLanguageAsUtf8) {
+    // Inputs: French, then C. Expected: the texts translated and in UTF-8, the options and files named as
+    // they are typed, the columns aligned by characters, a refused argument shown as it was given.
+    const std::string nbsp = "\xC2\xA0";
+    StartWithLang("fr_FR.UTF-8");
+    const std::string usage = UsageText();
+    EXPECT_EQ(usage.rfind("Utilisation" + nbsp + ": glimmerflask [--fullscreen | --window]\n", 0), 0u) << usage;
+    EXPECT_NE(usage.find("  --fullscreen  d\xC3\xA9marrer en plein \xC3\xA9" "cran\n"), std::string::npos) << usage;
+    EXPECT_NE(usage.find("  --version     afficher la version et quitter\n"), std::string::npos) << usage;
+    EXPECT_EQ(ColumnOf(usage, "$XDG_DATA_HOME"), ColumnOf(usage, "$XDG_CONFIG_HOME")) << usage;
+    EXPECT_EQ(RefusalText("--\xC3\xA9t\xC3\xA9").rfind("glimmerflask: argument non reconnu \xC2\xAB" + nbsp +
+                                                        "--\xC3\xA9t\xC3\xA9" + nbsp + "\xC2\xBB\n" + usage, 0),
+              0u);
+
+    StartWithLang("C");
+    const std::string english = UsageText();
+    EXPECT_EQ(english.rfind("Usage: glimmerflask", 0), 0u);
+    EXPECT_NE(english.find("  --window      start in a window\n"), std::string::npos) << english;
+    EXPECT_EQ(ColumnOf(english, "$XDG_DATA_HOME"), ColumnOf(english, "$XDG_CONFIG_HOME")) << english;
+    EXPECT_EQ(RefusalText("--\xC3\xA9t\xC3\xA9"), "glimmerflask: unrecognised argument '--\xC3\xA9t\xC3\xA9'\n" + english);
 }
 
 } // namespace

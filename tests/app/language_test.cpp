@@ -9,27 +9,15 @@
 #include "scores/high_scores.h"
 #include "scores/name_entry.h"
 #include "support/harness.h"
+#include "support/languages.h"
 #include "support/scenario.h"
 #include "ui/events.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 
 namespace {
-
-std::string BuiltLocaleFolder() {
-    const char* gameDir = std::getenv("GLIMMER_GAME_DIR");
-    return gameDir ? std::string(gameDir) + "/locale/" : "locale/";
-}
-
-// As the game starts for a player whose only locale variable is LANG (null: unset).
-void StartWithLang(const char* lang) {
-    for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}) ::unsetenv(name);
-    if (lang) ::setenv("LANG", lang, 1);
-    RtStartTranslations(BuiltLocaleFolder());
-}
 
 bool Drew(const std::vector<D2TextBox>& texts, const std::string& text) {
     return std::any_of(texts.begin(), texts.end(), [&](const D2TextBox& drawn) { return drawn.text == text; });

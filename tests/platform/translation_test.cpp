@@ -1,25 +1,12 @@
 // The languages chosen from the environment, the catalogues found and read in the game's Latin-1, and the
 // placeholders the code fills in.
 #include "platform/translation.h"
+#include "support/languages.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 
 namespace {
-
-// The built catalogues: the game folder's "locale/".
-std::string BuiltLocaleFolder() {
-    const char* gameDir = std::getenv("GLIMMER_GAME_DIR");
-    return gameDir ? std::string(gameDir) + "/locale/" : "locale/";
-}
-
-// Starts the translations as the game does for a player whose only locale variable is LANG (null: unset).
-void StartWithLang(const char* lang) {
-    for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}) ::unsetenv(name);
-    if (lang) ::setenv("LANG", lang, 1);
-    RtStartTranslations(BuiltLocaleFolder());
-}
 
 TEST(TranslationLanguages, FollowTheLocaleAndEndInEnglish) {
     struct Case {
