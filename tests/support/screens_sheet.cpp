@@ -1,9 +1,11 @@
-// screens_sheet OUT.png: renders every screen headless at 640 x 360, 600 x 900, 1280 x 720 and 3840 x 2160
-// and lays the frames out on one picture for a person to look at: one row per screen (in the order of
-// AllScreenVisits, printed as it goes), one column per size, each frame shrunk to fit its cell.
+// screens_sheet OUT.png [LANG]: renders every screen headless at 640 x 360, 600 x 900, 1280 x 720 and
+// 3840 x 2160 in the language a player with that LANG reads (C, English, when none is given) and lays the
+// frames out on one picture for a person to look at: one row per screen (in the order of AllScreenVisits,
+// printed as it goes), one column per size, each frame shrunk to fit its cell.
 #include "app/program.h"
 #include "support/harness.h"
 #include "support/scenario.h"
+#include "support/languages.h"
 #include "support/screen_visits.h"
 
 #include <SDL.h>
@@ -39,11 +41,12 @@ bool PasteInto(SDL_Surface* sheet, const std::string& path, int column, int row)
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: screens_sheet OUT.png\n");
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: screens_sheet OUT.png [LANG]\n");
         return 2;
     }
     const std::filesystem::path out = std::filesystem::absolute(argv[1]);
+    StartWithLang(argc == 3 ? argv[2] : "C");
     const std::string folder = EnterScratchGameFolder();
     HarnessBegin(1280, 720);
     if (!StartUp()) return 1;
