@@ -16,10 +16,11 @@ constexpr int NearlyClear = 8; // a corner this faint shows no edge when the pic
 struct PictureCase {
     const char* name;
     int width, height;
-    Edges edges; // what the four corner pixels must be
+    int tiles;   // square tiles side by side in a sheet; 1 for a single picture
+    Edges edges; // what the four corner pixels of each tile must be
 };
 
-// Corners of every 64 x 64 cell of a sheet (or of the whole picture when it is one cell).
+// Corners of every cell of a sheet (or of the whole picture when it is one cell).
 void ExpectCellCorners(const Picture& picture, int cellWidth, Edges edges, const char* name) {
     for (int left = 0; left < picture.width; left += cellWidth)
         for (const auto& [x, y] : {std::pair{left, 0},
@@ -42,25 +43,38 @@ double Luminance(const uint8_t* pixel) {
 } // namespace
 
 TEST(Pictures, SizesAndTransparencyMatchWhatTheGameDraws) {
+    // Token and icon sheets in tiles of 128 pixels (a 3840 x 2160 window shows a cell at 224): the most the
+    // memory goal allows.
     const PictureCase cases[] = {
-        {"jetons.png", 640, 64, Edges::Transparent},     {"jetonslight.png", 640, 64, Edges::Transparent},
-        {"shadow.png", 64, 64, Edges::Transparent},      {"plateau.png", 748, 748, Edges::Transparent},
-        {"star.png", 128, 128, Edges::Transparent},      {"highlight.png", 96, 96, Edges::Transparent},
-        {"highlightX.png", 96, 96, Edges::Transparent},  {"music.png", 128, 64, Edges::Transparent},
-        {"sound.png", 128, 64, Edges::Transparent},      {"parchemin.png", 300, 480, Edges::Transparent},
-        {"fiole.png", 300, 400, Edges::Transparent},     {"fioleback.png", 300, 400, Edges::Transparent},
-        {"metal.png", 512, 512, Edges::Opaque},          {"cadre.png", 96, 96, Edges::Any},
-        {"gameover.png", 600, 200, Edges::Transparent},  {"orion.png", 1600, 900, Edges::Opaque},
-        {"ok.png", 128, 128, Edges::Transparent},        {"goldcup.png", 256, 256, Edges::Transparent},
-        {"silvercup.png", 256, 256, Edges::Transparent}, {"bronzecup.png", 256, 256, Edges::Transparent},
-        {"gobelet.png", 256, 256, Edges::Transparent},   {"glimmerflask.png", 1600, 400, Edges::Transparent},
+        {"jetons.png", 1280, 128, 10, Edges::Transparent},
+        {"jetonslight.png", 1280, 128, 10, Edges::Transparent},
+        {"shadow.png", 64, 64, 1, Edges::Transparent},
+        {"plateau.png", 748, 748, 1, Edges::Transparent},
+        {"star.png", 128, 128, 1, Edges::Transparent},
+        {"highlight.png", 96, 96, 1, Edges::Transparent},
+        {"highlightX.png", 96, 96, 1, Edges::Transparent},
+        {"music.png", 256, 128, 2, Edges::Transparent},
+        {"sound.png", 256, 128, 2, Edges::Transparent},
+        {"parchemin.png", 300, 480, 1, Edges::Transparent},
+        {"fiole.png", 300, 400, 1, Edges::Transparent},
+        {"fioleback.png", 300, 400, 1, Edges::Transparent},
+        {"metal.png", 512, 512, 1, Edges::Opaque},
+        {"cadre.png", 96, 96, 1, Edges::Any},
+        {"gameover.png", 600, 200, 1, Edges::Transparent},
+        {"orion.png", 1600, 900, 1, Edges::Opaque},
+        {"ok.png", 128, 128, 1, Edges::Transparent},
+        {"goldcup.png", 256, 256, 1, Edges::Transparent},
+        {"silvercup.png", 256, 256, 1, Edges::Transparent},
+        {"bronzecup.png", 256, 256, 1, Edges::Transparent},
+        {"gobelet.png", 256, 256, 1, Edges::Transparent},
+        {"glimmerflask.png", 1600, 400, 1, Edges::Transparent},
     };
     for (const PictureCase& c : cases) {
         const Picture picture = LoadPicture(c.name);
         ASSERT_EQ(picture.width, c.width) << c.name;
         ASSERT_EQ(picture.height, c.height) << c.name;
-        const bool sheet = c.height == 64 && c.width > 64;
-        ExpectCellCorners(picture, sheet ? 64 : picture.width, c.edges, c.name);
+        ASSERT_EQ(picture.width, c.tiles * (c.tiles > 1 ? picture.height : picture.width)) << c.name;
+        ExpectCellCorners(picture, picture.width / c.tiles, c.edges, c.name);
     }
 }
 
@@ -136,9 +150,11 @@ TEST(Pictures, BoardLeavesOnlyTheComingRowWindowOpen) {
 TEST(Pictures, TokensDifferInShapeAndLitOnesShine) {
     const Picture plain = LoadPicture("jetons.png");
     const Picture lit = LoadPicture("jetonslight.png");
-    ASSERT_EQ(plain.width, 640);
-    ASSERT_EQ(lit.width, 640);
-    constexpr int Tile = 64;
+    const int Tile = plain.height;
+    ASSERT_EQ(plain.width, 10 * Tile);
+    ASSERT_EQ(lit.width, plain.width);
+    ASSERT_EQ(lit.height, Tile);
+    const int glowArea = Tile * Tile / 40; // 100 pixels of a 64-pixel tile: the halo's least reach
     constexpr double MostOverlap = 0.85;
     auto solid = [&](const Picture& sheet, int type, int x, int y) {
         return AlphaAt(sheet, type * Tile + x, y) > 160;
@@ -167,7 +183,7 @@ TEST(Pictures, TokensDifferInShapeAndLitOnesShine) {
                 litLight += Luminance(PixelAt(lit, type * Tile + x, y));
             }
         EXPECT_GT(litLight / solidCount, plainLight / solidCount + 10) << "token " << type + 1;
-        EXPECT_GT(litCovered, plainCovered + 100) << "token " << type + 1 << " has no glow";
+        EXPECT_GT(litCovered, plainCovered + glowArea) << "token " << type + 1 << " has no glow";
     }
 }
 
@@ -222,15 +238,16 @@ TEST(Pictures, PanelFrameAndShadowKeepTheFixedLabelColoursLegible) {
 TEST(Pictures, AudioIconsShowTwoDifferentStates) {
     for (const char* name : {"music.png", "sound.png"}) {
         const Picture icon = LoadPicture(name);
-        ASSERT_EQ(icon.width, 128) << name;
+        const int cell = icon.height;
+        ASSERT_EQ(icon.width, 2 * cell) << name;
         double difference = 0;
-        for (int y = 0; y < 64; ++y)
-            for (int x = 0; x < 64; ++x)
+        for (int y = 0; y < cell; ++y)
+            for (int x = 0; x < cell; ++x)
                 for (int k = 0; k < 4; ++k)
-                    difference += std::abs(PixelAt(icon, x, y)[k] - PixelAt(icon, x + 64, y)[k]);
-        EXPECT_GT(difference / (64 * 64 * 4), 15) << name;
-        EXPECT_GT(AlphaAt(icon, 32, 32), 200) << name << " on";
-        EXPECT_GT(AlphaAt(icon, 96, 32), 200) << name << " off";
+                    difference += std::abs(PixelAt(icon, x, y)[k] - PixelAt(icon, x + cell, y)[k]);
+        EXPECT_GT(difference / (cell * cell * 4), 15) << name;
+        EXPECT_GT(AlphaAt(icon, cell / 2, cell / 2), 200) << name << " on";
+        EXPECT_GT(AlphaAt(icon, cell * 3 / 2, cell / 2), 200) << name << " off";
     }
 }
 
