@@ -223,6 +223,7 @@ bool SoftwareRenderer = false;
 void (*GlFlush)() = nullptr;
 Scratch BlendScratch;  // software renderer: copies of pictures with transparency, opacity folded in
 Scratch OpaqueScratch; // software renderer: copies of opaque pictures, blended with one alpha
+Scratch EdgeScratch;   // software renderer: a render target for scaled copies reaching past the edges
 std::vector<ScaledCopy> ScaledCopies;   // software renderer: scaled copies asked for more than once
 std::vector<ScaledKey> ScaledAskedOnce; // and the last ones asked for once
 long ScaledCopyPixels = 0;
@@ -292,6 +293,19 @@ void DrawIntoTexture(SDL_Texture* texture, int width, int height) {
 
 void DrawIntoFrame() {
     DrawIntoTexture(FrameTexture, FrameWidth, FrameHeight);
+}
+
+// Gives SDL the clip of what drawing goes into now.
+void ClipToDrawArea() {
+    const bool whole =
+        DrawArea.x == 0 && DrawArea.y == 0 && DrawArea.w == TargetWidth && DrawArea.h == TargetHeight;
+    if (whole) {
+        SDL_RenderSetClipRect(Renderer, nullptr);
+        return;
+    }
+    // An empty clip still clips: SDL would take a zero-sized rectangle for no clip at all.
+    const SDL_Rect nothing = {-1, -1, 1, 1};
+    SDL_RenderSetClipRect(Renderer, DrawArea.w > 0 && DrawArea.h > 0 ? &DrawArea : &nothing);
 }
 
 // A target bitmap's texture, cleared to transparent black; drawing goes on into whatever it went into.
@@ -680,11 +694,12 @@ void DropScratch(Scratch& scratch) {
     scratch = {};
 }
 
-bool EnsureScratch(Scratch& scratch, Uint32 format, int width, int height) {
+bool EnsureScratch(Scratch& scratch, Uint32 format, int width, int height,
+                   int access = SDL_TEXTUREACCESS_STREAMING) {
     if (scratch.texture && width <= scratch.width && height <= scratch.height) return true;
     const int newWidth = std::max(width, scratch.width), newHeight = std::max(height, scratch.height);
     DropScratch(scratch);
-    scratch.texture = SDL_CreateTexture(Renderer, format, SDL_TEXTUREACCESS_STREAMING, newWidth, newHeight);
+    scratch.texture = SDL_CreateTexture(Renderer, format, access, newWidth, newHeight);
     if (!scratch.texture) return false;
     scratch.width = newWidth;
     scratch.height = newHeight;
@@ -871,6 +886,42 @@ bool PutThroughScratch(BitmapEntry& entry, const SDL_Rect& source, double x, dou
     return true;
 }
 
+// SDL's software renderer scales a copy whose target rectangle reaches past the target's edges into a
+// temporary surface of the copy's whole size, zeroed, and blends that in: for the backdrop blown up to a
+// window of odd size, a full-window allocation, fresh pages and a free in every drawn frame. The same two
+// steps through a kept render target: the source scaled there with nothing blended, then copied 1:1 with
+// the picture's opacity and blend mode, as SDL would blend its temporary surface. False when SDL itself
+// would not take that way (the copy lies within the target or is not scaled) or the kept target cannot.
+bool ScaleThroughEdgeScratch(BitmapEntry& entry, const SDL_Rect& source, const SDL_FRect& to,
+                             SDL_BlendMode blend, Uint8 alpha) {
+    // The whole-pixel rectangle SDL's software renderer makes of a float one.
+    const SDL_Rect target = {int(to.x), int(to.y), int(to.w), int(to.h)};
+    const bool scaled = target.w != source.w || target.h != source.h;
+    const bool pastEdge = target.x < 0 || target.y < 0 || target.x + target.w > TargetWidth ||
+                          target.y + target.h > TargetHeight;
+    Uint32 format = 0;
+    if (!SoftwareRenderer || !scaled || !pastEdge || target.w <= 0 || target.h <= 0 ||
+        target.w > LargestScratchFactor * TargetWidth || target.h > LargestScratchFactor * TargetHeight ||
+        SDL_QueryTexture(entry.texture, &format, nullptr, nullptr, nullptr) != 0 ||
+        format != SDL_PIXELFORMAT_ARGB8888 ||
+        !EnsureScratch(EdgeScratch, format, target.w, target.h, SDL_TEXTUREACCESS_TARGET))
+        return false;
+    SDL_Texture* drawingInto = SDL_GetRenderTarget(Renderer);
+    const SDL_Rect whole = {0, 0, target.w, target.h};
+    SDL_SetRenderTarget(Renderer, EdgeScratch.texture);
+    SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_NONE);
+    SDL_SetTextureAlphaMod(entry.texture, 255);
+    SDL_RenderCopy(Renderer, entry.texture, &source, &whole);
+    SDL_SetTextureBlendMode(entry.texture, blend);
+    SDL_SetTextureAlphaMod(entry.texture, alpha);
+    SDL_SetRenderTarget(Renderer, drawingInto);
+    ClipToDrawArea(); // SDL drops the clip when the target changes
+    SDL_SetTextureBlendMode(EdgeScratch.texture, blend);
+    SDL_SetTextureAlphaMod(EdgeScratch.texture, alpha);
+    SDL_RenderCopy(Renderer, EdgeScratch.texture, &whole, &target);
+    return true;
+}
+
 // Waits for the next frame's time, unless presenting the frame already waited for the display's refresh.
 void Pace(bool presented) {
     if (PlatformHeadless()) return;
@@ -960,7 +1011,9 @@ void PutNow(BitmapEntry* entry, double x, double y, double w, double h, double o
             SDL_SetTextureAlphaMod(entry->texture, alpha);
             if (copied) SDL_SetTextureBlendMode(entry->texture, SDL_BLENDMODE_NONE);
             const SDL_FRect target = {float(x), float(y), float(w), float(h)};
-            SDL_RenderCopyF(Renderer, entry->texture, &source, &target);
+            const SDL_BlendMode blend = copied ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+            if (!ScaleThroughEdgeScratch(*entry, source, target, blend, alpha))
+                SDL_RenderCopyF(Renderer, entry->texture, &source, &target);
             if (copied) SDL_SetTextureBlendMode(entry->texture, SDL_BLENDMODE_BLEND);
             return;
         }
@@ -1026,9 +1079,7 @@ void ClipNow(int left, int top, int right, int bottom) {
     const SDL_Rect target = {0, 0, TargetWidth, TargetHeight};
     const SDL_Rect clip = {left, top, std::max(right - left, 0), std::max(bottom - top, 0)};
     if (!SDL_IntersectRect(&clip, &target, &DrawArea)) DrawArea = {};
-    // An empty clip still clips: SDL would take a zero-sized rectangle for no clip at all.
-    const SDL_Rect nothing = {-1, -1, 1, 1};
-    SDL_RenderSetClipRect(Renderer, DrawArea.w > 0 && DrawArea.h > 0 ? &DrawArea : &nothing);
+    ClipToDrawArea();
 }
 
 void ClearFrameNow(std::uint32_t clearColour) {
@@ -1197,6 +1248,7 @@ void PlatformWindowGone() {
     FrameTexture = nullptr;
     DropScratch(BlendScratch);
     DropScratch(OpaqueScratch);
+    DropScratch(EdgeScratch);
     while (!ScaledCopies.empty()) DropScaledCopy(ScaledCopies.begin());
     ScaledAskedOnce.clear();
     // Destroying an OpenGL renderer talks to the display; without it SDL's window keeps the renderer to the end.

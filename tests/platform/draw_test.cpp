@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 
@@ -608,6 +609,119 @@ TEST_F(Draw, AClipKeepsDrawingInsideItUntilItEnds) {
             }
     }
     D2FreeBitmap(target);
+}
+
+// 16 x 16 pixels of colours and transparencies that change at every pixel, so that any difference in how a
+// copy is filtered or blended shows.
+constexpr int TileSide = 16;
+std::uint32_t TileColour(int x, int y) {
+    return std::uint32_t(150 + 6 * x) << 24 | std::uint32_t(16 * x) << 16 | std::uint32_t(16 * y) << 8 |
+           std::uint32_t(8 * (x + y));
+}
+
+D2BitmapId Tile() {
+    static D2BitmapId bitmap = D2Bitmap(WritePng("tile.png", TileSide, TileSide, TileColour));
+    return bitmap;
+}
+
+// A target bitmap cleared to a colour and covered by the tile, put scaled into the frame (inside a clip when
+// it has one), then a faint box over the whole frame.
+struct TargetPut {
+    const char* what;
+    int targetWidth, targetHeight;
+    std::uint32_t clear; // an alpha byte of 0 counts as opaque
+    double x, y, w, h, opacity;
+    int interpolation;
+    SDL_Rect clip; // none when empty
+};
+constexpr std::uint32_t FaintGreen = 0x4000FF00;
+
+void DrawTargetPut(const TargetPut& c) {
+    const D2BitmapId target = D2TargetBitmap(c.targetWidth, c.targetHeight);
+    ASSERT_TRUE(D2DrawInto(target, c.clear));
+    for (int y = 0; y < c.targetHeight; y += TileSide)
+        for (int x = 0; x < c.targetWidth; x += TileSide) D2Put(x, y, Tile(), 0, 0, 1, 0, 0, 0, 0, 1);
+    D2SetRT(D2WindowTarget);
+    if (c.clip.w > 0) D2ClipTo(c.clip.x, c.clip.y, c.clip.x + c.clip.w, c.clip.y + c.clip.h);
+    D2Put(c.x, c.y, target, c.w, c.h, c.opacity, 0, 0, 0, 0, c.interpolation);
+    D2DefLine(0);
+    D2PBox(-10, -10, Width + 10, Height + 10, D2Brush(FaintGreen));
+    D2EndFrame();
+    D2FreeBitmap(target);
+}
+
+// The same drawn by SDL's software renderer with its own calls, each copy a single SDL_RenderCopyF.
+FramePixels SdlsOwnTargetPut(const TargetPut& c) {
+    FramePixels frame = {Width, Height, std::vector<std::uint32_t>(std::size_t(Width) * Height)};
+    SDL_Surface* window = SDL_CreateRGBSurfaceWithFormat(0, Width, Height, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(window);
+    auto texture = [renderer](int access, int w, int h) {
+        return SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, access, w, h);
+    };
+    SDL_Texture* frameTexture = texture(SDL_TEXTUREACCESS_TARGET, Width, Height);
+    SDL_Texture* target = texture(SDL_TEXTUREACCESS_TARGET, c.targetWidth, c.targetHeight);
+    SDL_Texture* tile = texture(SDL_TEXTUREACCESS_STREAMING, TileSide, TileSide);
+    std::vector<std::uint32_t> tilePixels;
+    for (int y = 0; y < TileSide; ++y)
+        for (int x = 0; x < TileSide; ++x) tilePixels.push_back(TileColour(x, y));
+    SDL_UpdateTexture(tile, nullptr, tilePixels.data(), TileSide * 4);
+    SDL_SetTextureBlendMode(tile, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderTarget(renderer, target);
+    const Uint8 clearAlpha = c.clear >> 24 == 0 ? 255 : Uint8(c.clear >> 24);
+    SDL_SetRenderDrawColor(renderer, Uint8(c.clear >> 16), Uint8(c.clear >> 8), Uint8(c.clear), clearAlpha);
+    SDL_RenderClear(renderer);
+    for (int y = 0; y < c.targetHeight; y += TileSide)
+        for (int x = 0; x < c.targetWidth; x += TileSide) {
+            const SDL_Rect at = {x, y, TileSide, TileSide};
+            SDL_RenderCopy(renderer, tile, nullptr, &at);
+        }
+    SDL_SetRenderTarget(renderer, frameTexture);
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    if (c.clip.w > 0) SDL_RenderSetClipRect(renderer, &c.clip);
+    const Uint8 alpha = Uint8(std::lround(255 * c.opacity));
+    SDL_SetTextureScaleMode(target, c.interpolation == 0 ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    SDL_SetTextureAlphaMod(target, alpha);
+    const bool copied = clearAlpha == 255 && alpha == 255;
+    SDL_SetTextureBlendMode(target, copied ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    const SDL_Rect source = {0, 0, c.targetWidth, c.targetHeight};
+    const SDL_FRect to = {float(c.x), float(c.y), float(c.w), float(c.h)};
+    SDL_RenderCopyF(renderer, target, &source, &to);
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer, 0, 255, 0, FaintGreen >> 24);
+    const SDL_FRect everything = {-10, -10, Width + 20, Height + 20};
+    SDL_RenderFillRectF(renderer, &everything);
+    SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, frame.argb.data(), Width * 4);
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(window);
+    return frame;
+}
+
+TEST_F(Draw, ATargetBitmapPutScaledShowsWhatSdlsOwnCopyShowsAlsoPastTheFrameEdges) {
+    const TargetPut cases[] = {
+        {"the backdrop at an odd window size: blown up twice, a pixel past the right and bottom edges",
+         Width / 2 + 1, Height / 2 + 1, 0, 0, 0, Width + 2, Height + 2, 1, 1, {}},
+        {"faded, half transparent, past the left edge", 40, 20, 0x40FF0000, -30, 10, 120, 60, 0.6, 1, {}},
+        {"opaque, nearest neighbour, past the top and bottom edges", 16, 16, White, 50, -20, 64, 140, 1, 0,
+         {}},
+        {"shrunk, at a fractional place and size, past the right edge", 120, 60, 0x80FF0000, 130.6, 20.3,
+         90.7, 45.2, 0.9, 1, {}},
+        {"faded, past the right and bottom edges, inside a clip", Width / 2 + 1, Height / 2 + 1, 0, 0, 0,
+         Width + 2, Height + 2, 0.7, 1, {30, 20, 120, 70}},
+        {"inside the frame", 40, 20, 0x40FF0000, 20.5, 10.5, 100.2, 50.7, 0.5, 1, {}},
+    };
+    for (const TargetPut& c : cases) {
+        D2BeginFrame(D2WindowTarget, 0);
+        DrawTargetPut(c);
+        const FramePixels ours = ReadFrame(), sdls = SdlsOwnTargetPut(c);
+        ASSERT_EQ(ours.argb.size(), sdls.argb.size()) << c.what;
+        const auto differs = std::mismatch(ours.argb.begin(), ours.argb.end(), sdls.argb.begin());
+        const long at = long(differs.first - ours.argb.begin());
+        const int x = int(at % Width), y = int(at / Width);
+        EXPECT_TRUE(differs.first == ours.argb.end())
+            << c.what << ": first difference at " << x << ", " << y << ": " << Describe(ours.at(x, y))
+            << " instead of " << Describe(sdls.at(x, y));
+    }
 }
 
 TEST_F(Draw, ResizeKeepsAtLeastOnePixel) {
