@@ -15,6 +15,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -36,6 +37,9 @@ constexpr int LargestScratchFactor = 2;
 // and the last this many copies asked for once remembered (without their pixels).
 constexpr long ScaledCopyBudget = 1'000'000;
 constexpr std::size_t CopiesAskedOnceKept = 64;
+// A dropped copy's texture is lent to a new copy that it holds with at most this share of its pixels unused,
+// so the budget is passed by at most an eighth of one copy.
+constexpr double LentTextureSlack = 1.125;
 constexpr const char* DeviceFolder = "/dev";
 // Followed by the file's name.
 constexpr const char* PictureDamaged = TrMark("The file is damaged, not a PNG picture that can be decoded: ");
@@ -78,7 +82,8 @@ struct ScaledKey {
 // only blended when such a frame is drawn again.
 struct ScaledCopy {
     ScaledKey key;
-    SDL_Texture* texture = nullptr;
+    SDL_Texture* texture = nullptr; // the copy is its top-left key.width x key.height pixels
+    long pixels = 0;                // of the texture
     std::uint64_t lastUse = 0;
 };
 
@@ -793,9 +798,25 @@ bool ScaleInto(BitmapEntry& entry, const SDL_Rect& from, SDL_Texture* texture, S
     return true;
 }
 
+// A side of a kept copy's texture: rounded up by at most a 32nd, so that copies of nearly the same size (the
+// backdrop's, a pixel or two apart) can take each other's textures.
+int RoundedSide(int side) {
+    const int step = std::max(1, int(std::bit_floor(unsigned(side))) / 32);
+    return (side + step - 1) / step * step;
+}
+
+// Whether the texture can hold a copy of width x height in the format without holding much more.
+bool Fits(SDL_Texture* texture, Uint32 format, int width, int height) {
+    Uint32 hasFormat = 0;
+    int hasWidth = 0, hasHeight = 0;
+    return SDL_QueryTexture(texture, &hasFormat, nullptr, &hasWidth, &hasHeight) == 0 &&
+           hasFormat == format && hasWidth >= width && hasHeight >= height &&
+           long(hasWidth) * hasHeight <= long(width) * height * LentTextureSlack;
+}
+
 void DropScaledCopy(std::vector<ScaledCopy>::iterator copy) {
-    SDL_DestroyTexture(copy->texture);
-    ScaledCopyPixels -= long(copy->key.width) * copy->key.height;
+    if (copy->texture) SDL_DestroyTexture(copy->texture);
+    ScaledCopyPixels -= copy->pixels;
     ScaledCopies.erase(copy);
 }
 
@@ -825,13 +846,26 @@ SDL_Texture* KeptScaledCopy(BitmapEntry& entry, const ScaledKey& key, const SDL_
     ScaledAskedOnce.erase(asked);
     const long pixels = long(key.width) * key.height;
     if (pixels > ScaledCopyBudget) return nullptr;
-    while (ScaledCopyPixels + pixels > ScaledCopyBudget)
-        DropScaledCopy(
+    const Uint32 format = entry.opaque ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888;
+    // A copy dropped for room whose texture fits the new copy lends it: the backdrop's copies come back at
+    // nearly the same sizes, and a new texture is a zeroed allocation and fresh pages every time.
+    SDL_Texture* texture = nullptr;
+    long texturePixels = pixels;
+    while (ScaledCopyPixels + pixels > ScaledCopyBudget) {
+        const auto oldest =
             std::min_element(ScaledCopies.begin(), ScaledCopies.end(),
-                             [](const ScaledCopy& a, const ScaledCopy& b) { return a.lastUse < b.lastUse; }));
-    SDL_Texture* texture =
-        SDL_CreateTexture(Renderer, entry.opaque ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888,
-                          SDL_TEXTUREACCESS_STREAMING, key.width, key.height);
+                             [](const ScaledCopy& a, const ScaledCopy& b) { return a.lastUse < b.lastUse; });
+        if (!texture && Fits(oldest->texture, format, key.width, key.height)) {
+            std::swap(texture, oldest->texture);
+            texturePixels = oldest->pixels;
+        }
+        DropScaledCopy(oldest);
+    }
+    if (!texture) {
+        const int width = RoundedSide(key.width), height = RoundedSide(key.height);
+        texture = SDL_CreateTexture(Renderer, format, SDL_TEXTUREACCESS_STREAMING, width, height);
+        texturePixels = long(width) * height;
+    }
     if (!texture) return nullptr;
     SDL_Surface* view = nullptr;
     const bool scaled = ScaleInto(entry, from, texture, view, key.width, key.height, alpha);
@@ -840,8 +874,8 @@ SDL_Texture* KeptScaledCopy(BitmapEntry& entry, const ScaledKey& key, const SDL_
         SDL_DestroyTexture(texture);
         return nullptr;
     }
-    ScaledCopies.push_back({key, texture, ScaledCopyUses});
-    ScaledCopyPixels += pixels;
+    ScaledCopies.push_back({key, texture, texturePixels, ScaledCopyUses});
+    ScaledCopyPixels += texturePixels;
     return texture;
 }
 

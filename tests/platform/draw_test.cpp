@@ -724,6 +724,27 @@ TEST_F(Draw, ATargetBitmapPutScaledShowsWhatSdlsOwnCopyShowsAlsoPastTheFrameEdge
     }
 }
 
+// The kept scaled copies hold a million pixels: 64 parts of an opaque picture blown up to the whole frame,
+// each asked for twice, fill them, and the opaque green asked for twice takes the texture of the oldest.
+TEST_F(Draw, AKeptScaledCopyMadeInTheTextureOfADroppedOneShowsItsOwnPicture) {
+    const D2BitmapId green =
+        D2Bitmap(WritePng("green.png", QuadrantsSide, QuadrantsSide, [](int, int) { return Green; }));
+    for (int part = 0; part < Half * Half; ++part)
+        for (int asked = 0; asked < 2; ++asked)
+            D2Put(0, 0, Quadrants(), Width, Height, 1, part % Half, part / Half, Half, Half, 1);
+    for (int frame = 0; frame < 2; ++frame) {
+        D2Put(0, 0, green, Width, Height, 1, 0, 0, 8, 8, 1);
+        D2EndFrame();
+        const FramePixels pixels = ReadFrame();
+        for (const auto& [x, y] : {std::pair{0, 0}, {Width / 2, Height / 2}, {Width - 1, Height - 1}})
+            EXPECT_TRUE(Near(pixels.at(x, y), {0, 255, 0}, 0))
+                << "frame " << frame << " at " << x << ", " << y << ": " << Describe(pixels.at(x, y));
+        D2BeginFrame(D2WindowTarget, 0);
+    }
+    D2EndFrame();
+    D2FreeBitmap(green);
+}
+
 TEST_F(Draw, ResizeKeepsAtLeastOnePixel) {
     struct Case {
         int width, height, expectedWidth, expectedHeight;
