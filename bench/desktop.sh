@@ -9,13 +9,16 @@
 # With --peers, five-or-more and swell-foop are measured the same way (at rest and minimised), side by side.
 #
 #   bench/desktop.sh [--game DIR]... [--peers] [--rounds N] [--seconds S] [--renderer software|opengl]
+#                    [--size WxH]
 #
 # --game names a game folder (default build/game); given more than once, the rounds alternate between the
-# folders, so that two builds are compared back to back. Each line is one round; the medians follow. The
-# script installs what it needs (Xvfb, openbox, xdotool, the X headers for its small counter, and with --peers
-# the two games). MEASURE_DISPLAY picks the X display number (default 131).
+# folders, so that two builds are compared back to back. --size is the window's client size at the start
+# (default 1280x720): the game runs with settings and scores folders of its own, so that neither the
+# player's saved window size nor scores change what is measured, nor are touched. Each line is one round;
+# the medians follow. The script installs what it needs (Xvfb, openbox, xdotool, the X headers for its small
+# counter, and with --peers the two games). MEASURE_DISPLAY picks the X display number (default 131).
 set -u
-games=() peers=0 rounds=3 seconds=10 renderer=""
+games=() peers=0 rounds=3 seconds=10 renderer="" size=1280x720
 while [ $# -gt 0 ]; do
   case "$1" in
     --game) games+=("$2"); shift 2 ;;
@@ -23,6 +26,7 @@ while [ $# -gt 0 ]; do
     --rounds) rounds=$2; shift 2 ;;
     --seconds) seconds=$2; shift 2 ;;
     --renderer) renderer=$2; shift 2 ;;
+    --size) size=$2; shift 2 ;;
     *) echo "unknown argument: $1" >&2; exit 2 ;;
   esac
 done
@@ -42,7 +46,12 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 for g in "${games[@]}"; do [ -x "$g/glimmerflask" ] || { echo "no $g/glimmerflask: build first" >&2; exit 2; }; done
 
+width=${size%x*} height=${size#*x}
+case "$width$height" in *[!0-9]* | "") echo "--size takes WxH, such as 1280x720" >&2; exit 2 ;; esac
 work=$(mktemp -d)
+mkdir -p "$work/config/glimmerflask" "$work/data"
+printf 'music=on\nsound=on\nfullscreen=off\nwidth=%s\nheight=%s\n' "$width" "$height" \
+  >"$work/config/glimmerflask/settings.ini"
 gcc -O2 -o "$work/x_frames" "$here/x_frames.c" -lX11 -lXdamage || exit 2
 export DISPLAY=:${MEASURE_DISPLAY:-131}
 Xvfb "$DISPLAY" -screen 0 1600x900x24 -nolisten tcp >/dev/null 2>&1 & xvfb=$!
@@ -91,22 +100,26 @@ measure() {
 pointer() { xdotool mousemove --window "$wid" "$1" "$2"; }
 click() { pointer "$1" "$2"; sleep 0.1; xdotool click --window "$wid" 1; }
 
-# Client-area positions at 1280 x 720: the menu's "Play", and the centre of board cell (column, row).
-cell_x() { echo "378 + ($1 - 0.5) * 74.87" | bc -l | cut -d. -f1; }
-cell_y() { echo "98 + ($1 - 0.5) * 74.87" | bc -l | cut -d. -f1; }
+# Client-area positions, measured at 1280 x 720 and scaled to the window: the game's layout grows with it.
+at_x() { echo "$1 * $width / 1280" | bc -l | cut -d. -f1; }
+at_y() { echo "$1 * $height / 720" | bc -l | cut -d. -f1; }
+# The centre of board cell (column, row).
+cell_x() { at_x "378 + ($1 - 0.5) * 74.87"; }
+cell_y() { at_y "98 + ($1 - 0.5) * 74.87"; }
 
 measure_game() {
   local folder=$1
   program=$(basename "$(dirname "$(cd "$folder" && pwd)")")/$(basename "$folder")
   cd "$folder" || return
-  launch env ALSOFT_DRIVERS="${ALSOFT_DRIVERS:-null}" ${renderer:+GLIMMERFLASK_RENDERER=$renderer} ./glimmerflask
+  launch env XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" \
+    ALSOFT_DRIVERS="${ALSOFT_DRIVERS:-null}" ${renderer:+GLIMMERFLASK_RENDERER=$renderer} ./glimmerflask
   cd - >/dev/null || return
   [ -n "$wid" ] || { echo "$program: no window" >&2; stop_program; return; }
   sleep 1; xdotool key --window "$wid" space
   pointer 20 20; sleep 8
   measure "menu at rest"
   # The drawer beside the board slides away over 1000 frames after the game starts.
-  click 640 124; sleep 1; pointer 20 20; sleep 30
+  click "$(at_x 640)" "$(at_y 124)"; sleep 1; pointer 20 20; sleep 30
   measure "game at rest"
   # A round of moves from the empty centre cell: the pointer rests on the next cell to click (whose tokens
   # shimmer, as do the frames around them), then clicks it, sliding the tokens into the empty cell.

@@ -13,6 +13,8 @@
 #include "screen/game_loop.h"
 #include "ui/events.h"
 
+#include "still_board.h"
+
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -45,12 +47,7 @@ void FinishDrawing() {
 // A board without blocks (equal tokens never side by side), the empty cell in the middle, the mouse on a cell
 // that slides three tokens, 20 tokens of types that never merge resting in the vial.
 void SetUpScene() {
-    ScreenMode = ModeGame;
-    NewBoard();
-    for (int row = 1; row <= 7; ++row)
-        for (int column = 1; column <= 7; ++column) Board[column][row] = (column + 3 * row) % 9 + 2;
-    Board[4][4] = 0;
-    EmptyCell = {4, 4};
+    SetStillBoard();
     ComputeLayout();
     for (int i = 1; i <= VialCapacity; ++i) {
         Vial[i] = {};
