@@ -25,9 +25,11 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <random>
 #include <sstream>
 
 namespace {
@@ -322,6 +324,7 @@ int KeyFor(Action action) {
     case Action::Right: return KeyRight;
     case Action::Choose: return KeyEnter;
     case Action::Back: return KeyEscape;
+    case Action::Hint: return KeyH;
     default: return 0;
     }
 }
@@ -334,6 +337,7 @@ int PadButtonFor(Action action) {
     case Action::Right: return PadRight;
     case Action::Choose: return PadA;
     case Action::Back: return PadB;
+    case Action::Hint: return PadY;
     default: return PadOther;
     }
 }
@@ -410,6 +414,97 @@ TEST_F(Program, AWholeGameToTheScoreTableWithoutTheMouse) {
         EXPECT_TRUE(tableShown);
         EXPECT_GT(HighScoreTable.score[1], 0);
         EXPECT_LT(HarnessStep(), 60L * 60) << "ended by Quit, not by the harness's step limit";
+    }
+}
+
+// A player without a mouse who plays whatever the hint shows and, when there is no hint, stirs the board by
+// sliding a cell drawn at random from the empty cell's row or column: one script step that runs a game to the
+// break.
+ScriptStep PlayToTheBreakByHints(const Device& device, int& hintedMoves, int& otherMoves) {
+    auto pending = std::make_shared<std::deque<ScriptStep>>();
+    auto queue = [pending](std::vector<ScriptStep> steps) {
+        for (ScriptStep& step : steps) pending->push_back(std::move(step));
+    };
+    auto askedBefore = std::make_shared<bool>(false);
+    auto draw = std::make_shared<std::mt19937>(1);
+    return [=, &device, &hintedMoves, &otherMoves] {
+        if (!pending->empty()) {
+            if (pending->front()()) pending->pop_front();
+            return false;
+        }
+        if (ScreenMode == ModeBroken) return true;
+        if (Hint.wanted) return false; // the board has not settled yet
+        const CellPos emptyBefore = EmptyCell;
+        if (RtClock() < Hint.until && Hint.emptyCell.column == EmptyCell.column &&
+            Hint.emptyCell.row == EmptyCell.row) {
+            ++hintedMoves;
+            queue(device.tap(Action::Choose));
+        } else if (*askedBefore) {
+            ++otherMoves;
+            if (!BoardCursor.placed) queue(device.tap(Action::Left)); // shows the cursor on the empty cell
+            const CellPos start = BoardCursor.placed ? BoardCursor.cell : EmptyCell;
+            CellPos target = EmptyCell;
+            while (target.column == EmptyCell.column && target.row == EmptyCell.row) {
+                const int along = int((*draw)() % BoardCells) + 1;
+                if ((*draw)() % 2) target.column = along;
+                else target.row = along;
+            }
+            for (int c = start.column; c < target.column; ++c) queue(device.tap(Action::Right));
+            for (int c = start.column; c > target.column; --c) queue(device.tap(Action::Left));
+            for (int r = start.row; r < target.row; ++r) queue(device.tap(Action::Down));
+            for (int r = start.row; r > target.row; --r) queue(device.tap(Action::Up));
+            queue(device.tap(Action::Choose));
+        }
+        if (!pending->empty()) {
+            // Then wait for the move to start (or the break), and ask for the next hint.
+            auto waited = std::make_shared<int>(0);
+            queue({[emptyBefore, waited] {
+                const bool moved = EmptyCell.column != emptyBefore.column || EmptyCell.row != emptyBefore.row;
+                return moved || ScreenMode == ModeBroken || ++*waited > 60;
+            }});
+        }
+        *askedBefore = true;
+        queue(device.tap(Action::Hint));
+        queue({WaitSteps(2)});
+        return false;
+    };
+}
+
+TEST_F(Program, AGameToTheBreakAndTheScoreTablePlayedByHintsWithoutTheMouse) {
+    for (const Device& device : Devices()) {
+        SCOPED_TRACE(device.name);
+        HarnessReset();
+        EnterScratchGameFolder();
+        int hintedMoves = 0, otherMoves = 0;
+        bool broken = false, named = false, tableShown = false;
+        std::vector<ScriptStep> steps = {Do(device.plugIn), WaitSteps(2)};
+        auto add = [&steps](std::vector<ScriptStep> more) {
+            for (ScriptStep& step : more) steps.push_back(std::move(step));
+        };
+        add(device.tap(Action::Choose));
+        add({WaitForMode(ModeMenu), WaitSteps(10)});
+        add(device.tap(Action::Down));
+        add(device.tap(Action::Choose));
+        add({WaitForMode(ModeGame), WaitSteps(10)});
+        add({PlayToTheBreakByHints(device, hintedMoves, otherMoves), Do([&] { broken = true; }), WaitSteps(60)});
+        add(device.tap(Action::Choose)); // any press ends the broken game
+        add({WaitForMode(ModeNameEntry), Do([&] { named = true; }), WaitSteps(5)});
+        add(device.tap(Action::Choose)); // OK
+        add({WaitForMode(ModeScoreTable), Do([&] { tableShown = true; }), WaitSteps(5)});
+        add(device.tap(Action::Choose));
+        add({WaitForMode(ModeMenu), WaitSteps(10)});
+        add(device.tap(Action::Up));
+        add(device.tap(Action::Choose));
+        RunScript(steps);
+        EXPECT_EQ(GameMain(), 0);
+        EXPECT_TRUE(ScriptFinished());
+        EXPECT_TRUE(broken);
+        EXPECT_GT(hintedMoves, 0);
+        EXPECT_TRUE(named);
+        EXPECT_TRUE(tableShown);
+        EXPECT_GT(HighScoreTable.score[1], 0);
+        std::printf("%s: %d moves shown by the hint, %d others, %ld pump steps\n", device.name, hintedMoves,
+                    otherMoves, HarnessStep());
     }
 }
 
