@@ -54,20 +54,26 @@ bool Held(const Pad& pad, int direction) {
     return pad.dpad[direction - PadUp] || pad.stick == direction;
 }
 
+// SDL's buttons and the game's codes for them; every other SDL button is PadOther.
+constexpr struct {
+    int sdl, pad;
+} ButtonCodes[] = {
+    {SDL_CONTROLLER_BUTTON_A, PadA},
+    {SDL_CONTROLLER_BUTTON_B, PadB},
+    {SDL_CONTROLLER_BUTTON_X, PadX},
+    {SDL_CONTROLLER_BUTTON_Y, PadY},
+    {SDL_CONTROLLER_BUTTON_START, PadStart},
+    {SDL_CONTROLLER_BUTTON_BACK, PadBack},
+    {SDL_CONTROLLER_BUTTON_DPAD_UP, PadUp},
+    {SDL_CONTROLLER_BUTTON_DPAD_DOWN, PadDown},
+    {SDL_CONTROLLER_BUTTON_DPAD_LEFT, PadLeft},
+    {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, PadRight},
+};
+
 int PadButtonOf(Uint8 sdlButton) {
-    switch (sdlButton) {
-    case SDL_CONTROLLER_BUTTON_A: return PadA;
-    case SDL_CONTROLLER_BUTTON_B: return PadB;
-    case SDL_CONTROLLER_BUTTON_X: return PadX;
-    case SDL_CONTROLLER_BUTTON_Y: return PadY;
-    case SDL_CONTROLLER_BUTTON_START: return PadStart;
-    case SDL_CONTROLLER_BUTTON_BACK: return PadBack;
-    case SDL_CONTROLLER_BUTTON_DPAD_UP: return PadUp;
-    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return PadDown;
-    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return PadLeft;
-    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return PadRight;
-    default: return PadOther;
-    }
+    for (const auto& code : ButtonCodes)
+        if (code.sdl == sdlButton) return code.pad;
+    return PadOther;
 }
 
 void Deliver(int button, bool repeat) {
@@ -162,20 +168,11 @@ int CompactIndex(Uint32 mask, int bit) {
     return std::popcount(mask & ((1u << bit) - 1));
 }
 
+// A virtual pad presses PadOther as its left shoulder.
 int SdlButtonOf(int button) {
-    switch (button) {
-    case PadA: return SDL_CONTROLLER_BUTTON_A;
-    case PadB: return SDL_CONTROLLER_BUTTON_B;
-    case PadX: return SDL_CONTROLLER_BUTTON_X;
-    case PadY: return SDL_CONTROLLER_BUTTON_Y;
-    case PadStart: return SDL_CONTROLLER_BUTTON_START;
-    case PadBack: return SDL_CONTROLLER_BUTTON_BACK;
-    case PadUp: return SDL_CONTROLLER_BUTTON_DPAD_UP;
-    case PadDown: return SDL_CONTROLLER_BUTTON_DPAD_DOWN;
-    case PadLeft: return SDL_CONTROLLER_BUTTON_DPAD_LEFT;
-    case PadRight: return SDL_CONTROLLER_BUTTON_DPAD_RIGHT;
-    default: return SDL_CONTROLLER_BUTTON_LEFTSHOULDER;
-    }
+    for (const auto& code : ButtonCodes)
+        if (code.pad == button) return code.sdl;
+    return SDL_CONTROLLER_BUTTON_LEFTSHOULDER;
 }
 
 } // namespace
