@@ -9,6 +9,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <csignal>
@@ -39,6 +40,7 @@ std::mutex MessagesLock;
 std::vector<Message> Deferred;
 bool Gathering = false;
 std::vector<Message> Gathered;
+std::atomic<bool> BoxLeftOpen{false};
 
 // A waiting box, shared by the thread that shows it and the one that waits for it.
 struct OpenBox {
@@ -70,6 +72,7 @@ void ShowAndWait(Uint32 flags, const std::string& title, const std::string& text
             box->thread = ::gettid();
         }
         SDL_ShowSimpleMessageBox(flags, title.c_str(), text.c_str(), parent);
+        SDL_TLSCleanup(); // SDL frees a thread's error text by itself only for threads it started
         std::lock_guard hold(box->lock);
         box->finished = true;
         box->changed.notify_all();
@@ -85,10 +88,12 @@ void ShowAndWait(Uint32 flags, const std::string& title, const std::string& text
     hold.unlock();
     // A box that SDL shows in this process cannot be ended; it goes when the program does, like a thread that
     // stopped at the loss of the display.
-    if (finished)
+    if (finished) {
         shower.join();
-    else
-        shower.detach();
+        return;
+    }
+    BoxLeftOpen = true;
+    shower.detach();
 }
 
 void Show(const Message& message) {
@@ -183,6 +188,8 @@ Message Combined(const std::vector<Message>& messages, const std::string& folder
 }
 
 } // namespace
+
+bool PlatformBoxLeftOpen() { return BoxLeftOpen; }
 
 void RtMessageBox(int style, const std::string& title, const std::string& text, const std::string& file) {
     const Message message = {style, title, text, file};

@@ -158,6 +158,10 @@ void WorkerLoop(std::stop_token stop) {
         }
         JobsChanged.wait(lock, stop, [] { return NextQueuedJob() != nullptr; });
     }
+    lock.unlock();
+    // SDL keeps a thread's error text in memory of that thread's own, which it frees by itself only for
+    // threads it started.
+    SDL_TLSCleanup();
 }
 
 std::uint32_t BigEndian32(const unsigned char* bytes) {
@@ -241,4 +245,12 @@ void PngAbandonDecodes(bool abandon) {
     Abandoned = abandon;
     if (abandon) JobsChanged.wait(lock, [] { return !AnyRunning(); });
     JobsChanged.notify_all();
+}
+
+void PngShutDown() {
+    PngAbandonDecodes(true);
+    Workers.clear(); // each is asked to stop, then joined
+    std::lock_guard lock(JobsLock);
+    for (auto& job : Jobs) SDL_FreeSurface(job->surface);
+    Jobs.clear();
 }
