@@ -40,7 +40,7 @@ std::atomic<bool> AudioLoaded{false};
 // Set once the table is in memory and until shutdown has written it and the settings: an exit that bypasses
 // shutdown (the display connection dropping) still saves them, with the score of a game in progress. The exit
 // hook is registered once per process; it also waits for the audio loader, whose thread must not outlive the
-// program's globals.
+// program's globals, and then frees what the platform made for the run, whatever way the program ends.
 bool ScoresUnsaved = false;
 bool ExitHookRegistered = false;
 
@@ -52,6 +52,7 @@ void AtExit() {
         SaveHighScores();
         KeepSettings();
     }
+    RtShutDown();
 }
 
 void PlayRuleSound(RuleSound sound) {

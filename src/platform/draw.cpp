@@ -1411,6 +1411,12 @@ long D2PresentedFrames() {
     return PresentedCount;
 }
 
+void DrawShutDown() {
+    for (BitmapEntry& entry : Bitmaps) SDL_FreeSurface(entry.view);
+    Bitmaps.assign(1, BitmapEntry{});
+    PngShutDown();
+}
+
 // ---- Bitmaps ----
 
 static D2BitmapId NewBitmapSlot() {

@@ -69,3 +69,5 @@ std::vector<std::string> PngFinishDecoding();
 // (false): a later window decodes the abandoned pictures again. A quit signal or a lost display abandons them
 // too. Returns once no decode is running.
 void PngAbandonDecodes(bool abandon);
+// The end of the run: the workers stopped and joined, every decoded picture nobody took freed, no job left.
+void PngShutDown();

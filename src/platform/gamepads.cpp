@@ -271,3 +271,11 @@ void RtDetachVirtualPad(int pad) {
     }
     VirtualPads.erase(gone);
 }
+
+void PadsStop() {
+    while (!VirtualPads.empty()) RtDetachVirtualPad(VirtualPads.back().id);
+    for (const Pad& pad : Pads) SDL_GameControllerClose(pad.controller);
+    Pads.clear();
+    if (Started) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    Started = false;
+}

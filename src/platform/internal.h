@@ -16,6 +16,8 @@ bool PlatformQuitSignalled();
 // read, nothing drawn or presented, neither the renderer nor the window destroyed).
 void PlatformDisplayLost();
 bool PlatformDisplayGone();
+// A message box's thread was left inside SDL when a quit did not wait for the box (message_box.cpp).
+bool PlatformBoxLeftOpen();
 // Watches the window's display for the loss of the connection and for errors it reports (display_x11.cpp).
 void PlatformWatchDisplay(SDL_Window* window);
 
@@ -25,3 +27,9 @@ void PlatformWatchDisplay(SDL_Window* window);
 void PadsStart(void (*press)(int button, bool repeat));
 void PadsHandleEvent(const SDL_Event& event);
 void PadsRepeat(double now);
+// The end of the run: every pad closed (a test's virtual ones detached) and the controller interface shut.
+void PadsStop();
+// The end of the run (draw.cpp, text.cpp): after the window has gone (or its display did), the bitmaps are
+// forgotten and their decodes stopped, and the fonts closed with their libraries.
+void DrawShutDown();
+void TextShutDown();

@@ -466,6 +466,14 @@ void RtCloseWindow() {
     WindowGone = true;
 }
 
+void RtShutDown() {
+    if (!DisplayGone) RtCloseWindow();
+    DrawShutDown();
+    TextShutDown();
+    PadsStop();
+    if (!DisplayGone && !PlatformBoxLeftOpen()) SDL_Quit();
+}
+
 void RtRequestQuit() { QuitSignalled = true; }
 
 int RtClientWidth() {

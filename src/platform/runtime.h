@@ -62,6 +62,10 @@ void RtSetMinimumClientSize(int width, int height);
 void RtSetHandlers(const RtHandlers& handlers);
 bool RtWindowExists();
 void RtCloseWindow();
+// The end of the run, at every exit: the window closed, then every picture, text, font, pad and SDL itself
+// freed. What a lost display still holds is left to the process's end, as is SDL while a message box's thread
+// may still be inside it: freeing those would talk to a display that no longer answers.
+void RtShutDown();
 
 int RtClientWidth();
 int RtClientHeight();

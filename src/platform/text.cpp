@@ -390,3 +390,13 @@ void D2DrawText(double left, double top, double right, double bottom, const std:
     NoteFrameText(text, op, *rendered);
     DrawOrRecordText(op, Utf8);
 }
+
+void TextShutDown() {
+    for (FontEntry& entry : Fonts)
+        if (entry.font) TTF_CloseFont(entry.font);
+    Fonts.assign(1, FontEntry{});
+    CurrentFont = DefaultFont;
+    if (FontLibraryReady) FcFini();
+    if (TTF_WasInit()) TTF_Quit();
+    FontLibraryTried = FontLibraryReady = false;
+}

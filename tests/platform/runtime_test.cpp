@@ -1,9 +1,13 @@
 // The runtime's message boxes raised off the event thread: held back, then shown by the event thread in
-// order; messages gathered at start-up shown as one box; and the end that a signal or a lost display asks for,
-// after which nobody is asked anything.
+// order; messages gathered at start-up shown as one box; the end that a signal or a lost display asks for,
+// after which nobody is asked anything; and the end of the run, which frees what the run made.
+#include "platform/draw.h"
 #include "platform/runtime.h"
 #include "platform/runtime_headless.h"
+#include "platform/text.h"
 
+#include <SDL.h>
+#include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -106,5 +110,31 @@ INSTANTIATE_TEST_SUITE_P(Causes, RuntimeQuit,
                                            QuitCause{"SIGHUP", [] { std::raise(SIGHUP); }},
                                            QuitCause{"DisplayLost", RtLoseDisplay}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A picture drawn, a text drawn in two faces and a pad attached; the test program's own end then finds
+// nothing left unfreed (leak detection is on in every test run).
+TEST(RuntimeEnd, ShutDownEndsEveryLibraryItStartedAndASecondCallDoesNothing) {
+    RtUseHeadless(320, 180);
+    ASSERT_TRUE(RtOpenWindow("end"));
+    ASSERT_NE(D2GetRT(), 0);
+    const D2BitmapId star = D2Bitmap("star.png");
+    ASSERT_NE(star, 0);
+    ASSERT_NE(RtAttachVirtualPad(true, true), -1);
+    D2BeginFrame(D2WindowTarget, D2Argb(255, 0, 0, 0));
+    D2Put(0, 0, star, 64, 64, 1);
+    for (double size : {12.0, 20.0}) {
+        D2SetFont(D2Font("arial", size, 400, false, 0));
+        D2Text(0, 0, "Glimmerflask", D2Brush(D2Argb(255, 255, 255, 255)));
+    }
+    D2EndFrame();
+    ASSERT_NE(TTF_WasInit(), 0);
+
+    RtShutDown();
+    EXPECT_FALSE(RtWindowExists());
+    EXPECT_EQ(TTF_WasInit(), 0);
+    EXPECT_EQ(SDL_WasInit(0), 0u);
+    RtShutDown();
+    EXPECT_EQ(SDL_WasInit(0), 0u);
+}
 
 } // namespace

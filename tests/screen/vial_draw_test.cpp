@@ -112,6 +112,8 @@ class VialPhysics : public ::testing::Test {
         BreakTime = 0;
     }
     void TearDown() override { ScreenMode = ModeGame; }
+    // The vial's count opens fonts: the runtime's end closes them.
+    static void TearDownTestSuite() { RtShutDown(); }
     // A token whose corner rests in the bulb's middle, far from the outline.
     static VialToken InBulb(double dx, int type) {
         VialToken t{};

@@ -3,8 +3,10 @@
 
 #include "platform/audio_out.h"
 #include "platform/draw.h"
+#include "platform/runtime.h"
 #include "platform/runtime_headless.h"
 
+#include <cstdlib>
 
 namespace {
 // No test runs longer than ten virtual minutes: past that the window reads as gone and every loop ends.
@@ -15,6 +17,7 @@ constexpr int FramesPerStep = MixRate / 60;  // the mix advances with the virtua
 std::function<void()> UserStep;
 bool Recording = false;
 std::vector<short> Recorded;
+bool ShutDownRegistered = false;
 
 // Every pump step mixes one step's worth of sound, refills the music stream, then runs the test's script.
 void Step() {
@@ -42,6 +45,8 @@ void HarnessBegin(int clientWidth, int clientHeight) {
     AudioUseLoopback(MixRate);
     RtSetStepHook(Step);
     RtSetStepLimit(StepLimit);
+    // A test program ends as the game does: with everything the platform made for the run freed.
+    if (!ShutDownRegistered) ShutDownRegistered = std::atexit(RtShutDown) == 0;
 }
 
 void HarnessReset() {
