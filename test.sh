@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer and runs every test headless
-# (SDL's dummy video driver, OpenAL's null back end), then each fuzzer for a short, bounded time, then builds
+# (SDL's dummy video driver, OpenAL's null back end) with leak detection on (tests/lsan.supp names only what the
+# libraries keep for the whole process), then each fuzzer for a short, bounded time, then builds
 # the Debian package and checks it with lintian.
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -11,7 +12,7 @@ jobs=$(nproc)
 cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGLIMMER_SANITIZE=ON >/dev/null
 cmake --build build/asan -j "$jobs"
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null
-export ASAN_OPTIONS=detect_leaks=0:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 ctest --test-dir build/asan --output-on-failure -j "$jobs"
 
 if command -v clang++ >/dev/null 2>&1 && [ -f fuzz/CMakeLists.txt ]; then
