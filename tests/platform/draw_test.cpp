@@ -692,6 +692,7 @@ FramePixels SdlsOwnTargetPut(const TargetPut& c) {
     const SDL_FRect everything = {-10, -10, Width + 20, Height + 20};
     SDL_RenderFillRectF(renderer, &everything);
     SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, frame.argb.data(), Width * 4);
+    SDL_SetRenderTarget(renderer, nullptr); // SDL loses a block of a renderer destroyed while it draws into a target
     SDL_DestroyRenderer(renderer);
     SDL_FreeSurface(window);
     return frame;
