@@ -2,6 +2,9 @@
 // Never included by the game.
 #pragma once
 
+#include <cstddef>
+#include <string>
+
 struct SDL_Window;
 union SDL_Event;
 
@@ -18,6 +21,10 @@ void PlatformDisplayLost();
 bool PlatformDisplayGone();
 // A message box's thread was left inside SDL when a quit did not wait for the box (message_box.cpp).
 bool PlatformBoxLeftOpen();
+// A message box's UTF-8 text with every line longer than width characters broken at its last space within
+// the width (a word longer than the width stays whole): SDL's boxes never wrap, and a long line ran off the
+// screen on both sides.
+std::string WrapForBox(const std::string& text, std::size_t width);
 // Watches the window's display for the loss of the connection and for errors it reports (display_x11.cpp).
 void PlatformWatchDisplay(SDL_Window* window);
 

@@ -24,6 +24,7 @@
 namespace {
 
 constexpr auto QuitPoll = std::chrono::milliseconds(20); // how often a waiting box looks for a quit
+constexpr std::size_t BoxLineWidth = 72;            // characters on a line of a box shown on screen
 constexpr auto BoxEndGrace = std::chrono::seconds(1);    // for SDL to return once its box's process is gone
 constexpr std::size_t NamesLineWidth = 88;
 constexpr const char* NamesIndent = "    ";
@@ -107,7 +108,7 @@ void Show(const Message& message) {
     if (PlatformQuitSignalled() || PlatformHeadless()) return;
     const Uint32 flags =
         message.style == BoxExclamation ? SDL_MESSAGEBOX_WARNING : SDL_MESSAGEBOX_INFORMATION;
-    ShowAndWait(flags, title, text, RtWindowExists() ? PlatformWindow() : nullptr);
+    ShowAndWait(flags, title, WrapForBox(text, BoxLineWidth), RtWindowExists() ? PlatformWindow() : nullptr);
 }
 
 // "a.png, b.png, ..." broken into lines of about NamesLineWidth characters; the lines after the first are
@@ -188,6 +189,45 @@ Message Combined(const std::vector<Message>& messages, const std::string& folder
 }
 
 } // namespace
+
+namespace {
+
+bool StartsCharacter(char byte) {
+    return (static_cast<unsigned char>(byte) & 0xC0) != 0x80;
+}
+
+// One line without its newline, broken at spaces into lines of at most width characters where it can be.
+std::string WrapLine(const std::string& line, std::size_t width) {
+    std::string wrapped;
+    std::size_t lineStart = 0, lastSpace = std::string::npos, characters = 0;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        if (!StartsCharacter(line[i])) continue;
+        if (characters >= width && lastSpace != std::string::npos) {
+            wrapped += line.substr(lineStart, lastSpace - lineStart) + "\n";
+            lineStart = lastSpace + 1;
+            characters = 0;
+            for (std::size_t j = lineStart; j < i; ++j) characters += StartsCharacter(line[j]);
+            lastSpace = std::string::npos;
+        }
+        if (line[i] == ' ') lastSpace = i;
+        ++characters;
+    }
+    return wrapped + line.substr(lineStart);
+}
+
+} // namespace
+
+std::string WrapForBox(const std::string& text, std::size_t width) {
+    std::string wrapped;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t end = text.find('\n', start);
+        wrapped += WrapLine(text.substr(start, end - start), width);
+        if (end == std::string::npos) return wrapped;
+        wrapped += "\n";
+        start = end + 1;
+    }
+}
 
 bool PlatformBoxLeftOpen() { return BoxLeftOpen; }
 

@@ -2,6 +2,7 @@
 // order; messages gathered at start-up shown as one box; the end that a signal or a lost display asks for,
 // after which nobody is asked anything; and the end of the run, which frees what the run made.
 #include "platform/draw.h"
+#include "platform/internal.h"
 #include "platform/runtime.h"
 #include "platform/runtime_headless.h"
 #include "platform/text.h"
@@ -74,6 +75,25 @@ TEST(RuntimeBoxes, GatheredMessagesShowAsOneBoxNamingEachFileOnce) {
     RtShowGatheredMessages("/games/here");
     EXPECT_EQ(RtRecordedBoxes().size(), 1u) << "nothing gathered, nothing shown";
     RtCloseWindow();
+}
+
+TEST(RuntimeBoxes, LongLinesAreBrokenAtSpacesForTheScreenAndNothingIsLost) {
+    // Inputs: a box's text and a line width. Expected: the text as the box shows it.
+    const struct {
+        const char* name;
+        const char* text;
+        std::size_t width;
+        const char* shown;
+    } cases[] = {
+        {"short enough", "The game goes on.", 20, "The game goes on."},
+        {"exactly the width", "abcd efgh", 9, "abcd efgh"},
+        {"broken at the last space that fits", "one two three four", 9, "one two\nthree\nfour"},
+        {"its own line breaks kept", "first line\n\n  indented name", 12, "first line\n\n  indented\nname"},
+        {"a word longer than the width stays whole", "a /very/long/folder/name b", 6, "a\n/very/long/folder/name\nb"},
+        {"characters, not bytes, counted", "\xc3\xa9t\xc3\xa9 \xc3\xa9t\xc3\xa9", 7, "\xc3\xa9t\xc3\xa9 \xc3\xa9t\xc3\xa9"},
+        {"empty", "", 10, ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(WrapForBox(c.text, c.width), c.shown) << c.name;
 }
 
 // What ends the program without asking: each quit signal, and the loss of the display.
