@@ -24,6 +24,9 @@ constexpr int PlainCorner = 4, HoverCorner = 6;
 constexpr double FadeRate = 2;         // the previous picture fades out in 0.5 s
 constexpr std::uint32_t HoverGreen = 0x90EE90;
 
+// The item last chosen: a player back from a screen with the keyboard finds the highlight where they left it.
+int LastChoice = 0;
+
 // One visit's smoothed layout.
 struct MenuLayout {
     double panelWidth = 0, panelHeight = 0;
@@ -112,7 +115,7 @@ int RunMainMenu(const std::vector<std::string>& labels) {
     MenuLayout layout;
     MenuHover = 0;
     MenuChoice = 0;
-    int cursor = 0; // the keyboard's item, none until an arrow key
+    int cursor = KeysHaveHighlight ? LastChoice : 0; // the keyboard's item; 0: none until an arrow key
     PendingActions.clear();
     CloseRequested = false;
     SkipRequested = false;
@@ -140,6 +143,7 @@ int RunMainMenu(const std::vector<std::string>& labels) {
     }
 
     SfxPlay(Sounds.menuClose);
+    if (MenuChoice > 0) LastChoice = MenuChoice;
     MenuItemBoxes.clear();
     PendingActions.clear();
     ScreenMode = savedMode;

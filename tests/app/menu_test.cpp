@@ -113,6 +113,7 @@ TEST_F(Menu, ArrowsGoRoundTheItemsAndEnterChoosesTheOneHighlighted) {
     };
     for (const auto& c : cases) {
         HarnessReset();
+        KeysHaveHighlight = false; // each case starts as after the mouse: nothing highlighted
         std::vector<ScriptStep> steps;
         for (int key : c.keys) {
             steps.push_back(WaitSteps(2));
@@ -144,6 +145,25 @@ TEST_F(Menu, TheMouseTakesTheHighlightBackAndAKeyGivesItToTheCursorWhereItWas) {
     EXPECT_EQ(whileKeysHold, 2) << "the mouse rests on Aide";
     EXPECT_EQ(afterMouse, 4);
     EXPECT_EQ(afterKeyAgain, 3) << "the cursor goes on from where it was";
+}
+
+TEST_F(Menu, BackFromAScreenChosenByKeysTheHighlightIsOnTheItemChosen) {
+    int onReturn = -1;
+    RunScript({WaitSteps(2), Do([] { HarnessKey(KeyDownArrow); }), WaitSteps(2), Do([] { HarnessKey(KeyDownArrow); }),
+               WaitSteps(2), Do([] { HarnessKey(KeyEnter); })});
+    ASSERT_EQ(RunMainMenu(Items), 2);
+    RunScript({WaitSteps(2), Do([&] { onReturn = MenuHover; }), Do([] { HarnessKey(KeyDownArrow); }), WaitSteps(2),
+               Do([] { HarnessKey(KeyEnter); })});
+    EXPECT_EQ(RunMainMenu(Items), 3) << "the cursor goes on from the item chosen before";
+    EXPECT_EQ(onReturn, 2);
+
+    // After the mouse moved, the menu comes back with nothing highlighted by the keys.
+    HarnessMouseMove(1, 1);
+    RtPumpEvents();
+    RunScript({WaitSteps(2), Do([&] { onReturn = MenuHover; }), Do([] { HarnessKey(KeyDownArrow); }), WaitSteps(2),
+               Do([] { HarnessKey(KeyEnter); })});
+    EXPECT_EQ(RunMainMenu(Items), 1);
+    EXPECT_EQ(onReturn, 0);
 }
 
 } // namespace
