@@ -133,37 +133,58 @@ std::string NameList(const std::vector<std::string>& names, std::size_t firstLin
 }
 
 // Messages about files, one group per message: a text that ends with the file's name ("File is : ping.wav")
-// is followed by every name it was given for; any other text by an indented line of the names.
+// is followed by every name it was given for; a text that names its file inside a sentence is shown once, as
+// written for the first file, with the others after it; any other text by an indented line of the names.
+enum class NamePlace { End, Inside, Absent };
+
 struct FileGroup {
-    std::string heading; // title and text without the file's name
-    bool namesFollowText = false;
+    std::string heading; // title and text, without the file's name when it ends the text
+    NamePlace place = NamePlace::Absent;
+    std::string key;     // what groups messages: the heading with a name inside it cut out
     std::vector<std::string> files;
 };
 
-void AddToGroups(std::vector<FileGroup>& groups, const Message& message) {
+FileGroup GroupFor(const Message& message) {
     const std::string& text = message.text;
-    const bool endsWithName =
-        text.size() >= message.file.size() &&
-        text.compare(text.size() - message.file.size(), std::string::npos, message.file) == 0;
-    const std::string heading = (message.title.empty() ? "" : message.title + ": ") +
-                                (endsWithName ? text.substr(0, text.size() - message.file.size()) : text);
+    const std::string title = message.title.empty() ? "" : message.title + ": ";
+    const std::string& file = message.file;
+    if (text.size() >= file.size() && text.compare(text.size() - file.size(), std::string::npos, file) == 0) {
+        const std::string heading = title + text.substr(0, text.size() - file.size());
+        return {heading, NamePlace::End, heading, {file}};
+    }
+    const std::size_t at = text.find(file);
+    if (at == std::string::npos) return {title + text, NamePlace::Absent, title + text, {file}};
+    return {title + text, NamePlace::Inside, title + text.substr(0, at) + '\x01' + text.substr(at + file.size()), {file}};
+}
+
+void AddToGroups(std::vector<FileGroup>& groups, const Message& message) {
+    FileGroup added = GroupFor(message);
     for (FileGroup& group : groups) {
-        if (group.heading != heading) continue;
+        if (group.key != added.key) continue;
         if (std::find(group.files.begin(), group.files.end(), message.file) == group.files.end())
             group.files.push_back(message.file);
         return;
     }
-    groups.push_back({heading, endsWithName, {message.file}});
+    groups.push_back(std::move(added));
 }
 
 std::string GroupText(const FileGroup& group) {
-    if (group.namesFollowText) {
+    const std::size_t indent = std::char_traits<char>::length(NamesIndent);
+    switch (group.place) {
+    case NamePlace::End: {
         const std::size_t lastLine = group.heading.find_last_of('\n');
         const std::size_t used = group.heading.size() - (lastLine == std::string::npos ? 0 : lastLine + 1);
         return group.heading + NameList(group.files, used);
     }
-    return group.heading + "\n" + NamesIndent +
-           NameList(group.files, std::char_traits<char>::length(NamesIndent));
+    case NamePlace::Inside: {
+        if (group.files.size() == 1) return group.heading;
+        const std::string others = std::string(Tr("The same for:")) + " ";
+        const std::vector<std::string> rest(group.files.begin() + 1, group.files.end());
+        return group.heading + "\n" + NamesIndent + others + NameList(rest, indent + others.size());
+    }
+    case NamePlace::Absent: break;
+    }
+    return group.heading + "\n" + NamesIndent + NameList(group.files, indent);
 }
 
 // One box for everything gathered: the files' messages under a line naming the folder, then the others.

@@ -52,6 +52,10 @@ TEST(RuntimeBoxes, GatheredMessagesShowAsOneBoxNamingEachFileOnce) {
     worker.join();
     RtMessageBox(BoxPlain, "D2Bitmap", "Assert Exist(sfile) ' File does not exist", "c.png");
     RtMessageBox(BoxPlain, "D2Bitmap", "Assert Exist(sfile) ' File does not exist", "a.png");
+    // Texts that name their file inside a sentence: shown as written once, with the other files after it.
+    for (const char* file : {"x.wav", "y.wav", "z.wav", "y.wav"})
+        RtMessageBox(BoxPlain, "", std::string("The sound \"") + file + "\" is not there; no sound.", file);
+    RtMessageBox(BoxPlain, "", "The sound \"w.wav\" is cut short.", "w.wav");
     RtMessageBox(BoxExclamation, "High scores", "the table is damaged");
     RtPumpEvents();
     EXPECT_TRUE(RtRecordedBoxes().empty()) << "nothing shows while messages are gathered";
@@ -62,6 +66,8 @@ TEST(RuntimeBoxes, GatheredMessagesShowAsOneBoxNamingEachFileOnce) {
               "Some of the game's files in \"/games/here\" are missing or damaged:\n\n"
               "D2Bitmap: Assert Exist(sfile) ' File does not exist\n    a.png, c.png\n\n"
               "Loading Wave fail, file Not Found !\r\nFile is : b.wav\n\n"
+              "The sound \"x.wav\" is not there; no sound.\n    The same for: y.wav, z.wav\n\n"
+              "The sound \"w.wav\" is cut short.\n\n"
               "High scores: the table is damaged");
 
     RtRecordedBoxes().clear();
