@@ -7,9 +7,11 @@
 #   game in motion    the same game, a round of moves: the pointer shimmers on a cell for 0.4 s, then clicks it
 #   minimised         the same game, minimised
 # With --peers, five-or-more and swell-foop are measured the same way (at rest and minimised), side by side.
+# With --demo MINUTES the rounds are replaced by one long run of the demonstration (chosen with the keyboard)
+# in each game folder, its proportional and resident memory printed once a minute.
 #
 #   bench/desktop.sh [--game DIR]... [--peers] [--rounds N] [--seconds S] [--renderer software|opengl]
-#                    [--size WxH]
+#                    [--size WxH] [--demo MINUTES]
 #
 # --game names a game folder (default build/game); given more than once, the rounds alternate between the
 # folders, so that two builds are compared back to back. --size is the window's client size at the start
@@ -18,7 +20,7 @@
 # the medians follow. The script installs what it needs (Xvfb, openbox, xdotool, the X headers for its small
 # counter, and with --peers the two games). MEASURE_DISPLAY picks the X display number (default 131).
 set -u
-games=() peers=0 rounds=3 seconds=10 renderer="" size=1280x720
+games=() peers=0 rounds=3 seconds=10 renderer="" size=1280x720 demo=0
 while [ $# -gt 0 ]; do
   case "$1" in
     --game) games+=("$2"); shift 2 ;;
@@ -27,6 +29,7 @@ while [ $# -gt 0 ]; do
     --seconds) seconds=$2; shift 2 ;;
     --renderer) renderer=$2; shift 2 ;;
     --size) size=$2; shift 2 ;;
+    --demo) demo=$2; shift 2 ;;
     *) echo "unknown argument: $1" >&2; exit 2 ;;
   esac
 done
@@ -149,6 +152,31 @@ measure_peer() {
   measure "minimised"
   stop_program
 }
+
+# The demonstration for $demo minutes: memory once a minute, to see whether it stays flat.
+measure_demo() {
+  local folder=$1 minute
+  cd "$folder" || return
+  launch env XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" ALSOFT_DRIVERS="${ALSOFT_DRIVERS:-null}" \
+    ${renderer:+GLIMMERFLASK_RENDERER=$renderer} ./glimmerflask
+  cd - >/dev/null || return
+  [ -n "$wid" ] || { echo "$folder: no window" >&2; stop_program; return; }
+  sleep 1; xdotool key --window "$wid" space; sleep 3
+  xdotool key --window "$wid" --delay 300 Down Down Down Return
+  printf '%-16s %7s %7s\n' "$folder" "PSS MB" "RSS MB"
+  for minute in $(seq 0 "$demo"); do
+    [ "$minute" = 0 ] || sleep 60
+    kill -0 "$pid" 2>/dev/null || { echo "the game ended" >&2; break; }
+    awk -v m="minute $minute" -v pss="$(memory_kb Pss)" -v rss="$(memory_kb Rss)" \
+      'BEGIN { printf "%-16s %7.1f %7.1f\n", m, pss / 1024, rss / 1024 }'
+  done
+  stop_program
+}
+
+if [ "$demo" != 0 ]; then
+  for g in "${games[@]}"; do measure_demo "$g"; done
+  exit 0
+fi
 
 header() { printf '%-16s %-16s %7s %6s %7s %7s %7s\n' program state "CPU %" fps "PSS MB" "RSS MB" "map ms"; }
 header
