@@ -233,6 +233,7 @@ std::vector<ScaledCopy> ScaledCopies;   // software renderer: scaled copies aske
 std::vector<ScaledKey> ScaledAskedOnce; // and the last ones asked for once
 long ScaledCopyPixels = 0;
 std::uint64_t ScaledCopyUses = 0;
+long ScaledCopiesMade = 0;
 double NextFrameDue = 0;
 
 // Kept for the whole run: index 0 stands for "no bitmap" and is never used.
@@ -876,6 +877,7 @@ SDL_Texture* KeptScaledCopy(BitmapEntry& entry, const ScaledKey& key, const SDL_
     }
     ScaledCopies.push_back({key, texture, texturePixels, ScaledCopyUses});
     ScaledCopyPixels += texturePixels;
+    ++ScaledCopiesMade;
     return texture;
 }
 
@@ -884,7 +886,10 @@ SDL_Texture* KeptScaledCopy(BitmapEntry& entry, const ScaledKey& key, const SDL_
 // and a general per-pixel blitter for any opacity below 1. Scaling only the visible part into a kept
 // scratch texture leaves SDL a plain 1:1 blend, one of its fast paths: for a picture with transparency the
 // opacity is folded into the scratch's alpha; an opaque picture goes to an RGB scratch that SDL blends with
-// one alpha for the whole copy. A copy asked for again is kept instead of the scratch (KeptScaledCopy).
+// one alpha for the whole copy. A copy put into the frame again is kept instead of the scratch
+// (KeptScaledCopy). Copies drawn into a target bitmap are not kept: a target is drawn anew when what goes
+// into it changed (the backdrop's sky, whose copies grow a little every time), so they seldom come back,
+// and kept they drove the copies that every drawn frame puts out of the budget, to be scaled and made again.
 // False when the copy cannot go this way.
 bool PutThroughScratch(BitmapEntry& entry, const SDL_Rect& source, double x, double y, double w, double h,
                        Uint8 alpha) {
@@ -904,7 +909,8 @@ bool PutThroughScratch(BitmapEntry& entry, const SDL_Rect& source, double x, dou
                            height,
                            int(entry.scaleMode),
                            entry.opaque ? 255 : alpha};
-    SDL_Texture* copy = KeptScaledCopy(entry, key, from, alpha);
+    const bool intoFrame = SDL_GetRenderTarget(Renderer) == FrameTexture;
+    SDL_Texture* copy = intoFrame ? KeptScaledCopy(entry, key, from, alpha) : nullptr;
     if (!copy) {
         Scratch& scratch = entry.opaque ? OpaqueScratch : BlendScratch;
         if (!EnsureScratch(scratch, entry.opaque ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888, width,
@@ -1409,6 +1415,10 @@ void D2SetFrameSkipping(bool on) {
 
 long D2PresentedFrames() {
     return PresentedCount;
+}
+
+long D2ScaledCopiesMade() {
+    return ScaledCopiesMade;
 }
 
 void DrawShutDown() {

@@ -116,3 +116,5 @@ bool D2SaveFramePng(const std::string& path);
 void D2SetFrameSkipping(bool on);
 // How many frames have been rasterised and presented so far.
 long D2PresentedFrames();
+// How many scaled copies the software renderer has kept so far (made on a copy's second request).
+long D2ScaledCopiesMade();

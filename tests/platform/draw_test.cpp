@@ -746,6 +746,36 @@ TEST_F(Draw, AKeptScaledCopyMadeInTheTextureOfADroppedOneShowsItsOwnPicture) {
     D2FreeBitmap(green);
 }
 
+// The backdrop's sky is drawn into a target bitmap anew whenever its copies have grown: kept, its scaled
+// copies would drive out of the budget the copies that every drawn frame puts.
+TEST_F(Draw, CopiesScaledIntoATargetBitmapAreNotKeptAndLeaveTheFramesKeptCopiesInPlace) {
+    constexpr int TargetSide = 400, Parts = 8; // the parts' copies together pass the kept copies' budget
+    const D2BitmapId target = D2TargetBitmap(TargetSide, TargetSide);
+    ASSERT_NE(target, 0);
+    auto putIntoFrameTwice = [] {
+        for (int asked = 0; asked < 2; ++asked)
+            D2Put(0, 0, Quadrants(), Width / 2, Height / 2, 1, 0, 0, Half, Half, 1);
+        D2EndFrame();
+        D2BeginFrame(D2WindowTarget, 0);
+    };
+    const long madeBefore = D2ScaledCopiesMade();
+    putIntoFrameTwice();
+    const long madeForTheFrame = D2ScaledCopiesMade();
+    ASSERT_EQ(madeForTheFrame, madeBefore + 1) << "a copy put into the frame twice is kept";
+    D2DrawInto(target, 0);
+    for (int part = 0; part < Parts; ++part)
+        for (int asked = 0; asked < 2; ++asked)
+            D2Put(0, 0, Quadrants(), TargetSide, TargetSide, 1, part, part, Half, Half, 1);
+    D2SetRT(D2WindowTarget);
+    D2EndFrame();
+    D2BeginFrame(D2WindowTarget, 0);
+    EXPECT_EQ(D2ScaledCopiesMade(), madeForTheFrame) << "copies put into the target are not kept";
+    putIntoFrameTwice();
+    EXPECT_EQ(D2ScaledCopiesMade(), madeForTheFrame) << "the frame's copy was dropped and made again";
+    D2EndFrame();
+    D2FreeBitmap(target);
+}
+
 TEST_F(Draw, ResizeKeepsAtLeastOnePixel) {
     struct Case {
         int width, height, expectedWidth, expectedHeight;
