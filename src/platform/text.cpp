@@ -1,6 +1,8 @@
 // Text over SDL2_ttf: faces found by fontconfig and opened once per (face, size, weight, italic); texts
 // rasterised white once and kept as textures in a bounded least-recently-used cache, tinted when drawn, and
 // dropped once they have not been drawn for a few seconds (a running score would otherwise fill the cache).
+// Measured sizes are kept the same way: shaping a text (HarfBuzz) for its size in every frame, drawn or
+// skipped, was a good part of what a game at rest cost.
 #include "platform/text.h"
 
 #include "platform/draw_shared.h"
@@ -29,6 +31,7 @@ constexpr const char* MonospaceFamily = "DejaVu Sans Mono";
 constexpr const char* MonospaceFallback = "monospace";
 constexpr std::size_t CacheBudgetBytes = 16u << 20;  // rendered text textures, 4 bytes a pixel
 constexpr std::size_t CacheMaxEntries = 512;
+constexpr std::size_t MeasuredMaxEntries = 1024; // past this the sizes are forgotten and measured anew
 constexpr int BytesPerPixel = 4;
 constexpr long SweepEveryFrames = 60; // how often texts no longer drawn are looked for
 constexpr SDL_Color White = {255, 255, 255, 255};
@@ -50,6 +53,11 @@ struct CachedText {
     long lastFrame = 0; // the frame it was last drawn in
 };
 
+struct MeasuredText {
+    int width = 0, height = 0;
+    long lastFrame = 0; // the frame it was last measured in
+};
+
 struct KeyHash {
     using is_transparent = void;
     std::size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
@@ -65,6 +73,9 @@ std::unordered_map<std::string, CachedText, KeyHash, std::equal_to<>> Cache;
 std::size_t CacheBytes = 0;
 std::uint64_t UseCounter = 0;
 long RenderCount = 0;
+// Sizes of texts, keyed as the rendered ones are but without the layout; swept with them.
+std::unordered_map<std::string, MeasuredText, KeyHash, std::equal_to<>> Measured;
+long MeasureCount = 0;
 long FrameCount = 0;
 
 // Scratch text buffers reused by every call, so that steady frames allocate nothing.
@@ -254,6 +265,23 @@ void MeasureUtf8(TTF_Font* font, int& width, int& height) {
     height = TTF_FontHeight(font) + (lines - 1) * TTF_FontLineSkip(font);
 }
 
+// The size of the text in Utf8 in the font, shaped at most once while it is measured every few seconds.
+void MeasuredSize(D2FontId fontId, TTF_Font* font, int& width, int& height) {
+    Key.clear();
+    AppendInt(Key, fontId);
+    Key += Utf8;
+    if (auto found = Measured.find(std::string_view(Key)); found != Measured.end()) {
+        found->second.lastFrame = FrameCount;
+        width = found->second.width;
+        height = found->second.height;
+        return;
+    }
+    MeasureUtf8(font, width, height);
+    ++MeasureCount;
+    if (Measured.size() >= MeasuredMaxEntries) Measured.clear();
+    Measured.emplace(Key, MeasuredText{width, height, FrameCount});
+}
+
 // Notes a text drawn into the window's frame, its rendered size placed at (x, y).
 void NoteFrameText(const std::string& text, const TextOp& op, const CachedText& rendered) {
     if (!PlatformHeadless() || !DrawingIntoFrame()) return;
@@ -277,9 +305,13 @@ void TextFrameDone() {
         DropTexture(entry.second);
         return true;
     });
+    std::erase_if(Measured,
+                  [](const auto& entry) { return FrameCount - entry.second.lastFrame > TextIdleFrames; });
 }
 
 long D2TextRenders() { return RenderCount; }
+
+long D2TextMeasures() { return MeasureCount; }
 
 const std::vector<D2TextBox>& D2LastFrameTexts() { return LastFrameTexts; }
 
@@ -313,7 +345,7 @@ void D2TextSize(const std::string& text, double& width, double& height) {
     if (!font) return;
     ToUtf8(text);
     int w = 0, h = 0;
-    MeasureUtf8(font, w, h);
+    MeasuredSize(CurrentFont, font, w, h);
     width = w;
     height = h;
 }
@@ -369,7 +401,7 @@ void D2DrawText(double left, double top, double right, double bottom, const std:
     // Lines that fit the box are broken at their line ends only: SDL2_ttf would break a line exactly as wide
     // as the box.
     int widest = 0, height = 0;
-    MeasureUtf8(font, widest, height);
+    MeasuredSize(CurrentFont, font, widest, height);
     op.wrapWidth = widest <= right - left ? 0 : std::max(1, int(std::ceil(right - left)));
     op.align = centred ? TTF_WRAPPED_ALIGN_CENTER : TTF_WRAPPED_ALIGN_LEFT;
     const CachedText* rendered = RenderedText(CurrentFont, font, op.wrapWidth, op.align);
@@ -395,6 +427,7 @@ void TextShutDown() {
     for (FontEntry& entry : Fonts)
         if (entry.font) TTF_CloseFont(entry.font);
     Fonts.assign(1, FontEntry{});
+    Measured.clear(); // their font ids are given anew
     CurrentFont = DefaultFont;
     if (FontLibraryReady) FcFini();
     if (TTF_WasInit()) TTF_Quit();

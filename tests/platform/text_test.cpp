@@ -292,6 +292,58 @@ TEST_F(Text, TextsNotDrawnForAWhileAreRenderedAnew) {
     EXPECT_EQ(D2TextRenders(), afterFirst + 1) << "a text not drawn for longer was dropped";
 }
 
+TEST_F(Text, ATextMeasuredAgainIsNotShapedAgainUnlessItsTextFontOrSizeChanged) {
+    const D2FontId arial = D2Font("arial", 20, 400, false, 5), larger = D2Font("arial", 30, 400, false, 5),
+                   console = D2Font("lucida console", 20, 400, false, 5);
+    struct Row {
+        const char* what;
+        D2FontId font;
+        std::string text;
+        bool shapedAnew;
+    };
+    const Row rows[] = {
+        {"first measured", arial, "SCORE 1025", true},
+        {"the same again", arial, "SCORE 1025", false},
+        {"another text", arial, "SCORE 1030", true},
+        {"a larger size", larger, "SCORE 1025", true},
+        {"another face", console, "SCORE 1025", true},
+        {"the first again", arial, "SCORE 1025", false},
+        {"the larger again", larger, "SCORE 1025", false},
+    };
+    double firstWidth = 0, firstHeight = 0;
+    for (const Row& row : rows) {
+        D2SetFont(row.font);
+        const long before = D2TextMeasures();
+        double width = 0, height = 0;
+        D2TextSize(row.text, width, height);
+        EXPECT_EQ(D2TextMeasures() - before, row.shapedAnew ? 1 : 0) << row.what;
+        const bool first = row.font == arial && row.text == "SCORE 1025";
+        if (first && firstWidth == 0) firstWidth = width, firstHeight = height;
+        if (first) {
+            EXPECT_EQ(width, firstWidth) << row.what;
+            EXPECT_EQ(height, firstHeight) << row.what;
+        }
+        if (row.font == larger) {
+            EXPECT_GT(width, firstWidth) << row.what;
+        }
+    }
+    D2SetFont(arial);
+    const long beforeBoxes = D2TextMeasures();
+    for (int frame = 0; frame < 3; ++frame) {
+        D2BeginFrame(D2WindowTarget, 0);
+        D2DrawText(5, 40, 200, 100, "Leave the game ?", TextCentre, D2Brush(0xFFFFFF));
+        D2EndFrame();
+    }
+    EXPECT_EQ(D2TextMeasures() - beforeBoxes, 1) << "a boxed text is measured for its wrapping once";
+    for (long frame = 0; frame <= 2 * TextIdleFrames; ++frame) {
+        D2BeginFrame(D2WindowTarget, 0);
+        D2EndFrame();
+    }
+    const long beforeIdle = D2TextMeasures();
+    EXPECT_EQ(WidthOf("SCORE 1025"), firstWidth);
+    EXPECT_EQ(D2TextMeasures() - beforeIdle, 1) << "a size not asked for a while is forgotten";
+}
+
 TEST_F(Text, TheCacheForgetsTheLeastRecentlyUsedTexts) {
     D2BeginFrame(D2WindowTarget, 0);
     D2Text(0, 0, "first", D2Brush(0xFFFFFF));
