@@ -112,7 +112,7 @@ cell_y() { at_y "98 + ($1 - 0.5) * 74.87"; }
 
 measure_game() {
   local folder=$1
-  program=$(basename "$(dirname "$(cd "$folder" && pwd)")")/$(basename "$folder")
+  program=$folder # as given, so that two builds compared are told apart in the medians
   cd "$folder" || return
   launch env XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" \
     ALSOFT_DRIVERS="${ALSOFT_DRIVERS:-null}" ${renderer:+GLIMMERFLASK_RENDERER=$renderer} ./glimmerflask
