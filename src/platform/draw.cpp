@@ -9,6 +9,7 @@
 #include "platform/internal.h"
 #include "platform/renderer_choice.h"
 #include "platform/runtime.h"
+#include "platform/shrink.h"
 #include "platform/translation.h"
 
 #include <SDL.h>
@@ -51,6 +52,7 @@ struct BitmapEntry {
     SDL_Texture* texture = nullptr;
     std::string file;    // empty for snapshots
     int decodeJob = -1;  // a pending decode, -1 when none
+    int largestHeight = 0; // a file bitmap is shrunk to at most this height when decoded; 0: never
     bool failed = false; // the file could not be decoded: draws nothing from then on
     int width = 0, height = 0;
     SDL_ScaleMode scaleMode = SDL_ScaleModeLinear;
@@ -367,7 +369,7 @@ void Apply(const Transform& transform) {
 
 // A file bitmap's texture from its decoded picture; null when the file could not be decoded or uploaded.
 SDL_Texture* DecodedTexture(BitmapEntry& entry) {
-    if (entry.decodeJob < 0) entry.decodeJob = PngQueueDecode(entry.file.c_str());
+    if (entry.decodeJob < 0) entry.decodeJob = PngQueueDecode(entry.file.c_str(), entry.largestHeight);
     SDL_Surface* surface = PngTakeSurface(entry.decodeJob);
     entry.decodeJob = -1;
     if (!surface) return nullptr;
@@ -1436,7 +1438,7 @@ static D2BitmapId NewBitmapSlot() {
     return int(Bitmaps.size()) - 1;
 }
 
-D2BitmapId D2Bitmap(const std::string& file) {
+D2BitmapId D2Bitmap(const std::string& file, int largestHeight) {
     if (!RtFileExists(file)) {
         RtMessageBox(BoxPlain, Tr("D2Bitmap"), TrFile("Assert Exist(sfile) ' File does not exist", file), file);
         return 0;
@@ -1451,9 +1453,9 @@ D2BitmapId D2Bitmap(const std::string& file) {
     entry = {};
     entry.used = true;
     entry.file = file;
-    entry.width = header.width;
-    entry.height = header.height;
-    entry.decodeJob = PngQueueDecode(file.c_str());
+    entry.largestHeight = largestHeight;
+    ShrunkSize(header.width, header.height, largestHeight, entry.width, entry.height);
+    entry.decodeJob = PngQueueDecode(file.c_str(), largestHeight);
     entry.version = ++LastVersion;
     return id;
 }

@@ -49,8 +49,10 @@ void D2Flush();
 
 // Loads a PNG by bare file name. A missing file shows the "D2Bitmap" message box and gives 0; so does a file
 // that is not a PNG or declares a picture far larger than the game's (at most 4096 pixels a side and 8
-// million in all), which is never decoded. The picture is decoded in the background.
-D2BitmapId D2Bitmap(const std::string& file);
+// million in all), which is never decoded. The picture is decoded in the background; one higher than
+// largestHeight pixels (when above 0) is shrunk there to that height, its proportions kept, by averaging the
+// pixels each one covers: the bitmap's size is the shrunk one. A picture is never enlarged.
+D2BitmapId D2Bitmap(const std::string& file, int largestHeight = 0);
 // Waits until every picture loaded so far is decoded, and shows the "D2Bitmap" message box for each one that
 // could not be (a damaged file draws nothing).
 void D2FinishDecoding();

@@ -57,7 +57,9 @@ struct PngHeader {
     int width = 0, height = 0;
 };
 PngHeader PngReadHeader(const char* path);
-int PngQueueDecode(const char* path); // a job number
+// A job number. The picture is shrunk to at most largestHeight pixels high when it is higher (ShrunkSize of
+// platform/shrink.h); 0 keeps it as the file has it.
+int PngQueueDecode(const char* path, int largestHeight = 0);
 // Waits for (or does) the decode; the caller owns the surface. Null when the file could not be decoded, or
 // while decoding is abandoned (the job then stays queued).
 SDL_Surface* PngTakeSurface(int job);

@@ -1,10 +1,12 @@
 // PNG decoding in parallel: start-up queues every bitmap at once, worker threads decode them into surfaces,
 // and the main thread takes each surface when the bitmap is first drawn (decoding it itself if no worker has
 // started on it yet), so the first frame waits only for the pictures it shows. A quit abandons the decodes in
-// progress at their next read of the file, and no new one starts until decoding is resumed.
+// progress at their next read of the file, and no new one starts until decoding is resumed. A picture asked
+// for at a smaller height is shrunk by the worker that decoded it.
 #include "platform/draw_shared.h"
 
 #include "platform/internal.h"
+#include "platform/shrink.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -28,6 +30,7 @@ enum class JobState { Queued, Running, Done, Taken };
 
 struct DecodeJob {
     std::string path;
+    int largestHeight = 0; // shrunk to at most this height; 0: as the file has it
     JobState state = JobState::Queued;
     SDL_Surface* surface = nullptr;
     bool failed = false;   // the file could not be decoded
@@ -110,7 +113,21 @@ SDL_Surface* ToArgb(SDL_Surface* loaded) {
     return out;
 }
 
-SDL_Surface* DecodeFile(const std::string& path) {
+// The picture shrunk to at most largestHeight pixels high (ShrunkSize), or itself when it needs no shrinking;
+// null when there is no memory for the smaller one. The picture given is freed or returned.
+SDL_Surface* ShrunkTo(SDL_Surface* picture, int largestHeight) {
+    int width = 0, height = 0;
+    ShrunkSize(picture->w, picture->h, largestHeight, width, height);
+    if (width == picture->w && height == picture->h) return picture;
+    SDL_Surface* shrunk = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (shrunk)
+        ShrinkArgb(static_cast<const std::uint32_t*>(picture->pixels), picture->w, picture->h, picture->pitch / 4,
+                   static_cast<std::uint32_t*>(shrunk->pixels), width, height, shrunk->pitch / 4);
+    SDL_FreeSurface(picture);
+    return shrunk;
+}
+
+SDL_Surface* DecodeFile(const std::string& path, int largestHeight) {
     SDL_RWops* file = AbandonableFile(path);
     SDL_Surface* loaded = file ? IMG_LoadTyped_RW(file, 1, "PNG") : nullptr;
     if (!loaded) {
@@ -119,8 +136,13 @@ SDL_Surface* DecodeFile(const std::string& path) {
     }
     SDL_Surface* converted = ToArgb(loaded);
     SDL_FreeSurface(loaded);
-    if (!converted) std::fprintf(stderr, "D2Bitmap: cannot convert %s: %s\n", path.c_str(), SDL_GetError());
-    return converted;
+    if (!converted) {
+        std::fprintf(stderr, "D2Bitmap: cannot convert %s: %s\n", path.c_str(), SDL_GetError());
+        return nullptr;
+    }
+    SDL_Surface* shrunk = ShrunkTo(converted, largestHeight);
+    if (!shrunk) std::fprintf(stderr, "D2Bitmap: cannot shrink %s: %s\n", path.c_str(), SDL_GetError());
+    return shrunk;
 }
 
 // Runs one job outside the lock and marks it done, or queued again when it was abandoned. The lock is held
@@ -128,7 +150,7 @@ SDL_Surface* DecodeFile(const std::string& path) {
 void RunJob(std::unique_lock<std::mutex>& lock, DecodeJob& job) {
     job.state = JobState::Running;
     lock.unlock();
-    SDL_Surface* surface = DecodeFile(job.path);
+    SDL_Surface* surface = DecodeFile(job.path, job.largestHeight);
     const bool abandoned = !surface && Abandoning();
     lock.lock();
     job.surface = surface;
@@ -190,12 +212,13 @@ PngHeader PngReadHeader(const char* path) {
     return header;
 }
 
-int PngQueueDecode(const char* path) {
+int PngQueueDecode(const char* path, int largestHeight) {
     // SDL_image may load its PNG decoder on first use: do that once here, on the calling thread.
     std::call_once(ImageLibraryReady, [] { IMG_Init(IMG_INIT_PNG); });
     std::lock_guard lock(JobsLock);
     auto job = std::make_unique<DecodeJob>();
     job->path = path;
+    job->largestHeight = largestHeight;
     Jobs.push_back(std::move(job));
     // One core stays free for the main thread, which decodes the first pictures it draws itself.
     static const int wanted = std::clamp(int(std::thread::hardware_concurrency()) - 1, 1, MaxWorkers);

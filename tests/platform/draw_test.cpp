@@ -805,24 +805,33 @@ std::string PngHeaderOnly(const std::string& name, std::uint32_t width, std::uin
 }
 
 TEST_F(Draw, PicturesFarLargerThanTheGamesAreRefusedBeforeDecoding) {
+    // A picture loaded at a smaller height is judged by its file's size all the same, and reports the size it
+    // is shrunk to.
+    constexpr int ShrunkHeight = 64;
     struct Row {
         const char* what;
         std::uint32_t width, height;
         bool refused;
+        int largestHeight = 0;
+        std::uint32_t loadedWidth = 0, loadedHeight = 0;
     };
     const Row rows[] = {
         {"16384 a side", 16384, 16384, true},
+        {"16384 a side, to be shrunk", 16384, 16384, true, ShrunkHeight},
         {"one pixel too wide", 4097, 1, true},
         {"one pixel too high", 1, 4097, true},
         {"one row over the pixel budget", 4096, 2049, true},
-        {"the largest side at the budget", 4096, 2048, false},
-        {"the game's largest picture", 1600, 900, false},
+        {"one row over the pixel budget, to be shrunk", 4096, 2049, true, ShrunkHeight},
+        {"the largest side at the budget", 4096, 2048, false, 0, 4096, 2048},
+        {"the largest side at the budget, shrunk", 4096, 2048, false, ShrunkHeight, 128, 64},
+        {"the game's largest picture", 1600, 900, false, 0, 1600, 900},
+        {"the game's largest picture, shrunk", 1600, 900, false, ShrunkHeight, 114, 64},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         HarnessReset();
         const std::string file = PngHeaderOnly("large.png", row.width, row.height);
-        const D2BitmapId bitmap = D2Bitmap(file);
+        const D2BitmapId bitmap = D2Bitmap(file, row.largestHeight);
         if (row.refused) {
             EXPECT_EQ(bitmap, 0);
             ASSERT_EQ(HarnessBoxes().size(), 1u);
@@ -832,8 +841,8 @@ TEST_F(Draw, PicturesFarLargerThanTheGamesAreRefusedBeforeDecoding) {
             EXPECT_NE(bitmap, 0);
             double w = 0, h = 0;
             D2BitmapSize(bitmap, true, w, h);
-            EXPECT_EQ(w, row.width);
-            EXPECT_EQ(h, row.height);
+            EXPECT_EQ(w, row.loadedWidth);
+            EXPECT_EQ(h, row.loadedHeight);
             EXPECT_TRUE(HarnessBoxes().empty());
         }
         D2FinishDecoding();
