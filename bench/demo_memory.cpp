@@ -1,6 +1,7 @@
 // Resident memory over ten minutes of demonstration in virtual time on the software renderer at 1280 x 720,
 // sampled once a virtual minute: it must stay under 60 MB and flat. A demonstration that ends (15 seconds
 // after its vial breaks) is started again until the ten minutes are over.
+//   demo_memory [DISPLAY_WIDTHxHEIGHT]   the display the token and icon sheets are loaded for (1920x1080)
 #include "app/program.h"
 #include "platform/runtime.h"
 #include "platform/runtime_headless.h"
@@ -27,8 +28,11 @@ long ResidentKilobytes() {
 
 } // namespace
 
-int main() {
+int main(int argc, char** argv) {
     RtUseHeadless(1280, 720);
+    int displayWidth = 0, displayHeight = 0;
+    if (argc > 1 && std::sscanf(argv[1], "%dx%d", &displayWidth, &displayHeight) == 2)
+        RtUseHeadlessDisplay(displayWidth, displayHeight);
     RtSetStepLimit(-1);
     if (!StartUp()) return 1;
     std::vector<long> samples;

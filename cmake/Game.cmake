@@ -1,7 +1,8 @@
 # The whole program as a library (whole-program tests call it) and the game executable, written into the game
 # folder beside its assets.
 if(TARGET app AND TARGET screen AND TARGET scores)
-  add_library(game STATIC ${PROJECT_SOURCE_DIR}/src/app/program.cpp ${PROJECT_SOURCE_DIR}/src/app/entry.cpp)
+  add_library(game STATIC ${PROJECT_SOURCE_DIR}/src/app/program.cpp ${PROJECT_SOURCE_DIR}/src/app/sheet_sides.cpp
+    ${PROJECT_SOURCE_DIR}/src/app/entry.cpp)
   target_link_libraries(game PUBLIC app screen scores ui audio rules platform)
   add_executable(glimmerflask ${PROJECT_SOURCE_DIR}/src/app/main.cpp)
   target_link_libraries(glimmerflask PRIVATE game)

@@ -2,6 +2,7 @@
 #include "app/program.h"
 
 #include "app/menu.h"
+#include "app/sheet_sides.h"
 #include "audio/music.h"
 #include "audio/sfx.h"
 #include "platform/draw.h"
@@ -73,16 +74,18 @@ D2BitmapId LoadKeepingSize(const char* file, double& width, double& height) {
     return bitmap;
 }
 
+// The token and icon sheets are loaded at the tile sides the displays need (their files are larger).
 void LoadBitmaps() {
-    Bitmaps.tokens = D2Bitmap("jetons.png");
-    Bitmaps.tokensLit = D2Bitmap("jetonslight.png");
+    const SheetSides sides = SheetSidesForDisplays(RtDisplayPixelSizes());
+    Bitmaps.tokens = D2Bitmap("jetons.png", sides.tokens);
+    Bitmaps.tokensLit = D2Bitmap("jetonslight.png", sides.tokens);
     Bitmaps.shadow = D2Bitmap("shadow.png");
     Bitmaps.board = D2Bitmap("plateau.png");
     Bitmaps.star = D2Bitmap("star.png");
     Bitmaps.highlight = D2Bitmap("highlight.png");
     Bitmaps.highlightX = D2Bitmap("highlightX.png");
-    Bitmaps.musicIcon = D2Bitmap("music.png");
-    Bitmaps.soundIcon = D2Bitmap("sound.png");
+    Bitmaps.musicIcon = D2Bitmap("music.png", sides.icons);
+    Bitmaps.soundIcon = D2Bitmap("sound.png", sides.icons);
     Bitmaps.parchment = LoadKeepingSize("parchemin.png", ParchmentWidth, ParchmentHeight);
     Bitmaps.vial = D2Bitmap("fiole.png");
     Bitmaps.vialBack = D2Bitmap("fioleback.png");

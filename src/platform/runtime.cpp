@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +18,7 @@
 #include <malloc.h>
 #include <random>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <unistd.h>
 
@@ -26,8 +28,6 @@ constexpr int PreferredWidth = 1280;
 constexpr int PreferredHeight = 720;
 constexpr double DisplayShare = 0.9;       // the window may take 90 % of the display
 constexpr double VirtualFrame = 1.0 / 60;  // the headless clock's step per pump
-constexpr int HeadlessDisplayWidth = 1920;
-constexpr int HeadlessDisplayHeight = 1080;
 constexpr std::uint64_t HeadlessSeed = 20261215;
 constexpr int LargeBlockBytes = 128 * 1024; // blocks this large get pages of their own
 constexpr int HeapArenas = 2;               // the main thread's heap and one for every other thread
@@ -66,6 +66,7 @@ struct Headless {
     int width = 0, height = 0;
     int normalWidth = 0, normalHeight = 0;
     int pixelsPerPoint = 1; // sizes, resizes and the mouse come in points, the client area is in pixels
+    int displayWidth = 1920, displayHeight = 1080; // in points
     std::deque<RtEvent> queue;
     std::function<void()> stepHook;
     long steps = 0;
@@ -394,6 +395,11 @@ void RtUseHeadless(int width, int height) {
 
 void RtUseHeadlessPixelsPerPoint(int pixelsPerPoint) { Twin.pixelsPerPoint = std::max(1, pixelsPerPoint); }
 
+void RtUseHeadlessDisplay(int width, int height) {
+    Twin.displayWidth = std::max(1, width);
+    Twin.displayHeight = std::max(1, height);
+}
+
 void RtQueueEvent(const RtEvent& event) { Twin.queue.push_back(event); }
 void RtClearQueue() { Twin.queue.clear(); }
 void RtSetStepHook(std::function<void()> hook) { Twin.stepHook = std::move(hook); }
@@ -591,8 +597,8 @@ void RtEnterFullScreen() {
     if (!Window) return;
     FullScreen = true;
     if (Twin.on) {
-        Twin.width = HeadlessDisplayWidth;
-        Twin.height = HeadlessDisplayHeight;
+        Twin.width = Twin.displayWidth;
+        Twin.height = Twin.displayHeight;
         DeliverResize();
         return;
     }
@@ -600,13 +606,33 @@ void RtEnterFullScreen() {
 }
 
 int RtScreenWidth() {
-    if (Twin.on) return HeadlessDisplayWidth;
+    if (Twin.on) return Twin.displayWidth;
     SDL_DisplayMode mode{};
     return SDL_GetDesktopDisplayMode(0, &mode) == 0 ? mode.w : PreferredWidth;
 }
 
 int RtScreenHeight() {
-    if (Twin.on) return HeadlessDisplayHeight;
+    if (Twin.on) return Twin.displayHeight;
     SDL_DisplayMode mode{};
     return SDL_GetDesktopDisplayMode(0, &mode) == 0 ? mode.h : PreferredHeight;
+}
+
+std::vector<RtDisplaySize> RtDisplayPixelSizes() {
+    if (Twin.on) return {{Twin.displayWidth * Twin.pixelsPerPoint, Twin.displayHeight * Twin.pixelsPerPoint}};
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || std::string_view(driver) == "dummy" || std::string_view(driver) == "offscreen") return {};
+    // A scaled desktop may give the displays' sizes in points, as it gives the window's.
+    int points = 0, pointsHigh = 0, pixels = 0, pixelsHigh = 0;
+    if (Window) {
+        SDL_GetWindowSize(Window, &points, &pointsHigh);
+        SDL_GetWindowSizeInPixels(Window, &pixels, &pixelsHigh);
+    }
+    const double perPoint = points > 0 && pixels > points ? double(pixels) / points : 1;
+    std::vector<RtDisplaySize> sizes;
+    for (int display = 0; display < SDL_GetNumVideoDisplays(); ++display) {
+        SDL_DisplayMode mode{};
+        if (SDL_GetDesktopDisplayMode(display, &mode) == 0 && mode.w > 0 && mode.h > 0)
+            sizes.push_back({int(std::ceil(mode.w * perPoint)), int(std::ceil(mode.h * perPoint))});
+    }
+    return sizes;
 }

@@ -137,6 +137,12 @@ void RtSetFramed(bool framed);
 void RtEnterFullScreen(); // frameless, covering the whole display
 int RtScreenWidth();
 int RtScreenHeight();
+// The client area's size in pixels that the window would have full screen on each display: the largest a
+// picture can be shown at. Empty when the displays cannot be asked (SDL's dummy and offscreen drivers).
+struct RtDisplaySize {
+    int width = 0, height = 0;
+};
+std::vector<RtDisplaySize> RtDisplayPixelSizes();
 
 // SIGTERM, SIGINT, SIGHUP (a logout) and the loss of the display make the window read as gone, so every loop
 // ends and shutdown runs; RtRequestQuit does the same from inside the program.

@@ -21,8 +21,10 @@ struct RtRecordedBox {
     std::string title, text;
 };
 
-// Call before RtOpenWindow. The window's client area starts at width x height; the "display" is 1920 x 1080.
+// Call before RtOpenWindow. The window's client area starts at width x height; the "display" is 1920 x 1080
+// unless RtUseHeadlessDisplay states another size (in points).
 void RtUseHeadless(int width, int height);
+void RtUseHeadlessDisplay(int width, int height);
 // A display scaled pixelsPerPoint times (2: a high-DPI desktop at scale 2), 1 unless set: the window's size,
 // its resizes and the mouse then count in window points, as SDL gives them, and the client area, which the
 // frame is drawn at and the game's mouse position is mapped to, in pixels.

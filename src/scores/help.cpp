@@ -53,14 +53,11 @@ void DrawStar(double x, double y, double s, double f) {
     if (size > 0) D2Put(left, topY, Bitmaps.star, size, size, 1 - std::fabs(2 * f - 1));
 }
 
-// A fifteenth of the width, but never more than an eighth of the height, so that a very wide window keeps
-// room for the rules.
-double TokenSide(double W, double H) { return std::min(W / 15, H / 8); }
 
 // The rules are centred in the space above the token row and the room its swelling token takes, so that
 // they never run over it.
 double TextBottom(double W, double H) {
-    const double s = TokenSide(W, H);
+    const double s = HelpTokenSide(W, H);
     return H - RowMargin - s - s / 2;
 }
 
@@ -71,7 +68,7 @@ void DrawTokenRow(double W, double H, double now) {
     const double phase = TokenTypes * (cycle - std::floor(cycle));
     const int n = int(phase);
     const double f = phase - n;
-    const double s = TokenSide(W, H);
+    const double s = HelpTokenSide(W, H);
     for (int k = 1; k <= TokenTypes; ++k) {
         const double x = k * W / 11 - s / 2, y = H - s - RowMargin;
         PutTile(Bitmaps.tokens, k - 1, x, y, s, s);
@@ -86,6 +83,10 @@ void DrawTokenRow(double W, double H, double now) {
 }
 
 } // namespace
+
+// A fifteenth of the width, but never more than an eighth of the height, so that a very wide window keeps
+// room for the rules.
+double HelpTokenSide(double width, double height) { return std::min(width / 15, height / 8); }
 
 std::string BuildHelpText() {
     constexpr int SmallestBlock = 3, LargestShown = 8;

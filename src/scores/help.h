@@ -4,4 +4,6 @@
 #include <string>
 
 std::string BuildHelpText();
+// The side of the row of tokens at rest under the rules, in a window of this client size.
+double HelpTokenSide(double width, double height);
 void ShowHelp();

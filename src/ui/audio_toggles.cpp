@@ -18,10 +18,9 @@ constexpr double IconReferenceWidth = 1024, IconReferenceHeight = 576;
 constexpr double Margin = 5;
 constexpr double PulseOverhang = 0.05; // a hovered icon grows to 1.1 times its side, centred on its box
 
-// The icons' boxes for a window of this size: music in the corner, sound left of it. The side follows the
-// window as the texts do, 64 pixels at 1024 x 576, so a wide window's icons stay in proportion to its height.
+// The icons' boxes for a window of this size: music in the corner, sound left of it.
 TargetBox IconBoxIn(int icon, double w, double h) {
-    const double e = IconSize * std::min(w / IconReferenceWidth, h / IconReferenceHeight);
+    const double e = AudioIconSide(w, h);
     const double left = w - Margin - e - (icon == SoundIcon ? e + Margin : 0);
     const double top = h - Margin - e;
     return {left, top, left + e, top + e};
@@ -43,6 +42,12 @@ void DrawToggle(int icon, bool on, D2BitmapId picture) {
     PutTile(picture, on ? 0 : 1, box.left - pulse / 2, box.top - pulse / 2, e + pulse, e + pulse);
 }
 } // namespace
+
+// The side follows the window as the texts do, 64 pixels at 1024 x 576, so a wide window's icons stay in
+// proportion to its height.
+double AudioIconSide(double width, double height) {
+    return IconSize * std::min(width / IconReferenceWidth, height / IconReferenceHeight);
+}
 
 TargetBox AudioIconsArea(double width, double height) {
     const TargetBox sound = IconBoxIn(SoundIcon, width, height), music = IconBoxIn(MusicIcon, width, height);

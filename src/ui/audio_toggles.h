@@ -7,6 +7,8 @@ constexpr int MusicIcon = 1, SoundIcon = 2;
 
 // The icon under a client point: MusicIcon, SoundIcon, or 0 for none (an icon's edge is not on it).
 int AudioIconAt(double x, double y);
+// An icon's side at rest in a window of this client size.
+double AudioIconSide(double width, double height);
 // Where the two icons may draw in a window of this client size, a hovered icon's pulse included: the game's
 // layout keeps the vial out of it.
 TargetBox AudioIconsArea(double width, double height);

@@ -43,18 +43,18 @@ double Luminance(const uint8_t* pixel) {
 } // namespace
 
 TEST(Pictures, SizesAndTransparencyMatchWhatTheGameDraws) {
-    // Token and icon sheets in tiles of 128 pixels (a 3840 x 2160 window shows a cell at 224): the most the
-    // memory goal allows.
+    // Token and icon sheets in tiles of 256 pixels, what a 3840 x 2160 display shows them at (a cell at 229, the
+    // help's tokens at 256, an icon at 240); loading shrinks them to what the displays need.
     const PictureCase cases[] = {
-        {"jetons.png", 1280, 128, 10, Edges::Transparent},
-        {"jetonslight.png", 1280, 128, 10, Edges::Transparent},
+        {"jetons.png", 2560, 256, 10, Edges::Transparent},
+        {"jetonslight.png", 2560, 256, 10, Edges::Transparent},
         {"shadow.png", 64, 64, 1, Edges::Transparent},
         {"plateau.png", 748, 748, 1, Edges::Transparent},
         {"star.png", 128, 128, 1, Edges::Transparent},
         {"highlight.png", 96, 96, 1, Edges::Transparent},
         {"highlightX.png", 96, 96, 1, Edges::Transparent},
-        {"music.png", 256, 128, 2, Edges::Transparent},
-        {"sound.png", 256, 128, 2, Edges::Transparent},
+        {"music.png", 512, 256, 2, Edges::Transparent},
+        {"sound.png", 512, 256, 2, Edges::Transparent},
         {"parchemin.png", 300, 480, 1, Edges::Transparent},
         {"fiole.png", 300, 400, 1, Edges::Transparent},
         {"fioleback.png", 300, 400, 1, Edges::Transparent},
