@@ -24,7 +24,7 @@
 namespace {
 
 constexpr auto QuitPoll = std::chrono::milliseconds(20); // how often a waiting box looks for a quit
-constexpr std::size_t BoxLineWidth = 72;            // characters on a line of a box shown on screen
+constexpr std::size_t BoxLineWidth = 72;                 // characters on a line of a box shown on screen
 constexpr auto BoxEndGrace = std::chrono::seconds(1);    // for SDL to return once its box's process is gone
 constexpr std::size_t NamesLineWidth = 88;
 constexpr const char* NamesIndent = "    ";
@@ -140,7 +140,7 @@ enum class NamePlace { End, Inside, Absent };
 struct FileGroup {
     std::string heading; // title and text, without the file's name when it ends the text
     NamePlace place = NamePlace::Absent;
-    std::string key;     // what groups messages: the heading with a name inside it cut out
+    std::string key; // what groups messages: the heading with a name inside it cut out
     std::vector<std::string> files;
 };
 
@@ -154,7 +154,8 @@ FileGroup GroupFor(const Message& message) {
     }
     const std::size_t at = text.find(file);
     if (at == std::string::npos) return {title + text, NamePlace::Absent, title + text, {file}};
-    return {title + text, NamePlace::Inside, title + text.substr(0, at) + '\x01' + text.substr(at + file.size()), {file}};
+    const std::string key = title + text.substr(0, at) + '\x01' + text.substr(at + file.size());
+    return {title + text, NamePlace::Inside, key, {file}};
 }
 
 void AddToGroups(std::vector<FileGroup>& groups, const Message& message) {
@@ -208,10 +209,6 @@ Message Combined(const std::vector<Message>& messages, const std::string& folder
     combined.text += combined.text.empty() ? others.substr(2) : others;
     return combined;
 }
-
-} // namespace
-
-namespace {
 
 bool StartsCharacter(char byte) {
     return (static_cast<unsigned char>(byte) & 0xC0) != 0x80;

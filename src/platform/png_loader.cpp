@@ -121,8 +121,9 @@ SDL_Surface* ShrunkTo(SDL_Surface* picture, int largestHeight) {
     if (width == picture->w && height == picture->h) return picture;
     SDL_Surface* shrunk = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
     if (shrunk)
-        ShrinkArgb(static_cast<const std::uint32_t*>(picture->pixels), picture->w, picture->h, picture->pitch / 4,
-                   static_cast<std::uint32_t*>(shrunk->pixels), width, height, shrunk->pitch / 4);
+        ShrinkArgb(static_cast<const std::uint32_t*>(picture->pixels), picture->w, picture->h,
+                   picture->pitch / 4, static_cast<std::uint32_t*>(shrunk->pixels), width, height,
+                   shrunk->pitch / 4);
     SDL_FreeSurface(picture);
     return shrunk;
 }

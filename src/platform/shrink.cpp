@@ -58,8 +58,8 @@ void ShrunkSize(int width, int height, int largestHeight, int& shrunkWidth, int&
     shrunkWidth = std::max(1, int(std::lround(double(width) * largestHeight / height)));
 }
 
-void ShrinkArgb(const std::uint32_t* from, int width, int height, int fromPitch, std::uint32_t* to, int toWidth,
-                int toHeight, int toPitch) {
+void ShrinkArgb(const std::uint32_t* from, int width, int height, int fromPitch, std::uint32_t* to,
+                int toWidth, int toHeight, int toPitch) {
     const double stepX = double(width) / toWidth, stepY = double(height) / toHeight;
     std::vector<Premultiplied> rowSums(std::size_t(width), Premultiplied{});
     for (int y = 0; y < toHeight; ++y) {
@@ -72,8 +72,9 @@ void ShrinkArgb(const std::uint32_t* from, int width, int height, int fromPitch,
         std::uint32_t* out = to + std::ptrdiff_t(y) * toPitch;
         for (int x = 0; x < toWidth; ++x) {
             Premultiplied sum{};
-            ForEachCovered(x * stepX, stepX, width,
-                           [&](int column, double weight) { AddWeighted(sum, rowSums[std::size_t(column)], weight); });
+            ForEachCovered(x * stepX, stepX, width, [&](int column, double weight) {
+                AddWeighted(sum, rowSums[std::size_t(column)], weight);
+            });
             out[x] = Straight(sum, stepX * stepY);
         }
     }

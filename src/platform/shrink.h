@@ -9,8 +9,8 @@
 // than that, or when largestHeight is 0 or less. A picture is never enlarged.
 void ShrunkSize(int width, int height, int largestHeight, int& shrunkWidth, int& shrunkHeight);
 
-// Shrinks ARGB8888 pixels with straight alpha (pitches in pixels) into the smaller to-picture: each pixel made
-// is the average of the part of the from-picture it covers, its colour weighted by alpha (premultiplied), so
-// transparent pixels beside an opaque edge make the edge more transparent, never darker.
-void ShrinkArgb(const std::uint32_t* from, int width, int height, int fromPitch, std::uint32_t* to, int toWidth,
-                int toHeight, int toPitch);
+// Shrinks ARGB8888 pixels with straight alpha (pitches in pixels) into the smaller to-picture: each pixel
+// made is the average of the part of the from-picture it covers, its colour weighted by alpha
+// (premultiplied), so transparent pixels beside an opaque edge make the edge more transparent, never darker.
+void ShrinkArgb(const std::uint32_t* from, int width, int height, int fromPitch, std::uint32_t* to,
+                int toWidth, int toHeight, int toPitch);

@@ -42,6 +42,6 @@ const std::vector<D2TextBox>& D2LastFrameTexts();
 
 // How many texts have been rasterised so far (one per cache miss): tests and benchmarks check the cache by it.
 long D2TextRenders();
-// How many texts have been shaped for their size so far (one per miss of the measured sizes): tests check by it
-// that a text measured in every frame is shaped once.
+// How many texts have been shaped for their size so far (one per miss of the measured sizes): tests check by
+// it that a text measured in every frame is shaped once.
 long D2TextMeasures();

@@ -53,7 +53,6 @@ void DrawStar(double x, double y, double s, double f) {
     if (size > 0) D2Put(left, topY, Bitmaps.star, size, size, 1 - std::fabs(2 * f - 1));
 }
 
-
 // The rules are centred in the space above the token row and the room its swelling token takes, so that
 // they never run over it.
 double TextBottom(double W, double H) {

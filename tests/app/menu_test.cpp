@@ -149,19 +149,19 @@ TEST_F(Menu, TheMouseTakesTheHighlightBackAndAKeyGivesItToTheCursorWhereItWas) {
 
 TEST_F(Menu, BackFromAScreenChosenByKeysTheHighlightIsOnTheItemChosen) {
     int onReturn = -1;
-    RunScript({WaitSteps(2), Do([] { HarnessKey(KeyDownArrow); }), WaitSteps(2), Do([] { HarnessKey(KeyDownArrow); }),
-               WaitSteps(2), Do([] { HarnessKey(KeyEnter); })});
+    RunScript({WaitSteps(2), Do([] { HarnessKey(KeyDownArrow); }), WaitSteps(2),
+               Do([] { HarnessKey(KeyDownArrow); }), WaitSteps(2), Do([] { HarnessKey(KeyEnter); })});
     ASSERT_EQ(RunMainMenu(Items), 2);
-    RunScript({WaitSteps(2), Do([&] { onReturn = MenuHover; }), Do([] { HarnessKey(KeyDownArrow); }), WaitSteps(2),
-               Do([] { HarnessKey(KeyEnter); })});
+    RunScript({WaitSteps(2), Do([&] { onReturn = MenuHover; }), Do([] { HarnessKey(KeyDownArrow); }),
+               WaitSteps(2), Do([] { HarnessKey(KeyEnter); })});
     EXPECT_EQ(RunMainMenu(Items), 3) << "the cursor goes on from the item chosen before";
     EXPECT_EQ(onReturn, 2);
 
     // After the mouse moved, the menu comes back with nothing highlighted by the keys.
     HarnessMouseMove(1, 1);
     RtPumpEvents();
-    RunScript({WaitSteps(2), Do([&] { onReturn = MenuHover; }), Do([] { HarnessKey(KeyDownArrow); }), WaitSteps(2),
-               Do([] { HarnessKey(KeyEnter); })});
+    RunScript({WaitSteps(2), Do([&] { onReturn = MenuHover; }), Do([] { HarnessKey(KeyDownArrow); }),
+               WaitSteps(2), Do([] { HarnessKey(KeyEnter); })});
     EXPECT_EQ(RunMainMenu(Items), 1);
     EXPECT_EQ(onReturn, 0);
 }

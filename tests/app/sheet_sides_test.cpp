@@ -62,7 +62,8 @@ TEST(SheetSides, AGameAt3840x2160OnSuchADisplayIsDrawnFromTilesAtLeastAsLargeAsS
     EXPECT_EQ(TileSide(Bitmaps.musicIcon), 256);
     EXPECT_EQ(TileSide(Bitmaps.soundIcon), 256);
     const auto& visits = AllScreenVisits();
-    const auto game = std::find_if(visits.begin(), visits.end(), [](const ScreenVisit& v) { return v.name == std::string("game"); });
+    const auto game = std::find_if(visits.begin(), visits.end(),
+                                   [](const ScreenVisit& v) { return v.name == std::string("game"); });
     ASSERT_NE(game, visits.end());
     const ScreenShot shot = game->visit("");
     ASSERT_TRUE(shot.taken);
