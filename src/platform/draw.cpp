@@ -69,6 +69,7 @@ struct Scratch {
     SDL_Texture* texture = nullptr;
     SDL_Surface* view = nullptr; // over its pixels while locked
     int width = 0, height = 0;
+    long lastUse = 0; // the drawn frame it was last asked for in
 };
 
 // Everything that decides the pixels of a picture's part scaled for the software renderer.
@@ -217,6 +218,25 @@ bool SamePicture(const FrameRecord& a, const FrameRecord& b) {
     return i == a.ops.end() && j == b.ops.end();
 }
 
+// The start of a frame as pixels: the frame texture as its leading drawing ops into the frame left it. A
+// screen whose frames begin with the same large pictures (the score table's metal, the sky behind the help or
+// a game) then starts each frame from a 1:1 copy of it instead of scaling and blending those pictures again:
+// the same pixels at a fraction of the cost. Software renderer only, where that work is most of a frame.
+struct KeptStart {
+    SDL_Texture* texture = nullptr;
+    FrameRecord record;    // the leading ops into the frame whose pixels it holds, and their data
+    bool restored = false; // since it was last kept
+    long idleFrames = 0;   // frames drawn since it was last kept or restored
+};
+
+// A start is kept only when its ops put at least this share of the frame's area; one kept and never used is
+// not kept again until this many frames were drawn (a game at rest changes its sky in every drawn frame).
+constexpr double KeptStartLeastArea = 0.5;
+constexpr long KeptStartRetryFrames = 60;
+// A kept start or a scratch texture not used for this many drawn frames is let go: each can hold as many
+// pixels as the frame, which a game at rest or another screen no longer needs.
+constexpr long IdleFramesKept = 120;
+
 // Kept while the window lives; created by D2GetRT, dropped by PlatformWindowGone.
 SDL_Renderer* Renderer = nullptr;
 SDL_Texture* FrameTexture = nullptr;
@@ -252,6 +272,10 @@ std::size_t ReplayedOps = 0;  // ops of Recorded already rasterised (a snapshot 
 bool PresentedShown = false;
 bool SkipUnchangedFrames = true;
 long PresentedCount = 0;
+KeptStart Kept;
+bool KeepStarts = true;
+long KeptStartsRestored = 0;
+long DrawnFrames = 0;
 
 // What the game's drawing calls are made under: reset by D2BeginFrame (outline, hidden) and D2EndFrame
 // (transform).
@@ -314,6 +338,11 @@ void ClipToDrawArea() {
     // An empty clip still clips: SDL would take a zero-sized rectangle for no clip at all.
     const SDL_Rect nothing = {-1, -1, 1, 1};
     SDL_RenderSetClipRect(Renderer, DrawArea.w > 0 && DrawArea.h > 0 ? &DrawArea : &nothing);
+}
+
+void DropKeptStart() {
+    if (Kept.texture) SDL_DestroyTexture(Kept.texture);
+    Kept = {};
 }
 
 // A target bitmap's texture, cleared to transparent black; drawing goes on into whatever it went into.
@@ -704,6 +733,7 @@ void DropScratch(Scratch& scratch) {
 
 bool EnsureScratch(Scratch& scratch, Uint32 format, int width, int height,
                    int access = SDL_TEXTUREACCESS_STREAMING) {
+    scratch.lastUse = DrawnFrames;
     if (scratch.texture && width <= scratch.width && height <= scratch.height) return true;
     const int newWidth = std::max(width, scratch.width), newHeight = std::max(height, scratch.height);
     DropScratch(scratch);
@@ -711,6 +741,7 @@ bool EnsureScratch(Scratch& scratch, Uint32 format, int width, int height,
     if (!scratch.texture) return false;
     scratch.width = newWidth;
     scratch.height = newHeight;
+    scratch.lastUse = DrawnFrames;
     return true;
 }
 
@@ -978,6 +1009,7 @@ void Pace(bool presented) {
 
 bool MakeFrameTexture(int width, int height) {
     if (FrameTexture) SDL_DestroyTexture(FrameTexture);
+    DropKeptStart();
     PresentedShown = false;
     FrameWidth = std::max(1, width);
     FrameHeight = std::max(1, height);
@@ -1189,16 +1221,155 @@ void ReplayOp(const FlushOp&, const OpData&) {
     FlushNow();
 }
 
+void Replay(const RecordedOp& recorded) {
+    const OpData& data = recorded.intoFrame ? Recorded.frame : Recorded.targets;
+    std::visit([&data](const auto& op) { ReplayOp(op, data); }, recorded.op);
+}
+
 // Rasterises the recorded ops not rasterised yet; with intoTargetsOnly, only those drawing into target
 // bitmaps (the frame's own picture is already shown).
 void ReplayRecorded(bool intoTargetsOnly = false) {
+    for (std::size_t i = ReplayedOps; i < Recorded.ops.size(); ++i)
+        if (!intoTargetsOnly || !Recorded.ops[i].intoFrame) Replay(Recorded.ops[i]);
+    if (!intoTargetsOnly) ReplayedOps = Recorded.ops.size();
+}
+
+// ---- The kept start of a frame ----
+
+// Ops that set pixels, unlike those that only say where drawing goes.
+bool DrawsPixels(const DrawOp& op) {
+    return std::holds_alternative<ClearOp>(op) || std::holds_alternative<PutOp>(op) ||
+           std::holds_alternative<BoxOp>(op) || std::holds_alternative<GeometryOp>(op) ||
+           std::holds_alternative<TextCall>(op);
+}
+
+// Whether two ops into the frame, each read with its own record's data, draw the same; with anyVersion, puts
+// of the same bitmap that differ only in the version of its picture count as the same.
+bool SameFrameOp(const DrawOp& a, const OpData& aData, const DrawOp& b, const OpData& bData,
+                 bool anyVersion) {
+    const auto *aPut = std::get_if<PutOp>(&a), *bPut = std::get_if<PutOp>(&b);
+    if (anyVersion && aPut && bPut) {
+        PutOp other = *bPut;
+        other.bitmap.version = aPut->bitmap.version;
+        return *aPut == other;
+    }
+    if (a != b) return false;
+    // Equal ops so far stored equal amounts of data, so the same offsets name each one's own.
+    if (const auto* figure = std::get_if<GeometryOp>(&a)) {
+        const auto from = std::ptrdiff_t(figure->first), to = from + 2 * std::ptrdiff_t(figure->count);
+        return std::equal(aData.points.begin() + from, aData.points.begin() + to,
+                          bData.points.begin() + from);
+    }
+    if (const auto* text = std::get_if<TextCall>(&a))
+        return std::string_view(aData.texts).substr(text->text.first, text->text.length) ==
+               std::string_view(bData.texts).substr(text->text.first, text->text.length);
+    return true;
+}
+
+// How many leading ops into the frame two records share.
+std::size_t SharedStart(const FrameRecord& a, const FrameRecord& b, bool anyVersion) {
+    auto intoFrame = [](const RecordedOp& op) { return op.intoFrame; };
+    auto i = std::find_if(a.ops.begin(), a.ops.end(), intoFrame),
+         j = std::find_if(b.ops.begin(), b.ops.end(), intoFrame);
+    std::size_t shared = 0;
+    while (i != a.ops.end() && j != b.ops.end() && SameFrameOp(i->op, a.frame, j->op, b.frame, anyVersion)) {
+        ++shared;
+        i = std::find_if(i + 1, a.ops.end(), intoFrame);
+        j = std::find_if(j + 1, b.ops.end(), intoFrame);
+    }
+    return shared;
+}
+
+// The pixels of the frame a put or a box covers; 0 for the other ops, which are seldom large.
+double CoveredArea(const DrawOp& op) {
+    double left = 0, top = 0, right = 0, bottom = 0;
+    if (const auto* put = std::get_if<PutOp>(&op)) {
+        left = put->x, top = put->y, right = put->x + put->w, bottom = put->y + put->h;
+    } else if (const auto* box = std::get_if<BoxOp>(&op)) {
+        left = box->left, top = box->top, right = box->right, bottom = box->bottom;
+    }
+    const double width = std::min(right, double(FrameWidth)) - std::max(left, 0.0);
+    const double height = std::min(bottom, double(FrameHeight)) - std::max(top, 0.0);
+    return width > 0 && height > 0 ? width * height : 0;
+}
+
+// How many of the frame's leading ops the kept start holds the pixels of; 0 when it holds another start.
+std::size_t HeldStart() {
+    const std::size_t held = Kept.record.ops.size();
+    if (!Kept.texture || held == 0) return 0;
+    return SharedStart(Recorded, Kept.record, false) == held ? held : 0;
+}
+
+// How many of the frame's leading ops to keep as pixels: those it shares with the last drawn frame, a picture
+// drawn anew (the sky) counting as the same, since the next frames may well repeat it; only when they put at
+// least half the frame's area and more ops follow them. 0: none.
+std::size_t StartToKeep() {
+    if (!Kept.record.ops.empty() && !Kept.restored && Kept.idleFrames < KeptStartRetryFrames) return 0;
+    const std::size_t shared = SharedStart(Recorded, Presented, true);
+    std::size_t frameOps = 0;
+    double area = 0;
+    for (const RecordedOp& recorded : Recorded.ops) {
+        if (!recorded.intoFrame) continue;
+        if (frameOps++ < shared && !std::holds_alternative<ClearOp>(recorded.op))
+            area += CoveredArea(recorded.op);
+    }
+    const bool large = area >= KeptStartLeastArea * FrameWidth * FrameHeight;
+    return large && shared < frameOps ? shared : 0;
+}
+
+// Copies the frame as it stands, drawn up to its first frameOps ops into the frame, to the kept start.
+void KeepStart(std::size_t frameOps) {
+    if (!Kept.texture) {
+        Kept.texture = SDL_CreateTexture(Renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                         FrameWidth, FrameHeight);
+        if (!Kept.texture) return;
+        SDL_SetTextureBlendMode(Kept.texture, SDL_BLENDMODE_NONE);
+    }
+    const SDL_Rect area = DrawArea;
+    DrawIntoTexture(Kept.texture, FrameWidth, FrameHeight);
+    SDL_RenderCopy(Renderer, FrameTexture, nullptr, nullptr);
+    DrawIntoFrame();
+    DrawArea = area;
+    ClipToDrawArea();
+    Kept.record.clear();
+    for (const RecordedOp& recorded : Recorded.ops)
+        if (recorded.intoFrame && Kept.record.ops.size() < frameOps) Kept.record.ops.push_back(recorded);
+    Kept.record.frame = Recorded.frame;
+    Kept.restored = false;
+    Kept.idleFrames = 0;
+}
+
+void LetIdleTexturesGo() {
+    if (Kept.texture && Kept.idleFrames > IdleFramesKept) DropKeptStart();
+    for (Scratch* scratch : {&BlendScratch, &OpaqueScratch, &EdgeScratch})
+        if (scratch->texture && DrawnFrames - scratch->lastUse > IdleFramesKept) DropScratch(*scratch);
+}
+
+// Rasterises the frame's whole record: ops whose pixels the kept start holds are copied from it in one piece,
+// and a start worth keeping is kept once drawn.
+void RasteriseFrame() {
+    const bool useKept = KeepStarts && SoftwareRenderer && ReplayedOps == 0;
+    const std::size_t held = useKept ? HeldStart() : 0;
+    const std::size_t toKeep = useKept && held == 0 ? StartToKeep() : 0;
+    ++DrawnFrames;
+    ++Kept.idleFrames;
+    if (held > 0) {
+        DrawIntoFrame();
+        SDL_RenderCopy(Renderer, Kept.texture, nullptr, nullptr);
+        Kept.restored = true;
+        Kept.idleFrames = 0;
+        ++KeptStartsRestored;
+    }
+    std::size_t frameOps = 0;
     for (std::size_t i = ReplayedOps; i < Recorded.ops.size(); ++i) {
         const RecordedOp& recorded = Recorded.ops[i];
-        if (intoTargetsOnly && recorded.intoFrame) continue;
-        const OpData& data = recorded.intoFrame ? Recorded.frame : Recorded.targets;
-        std::visit([&data](const auto& op) { ReplayOp(op, data); }, recorded.op);
+        frameOps += recorded.intoFrame ? 1 : 0;
+        if (recorded.intoFrame && frameOps <= held && DrawsPixels(recorded.op)) continue;
+        Replay(recorded);
+        if (recorded.intoFrame && frameOps == toKeep) KeepStart(toKeep);
     }
-    if (!intoTargetsOnly) ReplayedOps = Recorded.ops.size();
+    ReplayedOps = Recorded.ops.size();
+    LetIdleTexturesGo();
 }
 
 // The data of the ops recorded now.
@@ -1288,6 +1459,7 @@ void PlatformWindowGone() {
     }
     if (FrameTexture) SDL_DestroyTexture(FrameTexture);
     FrameTexture = nullptr;
+    DropKeptStart();
     DropScratch(BlendScratch);
     DropScratch(OpaqueScratch);
     DropScratch(EdgeScratch);
@@ -1299,14 +1471,24 @@ void PlatformWindowGone() {
     GlFlush = nullptr;
 }
 
-void DrawTexture(SDL_Texture* texture, int width, int height, double x, double y, const D2Paint& paint) {
+void DrawTexture(SDL_Texture* texture, int width, int height, double x, double y, const D2Paint& paint,
+                 const std::vector<TexturePart>* inked) {
     if (!texture || DrawSkipped() || width <= 0 || height <= 0) return;
     if (!Rotated && paint.kind == D2Paint::Kind::Solid) {
         const SDL_Color colour = ColourOf(paint.colour, paint.opacity);
         SDL_SetTextureColorMod(texture, colour.r, colour.g, colour.b);
         SDL_SetTextureAlphaMod(texture, colour.a);
-        const SDL_Rect target = {int(std::lround(x)), int(std::lround(y)), width, height};
-        SDL_RenderCopy(Renderer, texture, nullptr, &target);
+        const int left = int(std::lround(x)), top = int(std::lround(y));
+        if (!inked) {
+            const SDL_Rect target = {left, top, width, height};
+            SDL_RenderCopy(Renderer, texture, nullptr, &target);
+            return;
+        }
+        for (const TexturePart& part : *inked) {
+            const SDL_Rect source = {part.x, part.y, part.width, part.height};
+            const SDL_Rect target = {left + part.x, top + part.y, part.width, part.height};
+            SDL_RenderCopy(Renderer, texture, &source, &target);
+        }
         return;
     }
     const Point corners[4] = {{x, y}, {x + width, y}, {x + width, y + height}, {x, y + height}};
@@ -1387,7 +1569,7 @@ void D2EndFrame() {
             SkipUnchangedFrames && PresentedShown && ReplayedOps == 0 && SamePicture(Recorded, Presented);
         if (shown) ReplayRecorded(true);
         if (!shown) {
-            ReplayRecorded();
+            RasteriseFrame();
             PresentNow();
             std::swap(Recorded, Presented);
             PresentedShown = true;
@@ -1417,6 +1599,14 @@ void D2SetFrameSkipping(bool on) {
 
 long D2PresentedFrames() {
     return PresentedCount;
+}
+
+void D2SetKeptStarts(bool on) {
+    KeepStarts = on;
+}
+
+long D2KeptStartsRestored() {
+    return KeptStartsRestored;
 }
 
 long D2ScaledCopiesMade() {

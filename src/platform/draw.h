@@ -118,5 +118,12 @@ bool D2SaveFramePng(const std::string& path);
 void D2SetFrameSkipping(bool on);
 // How many frames have been rasterised and presented so far.
 long D2PresentedFrames();
+// On the software renderer, a drawn frame whose leading ops (at least half the frame's area of pictures and
+// boxes) are those of the frame drawn before, but for newer pictures of the same bitmaps, keeps the frame's
+// pixels after them; the next frames that begin with the very same ops start from a copy of those pixels
+// instead of drawing them again. The pixels are the same either way. On by default.
+void D2SetKeptStarts(bool on);
+// How many frames so far started from kept pixels.
+long D2KeptStartsRestored();
 // How many scaled copies the software renderer has kept so far (made on a copy's second request).
 long D2ScaledCopiesMade();

@@ -17,9 +17,17 @@ struct SDL_Surface;
 SDL_Renderer* DrawRenderer();  // null before D2GetRT and after the window is gone
 bool DrawSkipped();            // no renderer, or the window is hidden this frame: nothing is rasterised
 
+// A part of a texture, in its pixels.
+struct TexturePart {
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
 // Draws a whole texture of width x height pixels with its top-left corner at (x, y) under the current
 // transform, coloured by the paint (solid: tint; gradient: vertex colours; bitmap: white at its opacity).
-void DrawTexture(SDL_Texture* texture, int width, int height, double x, double y, const D2Paint& paint);
+// With inked parts given, a solid paint without rotation blends only those: the texture's pixels elsewhere
+// must be fully transparent, which leaves the frame as it was.
+void DrawTexture(SDL_Texture* texture, int width, int height, double x, double y, const D2Paint& paint,
+                 const std::vector<TexturePart>* inked = nullptr);
 
 // A text drawn in a frame, as text.cpp records it: its cached texture's key (font, wrap width, alignment and
 // the UTF-8 bytes kept in the frame record), where its top-left corner goes, the box it is clipped to (if it

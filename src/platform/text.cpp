@@ -48,6 +48,7 @@ struct FontEntry {
 struct CachedText {
     SDL_Texture* texture = nullptr;  // null for a text with nothing to draw
     int width = 0, height = 0;
+    std::vector<TexturePart> inked; // all its ink; the rest is fully transparent
     std::size_t bytes = 0;
     std::uint64_t lastUse = 0;
     long lastFrame = 0; // the frame it was last drawn in
@@ -77,6 +78,7 @@ long RenderCount = 0;
 std::unordered_map<std::string, MeasuredText, KeyHash, std::equal_to<>> Measured;
 long MeasureCount = 0;
 long FrameCount = 0;
+bool InkOnly = true;
 
 // Scratch text buffers reused by every call, so that steady frames allocate nothing.
 std::string Utf8, Key;
@@ -204,6 +206,57 @@ SDL_Surface* RenderWhite(TTF_Font* font, int wrapWidth, int align, int& rows) {
     return surface;
 }
 
+// Whether a pixel of a 32-bit surface with alpha holds any ink.
+bool Inked(const SDL_Surface* surface, int x, int y) {
+    const auto* row = static_cast<const std::uint8_t*>(surface->pixels) + std::ptrdiff_t(y) * surface->pitch;
+    return (reinterpret_cast<const std::uint32_t*>(row)[x] & surface->format->Amask) != 0;
+}
+
+bool RowInked(const SDL_Surface* surface, int y) {
+    for (int x = 0; x < surface->w; ++x)
+        if (Inked(surface, x, y)) return true;
+    return false;
+}
+
+// Cuts rows [top, bottom) into the runs of columns holding ink, runs fewer than InkGap columns apart taken
+// as one, since narrower gaps cost more in copies than their blending saves.
+void AddInkedColumnRuns(const SDL_Surface* surface, int top, int bottom, std::vector<TexturePart>& parts) {
+    constexpr int InkGap = 16;
+    auto columnInked = [&](int x) {
+        for (int y = top; y < bottom; ++y)
+            if (Inked(surface, x, y)) return true;
+        return false;
+    };
+    int runStart = -1, runEnd = 0; // the run being gathered: [runStart, runEnd)
+    for (int x = 0; x < surface->w; ++x) {
+        if (!columnInked(x)) continue;
+        if (runStart >= 0 && x - runEnd >= InkGap)
+            parts.push_back({runStart, top, runEnd - runStart, bottom - top});
+        if (runStart < 0 || x - runEnd >= InkGap) runStart = x;
+        runEnd = x + 1;
+    }
+    if (runStart >= 0) parts.push_back({runStart, top, runEnd - runStart, bottom - top});
+}
+
+// The parts of a rendered text that hold all its ink: each run of rows with ink cut into runs of columns with
+// ink. A text's box is mostly transparent (around short lines, between words, above and below the letters),
+// and blending only its ink leaves the same pixels for less work.
+std::vector<TexturePart> InkedParts(const SDL_Surface* surface, int rows) {
+    if (surface->format->BytesPerPixel != 4 || surface->format->Amask == 0) return {{0, 0, surface->w, rows}};
+    std::vector<TexturePart> parts;
+    for (int y = 0; y < rows;) {
+        if (!RowInked(surface, y)) {
+            ++y;
+            continue;
+        }
+        int end = y + 1;
+        while (end < rows && RowInked(surface, end)) ++end;
+        AddInkedColumnRuns(surface, y, end, parts);
+        y = end;
+    }
+    return parts;
+}
+
 // The texture of the text now in Utf8, rendered at most once while it stays in the cache.
 const CachedText* RenderedText(D2FontId fontId, TTF_Font* font, int wrapWidth, int align) {
     Key.clear();
@@ -228,6 +281,7 @@ const CachedText* RenderedText(D2FontId fontId, TTF_Font* font, int wrapWidth, i
             text.texture = SDL_CreateTextureFromSurface(renderer, top);
             text.width = top->w;
             text.height = top->h;
+            text.inked = InkedParts(top, rows);
             SDL_FreeSurface(top);
         }
         SDL_FreeSurface(surface);
@@ -313,6 +367,8 @@ long D2TextRenders() { return RenderCount; }
 
 long D2TextMeasures() { return MeasureCount; }
 
+void D2SetTextInkOnly(bool on) { InkOnly = on; }
+
 const std::vector<D2TextBox>& D2LastFrameTexts() { return LastFrameTexts; }
 
 D2FontId D2Font(const std::string& face, double size, int weight, bool italic, int) {
@@ -357,7 +413,8 @@ void TextReplay(const TextOp& op, std::string_view utf8) {
     const CachedText* rendered = RenderedText(op.font, font, op.wrapWidth, op.align);
     if (!rendered || !rendered->texture) return;
     if (!op.clipped) {
-        DrawTexture(rendered->texture, rendered->width, rendered->height, op.x, op.y, op.paint);
+        DrawTexture(rendered->texture, rendered->width, rendered->height, op.x, op.y, op.paint,
+                    InkOnly ? &rendered->inked : nullptr);
         return;
     }
     // The box's clip lies within a clip set with D2ClipTo, which comes back afterwards.
@@ -368,7 +425,8 @@ void TextReplay(const TextOp& op, std::string_view utf8) {
     SDL_Rect clip = {op.clipLeft, op.clipTop, op.clipRight - op.clipLeft, op.clipBottom - op.clipTop};
     if (outerClip && !SDL_IntersectRect(&clip, &outer, &clip)) return;
     SDL_RenderSetClipRect(renderer, &clip);
-    DrawTexture(rendered->texture, rendered->width, rendered->height, op.x, op.y, op.paint);
+    DrawTexture(rendered->texture, rendered->width, rendered->height, op.x, op.y, op.paint,
+                InkOnly ? &rendered->inked : nullptr);
     SDL_RenderSetClipRect(renderer, outerClip ? &outer : nullptr);
 }
 

@@ -45,3 +45,6 @@ long D2TextRenders();
 // How many texts have been shaped for their size so far (one per miss of the measured sizes): tests check by
 // it that a text measured in every frame is shaped once.
 long D2TextMeasures();
+// A text is blended only where its rendered pixels hold ink (the rest is fully transparent and would leave
+// the frame as it was). On by default; tests turn it off to compare with the whole text blended.
+void D2SetTextInkOnly(bool on);

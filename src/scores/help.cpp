@@ -81,6 +81,25 @@ void DrawTokenRow(double W, double H, double now) {
     }
 }
 
+void UseRulesFont() {
+    constexpr int Regular = 400, NormalStretch = 5;
+    D2SetFont(D2Font("arial", WindowTextSize(TextFont), Regular, false, NormalStretch));
+}
+
+void DrawRules(const std::string& text, double W, double H) {
+    UseRulesFont();
+    PutTextBox(0, 0, W, TextBottom(W, H), text, TextCentre | TextMiddle, D2Brush(AliceBlue));
+}
+
+// Whether the rules, centred in their box, fit it unwrapped with a pixel to spare above and below: they then
+// end above the highest the token row ever reaches (the box's foot), so that the two never share a pixel.
+bool RulesClearOfTheRow(const std::string& text, double W, double H) {
+    UseRulesFont();
+    double w = 0, h = 0;
+    MeasureText(text, w, h);
+    return w <= W && h + 2 <= TextBottom(W, H);
+}
+
 } // namespace
 
 // A fifteenth of the width, but never more than an eighth of the height, so that a very wide window keeps
@@ -113,10 +132,13 @@ void ShowHelp() {
         const double W = RtClientWidth(), H = RtClientHeight();
         D2BeginFrame(D2WindowTarget, Black);
         DrawBackground();
+        // Rules clear of the token row are drawn before it, which leaves the same pixels: frames then begin
+        // with the sky and the rules, which stay the same while the tokens change, and the drawing layer
+        // starts the next frames from their kept pixels. Rules that may meet the row stay drawn over it.
+        const bool rulesFirst = RulesClearOfTheRow(text, W, H);
+        if (rulesFirst) DrawRules(text, W, H);
         DrawTokenRow(W, H, now);
-        constexpr int Regular = 400, NormalStretch = 5;
-        D2SetFont(D2Font("arial", WindowTextSize(TextFont), Regular, false, NormalStretch));
-        PutTextBox(0, 0, W, TextBottom(W, H), text, TextCentre | TextMiddle, D2Brush(AliceBlue));
+        if (!rulesFirst) DrawRules(text, W, H);
         const double fade = now - t0;
         if (fade < 1) D2Put(0, 0, previous, W, H, 1 - fade);
         D2EndFrame();

@@ -1,6 +1,7 @@
 // Frame records: a frame whose drawing equals the last presented frame's is neither rasterised nor presented;
 // one that differs in any call, argument, picture or text is, and shows the same pixels as a frame drawn with
-// skipping off.
+// skipping off. A frame that begins with the very ops whose pixels were kept from an earlier frame starts
+// from them, with the same pixels as a frame drawn whole.
 #include "platform/draw.h"
 #include "platform/internal.h"
 #include "platform/text.h"
@@ -72,6 +73,26 @@ void DrawScene(const Scene& scene) {
     D2EndFrame();
 }
 
+// A frame beginning with two full-window pictures (a start worth keeping), then a box and a text.
+struct StartScene {
+    bool composeTarget = false; // the first picture's target drawn anew (blue, as it was): a new version
+    double putX = 0, putOpacity = 0.6;
+    std::uint32_t boxColour = Red;
+    std::string text = "Score 10";
+};
+
+void DrawStartScene(const StartScene& scene) {
+    const Pictures& kept = Kept();
+    D2BeginFrame(D2WindowTarget, 0);
+    if (scene.composeTarget && D2DrawInto(kept.target, Blue)) D2SetRT(D2WindowTarget);
+    D2Put(scene.putX, 0, kept.target, Width, Height, 1);
+    D2Put(0, 0, kept.picture, Width, Height, scene.putOpacity);
+    D2PBox(20, 20, 80, 60, D2Brush(scene.boxColour));
+    D2SetFont(D2Font("arial", 14, 400, false, 5));
+    D2Text(100, 40, scene.text, D2Brush(0xFFFFFF));
+    D2EndFrame();
+}
+
 class FrameSkipping : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -91,7 +112,10 @@ class FrameSkipping : public ::testing::Test {
         DrawScene({});
         DrawScene({}); // the window shows the base scene
     }
-    void TearDown() override { D2SetFrameSkipping(true); }
+    void TearDown() override {
+        D2SetFrameSkipping(true);
+        D2SetKeptStarts(true);
+    }
 
     // Draws the scene and says whether it was presented.
     static bool Presents(const std::function<void()>& draw) {
@@ -100,12 +124,17 @@ class FrameSkipping : public ::testing::Test {
         return D2PresentedFrames() > before;
     }
 
-    // What the scene looks like drawn from scratch, with skipping off.
-    static FramePixels Fresh(const Scene& scene) {
+    // What a frame looks like drawn from scratch, with skipping and kept starts off.
+    static FramePixels Fresh(const std::function<void()>& draw) {
         D2SetFrameSkipping(false);
-        DrawScene(scene);
+        D2SetKeptStarts(false);
+        draw();
+        D2SetKeptStarts(true);
         D2SetFrameSkipping(true);
         return ReadFrame();
+    }
+    static FramePixels Fresh(const Scene& scene) {
+        return Fresh([&] { DrawScene(scene); });
     }
 };
 
@@ -197,6 +226,65 @@ TEST_F(FrameSkipping, WithSkippingOffEveryFrameIsPresented) {
     D2SetFrameSkipping(false);
     EXPECT_TRUE(Presents([] { DrawScene({}); }));
     EXPECT_TRUE(Presents([] { DrawScene({}); }));
+}
+
+// Two frames that share their start (the box differs) keep it; then a frame that changes one thing starts
+// from the kept pixels only when its start is the very same, and shows the pixels of a frame drawn whole.
+TEST_F(FrameSkipping, AFrameStartsFromKeptPixelsOnlyWhenItBeginsWithTheKeptOps) {
+    struct Case {
+        const char* change;
+        StartScene scene;
+        bool restored;
+    };
+    const Case cases[] = {
+        {"the box after the start", {.boxColour = Blue}, true},
+        {"the text after the start", {.text = "Score 20"}, true},
+        {"a picture of the start drawn anew", {.composeTarget = true}, false},
+        {"a picture of the start moved", {.putX = 3}, false},
+        {"a picture of the start fainter", {.putOpacity = 0.5}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        DrawStartScene({.boxColour = Green});
+        DrawStartScene({});
+        const long restoredBefore = D2KeptStartsRestored();
+        EXPECT_TRUE(Presents([&] { DrawStartScene(c.scene); }));
+        EXPECT_EQ(D2KeptStartsRestored() > restoredBefore, c.restored);
+        const FramePixels shown = ReadFrame();
+        EXPECT_TRUE(shown.argb == Fresh([&] { DrawStartScene(c.scene); }).argb);
+    }
+}
+
+// A start is only kept where copying it back saves work: a small picture and a clear are drawn again.
+TEST_F(FrameSkipping, AStartOfSmallPicturesIsNotKept) {
+    const long restoredBefore = D2KeptStartsRestored();
+    for (std::uint32_t colour : {Red, Green, Blue, Red}) DrawScene({.boxColour = colour});
+    EXPECT_EQ(D2KeptStartsRestored(), restoredBefore);
+}
+
+// The kept pixels are as large as the frame: unused for a few seconds of drawn frames, they are let go, and
+// the start is drawn again when it comes back.
+TEST_F(FrameSkipping, AKeptStartUnusedForAWhileIsLetGo) {
+    struct Case {
+        int framesBetween;
+        bool restored;
+    };
+    for (const Case c : {Case{100, true}, Case{130, false}}) {
+        SCOPED_TRACE(c.framesBetween);
+        DrawStartScene({.boxColour = Green});
+        DrawStartScene({});
+        for (int frame = 0; frame < c.framesBetween; ++frame) DrawScene({.putX = 10.0 + frame % 2});
+        const long restoredBefore = D2KeptStartsRestored();
+        DrawStartScene({.boxColour = Blue});
+        EXPECT_EQ(D2KeptStartsRestored() > restoredBefore, c.restored);
+    }
+}
+
+TEST_F(FrameSkipping, WithKeptStartsOffNoFrameStartsFromKeptPixels) {
+    D2SetKeptStarts(false);
+    const long restoredBefore = D2KeptStartsRestored();
+    for (std::uint32_t colour : {Red, Green, Blue, Red}) DrawStartScene({.boxColour = colour});
+    EXPECT_EQ(D2KeptStartsRestored(), restoredBefore);
 }
 
 TEST_F(FrameSkipping, ASnapshotInMidFrameHoldsWhatWasDrawnSoFarAndTheFrameIsPresented) {

@@ -254,6 +254,42 @@ TEST_F(Text, TintsAndGradientsColourTheText) {
     EXPECT_GT(green, 50);
 }
 
+// Texts blended only where they hold ink leave every pixel as the whole text blended does: over a background
+// of random colours, for texts with wide gaps, several centred lines, a box that cuts the text, a faded tint
+// and a text reaching past the frame's edge.
+TEST_F(Text, BlendingOnlyTheInkLeavesTheSamePixelsAsTheWholeText) {
+    std::uint32_t seed = 12345;
+    const D2BitmapId noise = D2Bitmap(WritePng("noise.png", Width, Height, [&seed](int, int) {
+        seed = seed * 1664525 + 1013904223;
+        return 0xFF000000 | (seed >> 8);
+    }));
+    ASSERT_NE(noise, 0);
+    auto draw = [noise](bool inkOnly) {
+        D2SetTextInkOnly(inkOnly);
+        D2BeginFrame(D2WindowTarget, 0);
+        D2Put(0, 0, noise, Width, Height, 1);
+        D2SetFont(D2Font("lucida Console", 16, 400, false, 5));
+        D2Text(3, 2, "4TH    ALICE          12345", D2Brush(0xFFFF00));
+        D2SetFont(D2Font("arial", 14, 400, false, 5));
+        D2DrawText(0, 20, Width, 80, "A long first line of the rules\r\nshort\r\n\r\nand a last one",
+                   TextCentre, D2Brush(0xF0F8FF));
+        D2DrawText(10, 82, 60, 95, "cut by its box", 0, D2Brush(D2Argb(128, 255, 80, 80)));
+        D2Text(Width - 40, Height - 12, "past the edge", D2Brush(0xFFFFFF));
+        D2EndFrame();
+        return ReadFrame();
+    };
+    D2SetFrameSkipping(false); // the two frames' records are the same
+    const FramePixels whole = draw(false), inked = draw(true);
+    D2SetFrameSkipping(true);
+    ASSERT_EQ(whole.argb.size(), std::size_t(Width * Height));
+    EXPECT_TRUE(whole.argb == inked.argb);
+    D2BeginFrame(D2WindowTarget, 0);
+    D2Put(0, 0, noise, Width, Height, 1);
+    D2EndFrame();
+    EXPECT_FALSE(ReadFrame().argb == inked.argb) << "the texts were drawn";
+    D2FreeBitmap(noise);
+}
+
 TEST_F(Text, SteadyFramesRenderNoTextAgain) {
     auto frame = [](const std::string& text, std::uint32_t colour, double right) {
         D2BeginFrame(D2WindowTarget, 0);

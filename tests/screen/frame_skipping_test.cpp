@@ -1,14 +1,21 @@
-// A scripted game played twice from the same start, once with unchanged frames skipped and once with every
-// frame drawn: the frames it saves are the same bytes. Each run is a child process of its own, so that both
-// start from the same clock, random seed and program state.
+// A scripted game, and the score table and the help left running, each played twice from the same start: once
+// as players see them, with unchanged frames skipped, frames started from kept pixels and texts blended only
+// where they hold ink, and once with every frame drawn whole by the plain way. The frames saved are the same
+// bytes. Each run is a child process of its own, so that both start from the same clock, random seed and
+// program state.
 #include "app/program.h"
 #include "platform/draw.h"
+#include "platform/runtime.h"
+#include "platform/text.h"
 #include "rules/board.h"
 #include "rules/vial.h"
+#include "scores/help.h"
+#include "scores/high_scores.h"
 #include "screen/board_draw.h"
 #include "screen/game_loop.h"
 #include "support/harness.h"
 #include "support/scenario.h"
+#include "ui/assets.h"
 
 #include <gtest/gtest.h>
 
@@ -48,42 +55,73 @@ double CellY(int row) {
     return Layout.CellsTop + (row - 0.5) * Layout.CellSize;
 }
 
-// The child's whole run: the drawer already slid away, a move that makes a block (slides, the flight to the
-// vial, the refill, the token rolling in the vial), the mouse shimmering on a cell, then, with the vial
-// emptied, resting off the board; frames saved into the folder, the number of presented frames beside them.
-[[noreturn]] void PlayAndSave(bool skipping, const std::filesystem::path& folder) {
+// Starts the game's program with the drawing layer's shortcuts all on, as in the game, or all off; a run
+// without the game's pictures (started outside the game's folder) would compare black frames and ends at
+// once.
+void StartWithShortcuts(bool on) {
     EnterScratchGameFolder();
     HarnessBegin(640, 360);
-    D2SetFrameSkipping(skipping);
-    if (!StartUp()) _exit(2);
+    D2SetFrameSkipping(on);
+    D2SetKeptStarts(on);
+    D2SetTextInkOnly(on);
+    if (!StartUp() || !Bitmaps.backdrop || !Bitmaps.metal) _exit(2);
+}
+
+// Saves every eleventh frame of the run into the folder.
+void SaveFramesInto(const std::filesystem::path& folder) {
+    const long step = HarnessStep();
+    if (step % SaveEvery == 0) HarnessSaveFrame((folder / (std::to_string(step) + ".png")).string());
+}
+
+// Notes beside the frames how many were presented and how many started from kept pixels, and ends the child.
+[[noreturn]] void EndRun(const std::filesystem::path& folder) {
+    std::ofstream(folder / "presented") << D2PresentedFrames();
+    std::ofstream(folder / "restored") << D2KeptStartsRestored();
+    std::fflush(nullptr);
+    _exit(0);
+}
+
+// The game's run: the drawer already slid away, a move that makes a block (slides, the flight to the vial,
+// the refill, the token rolling in the vial), the mouse shimmering on a cell, then, with the vial emptied,
+// resting off the board.
+[[noreturn]] void PlayGameAndSave(bool shortcuts, const std::filesystem::path& folder) {
+    StartWithShortcuts(shortcuts);
     RunScript({WaitSteps(2), Do(SetBoard), Do([] { ParchmentDrawer.retraction = 1; }),
                Do([] { HarnessMouseMove(CellX(5), CellY(4)); }), WaitSteps(30),
                Do([] { HarnessClick(CellX(5), CellY(4)); }), WaitSteps(150),
                Do([] { HarnessMouseMove(CellX(6), CellY(4)); }), WaitSteps(60),
                Do([] { HarnessMouseMove(5, 5); }), WaitSteps(60), Do([] { VialCount = 0; })},
-              [&folder] {
-                  const long step = HarnessStep();
-                  if (step % SaveEvery == 0)
-                      HarnessSaveFrame((folder / (std::to_string(step) + ".png")).string());
-              });
+              [&folder] { SaveFramesInto(folder); });
     RtSetStepLimit(Steps);
     PlayGame();
-    std::ofstream(folder / "presented") << D2PresentedFrames();
-    std::fflush(nullptr);
-    _exit(0);
+    EndRun(folder);
 }
 
-std::filesystem::path RunChild(bool skipping) {
+// The score table and then the help, each left alone for a while after it faded in, then left with Escape.
+[[noreturn]] void ShowScreensAndSave(bool shortcuts, const std::filesystem::path& folder) {
+    StartWithShortcuts(shortcuts);
+    RunScript({WaitSteps(200), Do([] { HarnessKey(KeyEscape); }), WaitSteps(200),
+               Do([] { HarnessKey(KeyEscape); })},
+              [&folder] { SaveFramesInto(folder); });
+    RtSetStepLimit(Steps);
+    ShowScoreTable(0);
+    ShowHelp();
+    EndRun(folder);
+}
+
+using Run = void (*)(bool, const std::filesystem::path&);
+
+std::filesystem::path RunChild(Run run, bool shortcuts) {
     const std::filesystem::path folder =
         std::filesystem::temp_directory_path() /
-        ("glimmer_skip_" + std::to_string(getpid()) + (skipping ? "_on" : "_off"));
+        ("glimmer_skip_" + std::to_string(getpid()) + (shortcuts ? "_on" : "_off"));
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     const pid_t child = fork();
-    if (child == 0) PlayAndSave(skipping, folder);
+    if (child == 0) run(shortcuts, folder);
     int status = 0;
     waitpid(child, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the game run ended badly";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the run ended badly";
     return folder;
 }
 
@@ -92,21 +130,48 @@ std::string Bytes(const std::filesystem::path& file) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-TEST(FrameSkipping, AScriptedGamesFramesAreTheSameWithSkippingOnOrOff) {
-    const std::filesystem::path on = RunChild(true), off = RunChild(false);
-    for (long step = SaveEvery; step < Steps; step += SaveEvery) {
+long Count(const std::filesystem::path& file) {
+    return std::stol("0" + Bytes(file));
+}
+
+// Compares the frames saved by both runs and gives the shortcut run's counts.
+struct Counts {
+    long presentedOn = 0, presentedOff = 0, restoredOn = 0, restoredOff = 0;
+};
+
+Counts CompareRuns(Run run, long lastStep) {
+    const std::filesystem::path on = RunChild(run, true), off = RunChild(run, false);
+    long compared = 0;
+    for (long step = SaveEvery; step < lastStep; step += SaveEvery) {
         const std::string name = std::to_string(step) + ".png";
         SCOPED_TRACE(name);
-        ASSERT_TRUE(std::filesystem::exists(off / name));
+        if (!std::filesystem::exists(off / name)) break;
         EXPECT_TRUE(Bytes(on / name) == Bytes(off / name)) << "frame differs";
+        ++compared;
     }
-    const long presentedOn = std::stol("0" + Bytes(on / "presented")),
-               presentedOff = std::stol("0" + Bytes(off / "presented"));
-    EXPECT_GE(presentedOff, Steps - 10) << "without skipping every frame is presented";
-    EXPECT_LT(presentedOn, presentedOff * 3 / 4) << "the resting part of the game skipped frames";
-    EXPECT_GT(presentedOn, 100) << "the moving part did not";
+    EXPECT_GE(compared, lastStep / SaveEvery - 2) << "frames saved all along";
+    const Counts counts = {Count(on / "presented"), Count(off / "presented"), Count(on / "restored"),
+                           Count(off / "restored")};
     std::filesystem::remove_all(on);
     std::filesystem::remove_all(off);
+    return counts;
+}
+
+TEST(FrameSkipping, AScriptedGamesFramesAreTheSameWithTheShortcutsOnOrOff) {
+    const Counts counts = CompareRuns(PlayGameAndSave, Steps);
+    EXPECT_GE(counts.presentedOff, Steps - 10) << "without skipping every frame is presented";
+    EXPECT_LT(counts.presentedOn, counts.presentedOff * 3 / 4)
+        << "the resting part of the game skipped frames";
+    EXPECT_GT(counts.presentedOn, 100) << "the moving part did not";
+    EXPECT_GT(counts.restoredOn, 20) << "moving frames started from the kept sky and board";
+    EXPECT_EQ(counts.restoredOff, 0);
+}
+
+TEST(FrameSkipping, TheScoreTablesAndTheHelpsFramesAreTheSameWithTheShortcutsOnOrOff) {
+    constexpr long ScreenSteps = 400;
+    const Counts counts = CompareRuns(ShowScreensAndSave, ScreenSteps);
+    EXPECT_GT(counts.restoredOn, ScreenSteps / 2) << "most frames started from the kept metal or sky";
+    EXPECT_EQ(counts.restoredOff, 0);
 }
 
 } // namespace
