@@ -3,6 +3,8 @@
 # presented per second (repaints reported by the X DAMAGE extension), proportional and resident memory, and the
 # time from the process start to its window being mapped, for
 #   menu at rest      the menu settled, the pointer on the sky beside it
+#   score table       the score table (chosen with the keyboard), faded in; its cups turn, its bands ripple
+#   help              the help (chosen with the keyboard), faded in; its tokens light up and swell
 #   game at rest      a new game settled, nothing moving, the pointer off the board
 #   game in motion    the same game, a round of moves: the pointer shimmers on a cell for 0.4 s, then clicks it
 #   minimised         the same game, minimised
@@ -121,6 +123,13 @@ measure_game() {
   sleep 1; xdotool key --window "$wid" space
   pointer 20 20; sleep 8
   measure "menu at rest"
+  # The second menu item, then back in the menu with it still chosen, two further down: the help.
+  xdotool key --window "$wid" --delay 300 Down Down Return; sleep 3
+  measure "score table"
+  xdotool key --window "$wid" Return; sleep 2
+  xdotool key --window "$wid" --delay 300 Down Down Return; sleep 3
+  measure "help"
+  xdotool key --window "$wid" Escape; sleep 2
   # The drawer beside the board slides away over 1000 frames after the game starts.
   click "$(at_x 640)" "$(at_y 124)"; sleep 1; pointer 20 20; sleep 30
   measure "game at rest"

@@ -14,29 +14,15 @@
 #include "screen/game_loop.h"
 
 #include "still_board.h"
+#include "window_size.h"
 
 #include <benchmark/benchmark.h>
-
-#include <cstdio>
-#include <cstdlib>
-#include <string>
 
 namespace {
 
 constexpr int SettleFrames = 120;
 
-struct Size {
-    int width = 1280, height = 720;
-};
-
-Size WindowSize() {
-    Size size;
-    const char* asked = std::getenv("GLIMMER_BENCH_SIZE");
-    if (asked && std::sscanf(asked, "%dx%d", &size.width, &size.height) != 2) size = {};
-    return size;
-}
-
-bool StartGame(const Size& size) {
+bool StartGame(const BenchWindowSize& size) {
     RtUseHeadless(size.width, size.height);
     RtSetStepLimit(-1);
     if (!StartUp()) return false;
@@ -68,7 +54,7 @@ void SetUpScene() {
 }
 
 void BM_RestFrame(benchmark::State& state) {
-    const Size size = WindowSize();
+    const BenchWindowSize size = BenchWindowSizeAsked();
     static const bool started = StartGame(size);
     if (!started) {
         state.SkipWithError("no window of the asked size");
@@ -81,10 +67,7 @@ void BM_RestFrame(benchmark::State& state) {
         GameFrame();
         RtPumpEvents();
     }
-    std::string label = std::to_string(size.width); // appended: GCC 12 warns about a text put in front
-    label += 'x';
-    label += std::to_string(size.height);
-    state.SetLabel(label);
+    state.SetLabel(BenchSizeLabel(size));
     state.counters["presented"] =
         benchmark::Counter(double(D2PresentedFrames() - presentedBefore) / double(state.iterations()));
 }
