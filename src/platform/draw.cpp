@@ -22,6 +22,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <numbers>
+#include <span>
 #include <variant>
 
 namespace {
@@ -69,7 +70,7 @@ struct Scratch {
     SDL_Texture* texture = nullptr;
     SDL_Surface* view = nullptr; // over its pixels while locked
     int width = 0, height = 0;
-    long lastUse = 0; // the drawn frame it was last asked for in
+    long lastUse = 0; // the presented frame count when it was last asked for
 };
 
 // Everything that decides the pixels of a picture's part scaled for the software renderer.
@@ -204,18 +205,53 @@ struct FrameRecord {
     void clear() { ops.clear(), frame.clear(), targets.clear(); }
 };
 
-// Whether two records draw the same frame: the same ops into the frame, in the same order.
-bool SamePicture(const FrameRecord& a, const FrameRecord& b) {
-    if (a.frame != b.frame) return false;
+// Whether two ops into the frame, each read with its own record's data, draw the same; with anyVersion, puts
+// of the same bitmap that differ only in the version of its picture count as the same.
+bool SameFrameOp(const DrawOp& a, const OpData& aData, const DrawOp& b, const OpData& bData,
+                 bool anyVersion) {
+    const auto *aPut = std::get_if<PutOp>(&a), *bPut = std::get_if<PutOp>(&b);
+    if (anyVersion && aPut && bPut) {
+        PutOp other = *bPut;
+        other.bitmap.version = aPut->bitmap.version;
+        return *aPut == other;
+    }
+    if (a != b) return false;
+    // Equal ops so far stored equal amounts of data, so the same offsets name each one's own.
+    if (const auto* figure = std::get_if<GeometryOp>(&a)) {
+        const auto from = std::ptrdiff_t(figure->first), to = from + 2 * std::ptrdiff_t(figure->count);
+        return std::equal(aData.points.begin() + from, aData.points.begin() + to,
+                          bData.points.begin() + from);
+    }
+    if (const auto* text = std::get_if<TextCall>(&a))
+        return std::string_view(aData.texts).substr(text->text.first, text->text.length) ==
+               std::string_view(bData.texts).substr(text->text.first, text->text.length);
+    return true;
+}
+
+// How many leading ops into the frame two records share.
+std::size_t SharedStart(const FrameRecord& a, const FrameRecord& b, bool anyVersion) {
     auto intoFrame = [](const RecordedOp& op) { return op.intoFrame; };
     auto i = std::find_if(a.ops.begin(), a.ops.end(), intoFrame),
          j = std::find_if(b.ops.begin(), b.ops.end(), intoFrame);
-    while (i != a.ops.end() && j != b.ops.end()) {
-        if (i->op != j->op) return false;
+    std::size_t shared = 0;
+    while (i != a.ops.end() && j != b.ops.end() && SameFrameOp(i->op, a.frame, j->op, b.frame, anyVersion)) {
+        ++shared;
         i = std::find_if(i + 1, a.ops.end(), intoFrame);
         j = std::find_if(j + 1, b.ops.end(), intoFrame);
     }
-    return i == a.ops.end() && j == b.ops.end();
+    return shared;
+}
+
+std::size_t FrameOpCount(const FrameRecord& record) {
+    return std::size_t(std::count_if(record.ops.begin(), record.ops.end(),
+                                     [](const RecordedOp& op) { return op.intoFrame; }));
+}
+
+// Whether two records draw the same frame: the same ops into the frame, in the same order.
+bool SamePicture(const FrameRecord& a, const FrameRecord& b) {
+    if (a.frame != b.frame) return false;
+    const std::size_t count = FrameOpCount(a);
+    return count == FrameOpCount(b) && SharedStart(a, b, false) == count;
 }
 
 // The start of a frame as pixels: the frame texture as its leading drawing ops into the frame left it. A
@@ -226,7 +262,7 @@ struct KeptStart {
     SDL_Texture* texture = nullptr;
     FrameRecord record;    // the leading ops into the frame whose pixels it holds, and their data
     bool restored = false; // since it was last kept
-    long idleFrames = 0;   // frames drawn since it was last kept or restored
+    long lastUse = 0;      // the presented frame count when it was last kept or restored
 };
 
 // A start is kept only when its ops put at least this share of the frame's area; one kept and never used is
@@ -275,7 +311,6 @@ long PresentedCount = 0;
 KeptStart Kept;
 bool KeepStarts = true;
 long KeptStartsRestored = 0;
-long DrawnFrames = 0;
 
 // What the game's drawing calls are made under: reset by D2BeginFrame (outline, hidden) and D2EndFrame
 // (transform).
@@ -733,7 +768,7 @@ void DropScratch(Scratch& scratch) {
 
 bool EnsureScratch(Scratch& scratch, Uint32 format, int width, int height,
                    int access = SDL_TEXTUREACCESS_STREAMING) {
-    scratch.lastUse = DrawnFrames;
+    scratch.lastUse = PresentedCount;
     if (scratch.texture && width <= scratch.width && height <= scratch.height) return true;
     const int newWidth = std::max(width, scratch.width), newHeight = std::max(height, scratch.height);
     DropScratch(scratch);
@@ -741,7 +776,7 @@ bool EnsureScratch(Scratch& scratch, Uint32 format, int width, int height,
     if (!scratch.texture) return false;
     scratch.width = newWidth;
     scratch.height = newHeight;
-    scratch.lastUse = DrawnFrames;
+    scratch.lastUse = PresentedCount;
     return true;
 }
 
@@ -1243,43 +1278,6 @@ bool DrawsPixels(const DrawOp& op) {
            std::holds_alternative<TextCall>(op);
 }
 
-// Whether two ops into the frame, each read with its own record's data, draw the same; with anyVersion, puts
-// of the same bitmap that differ only in the version of its picture count as the same.
-bool SameFrameOp(const DrawOp& a, const OpData& aData, const DrawOp& b, const OpData& bData,
-                 bool anyVersion) {
-    const auto *aPut = std::get_if<PutOp>(&a), *bPut = std::get_if<PutOp>(&b);
-    if (anyVersion && aPut && bPut) {
-        PutOp other = *bPut;
-        other.bitmap.version = aPut->bitmap.version;
-        return *aPut == other;
-    }
-    if (a != b) return false;
-    // Equal ops so far stored equal amounts of data, so the same offsets name each one's own.
-    if (const auto* figure = std::get_if<GeometryOp>(&a)) {
-        const auto from = std::ptrdiff_t(figure->first), to = from + 2 * std::ptrdiff_t(figure->count);
-        return std::equal(aData.points.begin() + from, aData.points.begin() + to,
-                          bData.points.begin() + from);
-    }
-    if (const auto* text = std::get_if<TextCall>(&a))
-        return std::string_view(aData.texts).substr(text->text.first, text->text.length) ==
-               std::string_view(bData.texts).substr(text->text.first, text->text.length);
-    return true;
-}
-
-// How many leading ops into the frame two records share.
-std::size_t SharedStart(const FrameRecord& a, const FrameRecord& b, bool anyVersion) {
-    auto intoFrame = [](const RecordedOp& op) { return op.intoFrame; };
-    auto i = std::find_if(a.ops.begin(), a.ops.end(), intoFrame),
-         j = std::find_if(b.ops.begin(), b.ops.end(), intoFrame);
-    std::size_t shared = 0;
-    while (i != a.ops.end() && j != b.ops.end() && SameFrameOp(i->op, a.frame, j->op, b.frame, anyVersion)) {
-        ++shared;
-        i = std::find_if(i + 1, a.ops.end(), intoFrame);
-        j = std::find_if(j + 1, b.ops.end(), intoFrame);
-    }
-    return shared;
-}
-
 // The pixels of the frame a put or a box covers; 0 for the other ops, which are seldom large.
 double CoveredArea(const DrawOp& op) {
     double left = 0, top = 0, right = 0, bottom = 0;
@@ -1304,17 +1302,18 @@ std::size_t HeldStart() {
 // drawn anew (the sky) counting as the same, since the next frames may well repeat it; only when they put at
 // least half the frame's area and more ops follow them. 0: none.
 std::size_t StartToKeep() {
-    if (!Kept.record.ops.empty() && !Kept.restored && Kept.idleFrames < KeptStartRetryFrames) return 0;
+    const bool triedInVain = !Kept.record.ops.empty() && !Kept.restored;
+    if (triedInVain && PresentedCount - Kept.lastUse < KeptStartRetryFrames) return 0;
     const std::size_t shared = SharedStart(Recorded, Presented, true);
-    std::size_t frameOps = 0;
+    if (shared >= FrameOpCount(Recorded)) return 0;
     double area = 0;
-    for (const RecordedOp& recorded : Recorded.ops) {
-        if (!recorded.intoFrame) continue;
-        if (frameOps++ < shared && !std::holds_alternative<ClearOp>(recorded.op))
-            area += CoveredArea(recorded.op);
+    std::size_t counted = 0;
+    for (auto op = Recorded.ops.begin(); counted < shared; ++op) {
+        if (!op->intoFrame) continue;
+        ++counted;
+        if (!std::holds_alternative<ClearOp>(op->op)) area += CoveredArea(op->op);
     }
-    const bool large = area >= KeptStartLeastArea * FrameWidth * FrameHeight;
-    return large && shared < frameOps ? shared : 0;
+    return area >= KeptStartLeastArea * FrameWidth * FrameHeight ? shared : 0;
 }
 
 // Copies the frame as it stands, drawn up to its first frameOps ops into the frame, to the kept start.
@@ -1332,17 +1331,17 @@ void KeepStart(std::size_t frameOps) {
     DrawArea = area;
     ClipToDrawArea();
     Kept.record.clear();
-    for (const RecordedOp& recorded : Recorded.ops)
-        if (recorded.intoFrame && Kept.record.ops.size() < frameOps) Kept.record.ops.push_back(recorded);
+    for (auto op = Recorded.ops.begin(); Kept.record.ops.size() < frameOps; ++op)
+        if (op->intoFrame) Kept.record.ops.push_back(*op);
     Kept.record.frame = Recorded.frame;
     Kept.restored = false;
-    Kept.idleFrames = 0;
+    Kept.lastUse = PresentedCount;
 }
 
 void LetIdleTexturesGo() {
-    if (Kept.texture && Kept.idleFrames > IdleFramesKept) DropKeptStart();
+    if (Kept.texture && PresentedCount - Kept.lastUse > IdleFramesKept) DropKeptStart();
     for (Scratch* scratch : {&BlendScratch, &OpaqueScratch, &EdgeScratch})
-        if (scratch->texture && DrawnFrames - scratch->lastUse > IdleFramesKept) DropScratch(*scratch);
+        if (scratch->texture && PresentedCount - scratch->lastUse > IdleFramesKept) DropScratch(*scratch);
 }
 
 // Rasterises the frame's whole record: ops whose pixels the kept start holds are copied from it in one piece,
@@ -1351,13 +1350,11 @@ void RasteriseFrame() {
     const bool useKept = KeepStarts && SoftwareRenderer && ReplayedOps == 0;
     const std::size_t held = useKept ? HeldStart() : 0;
     const std::size_t toKeep = useKept && held == 0 ? StartToKeep() : 0;
-    ++DrawnFrames;
-    ++Kept.idleFrames;
     if (held > 0) {
         DrawIntoFrame();
         SDL_RenderCopy(Renderer, Kept.texture, nullptr, nullptr);
         Kept.restored = true;
-        Kept.idleFrames = 0;
+        Kept.lastUse = PresentedCount;
         ++KeptStartsRestored;
     }
     std::size_t frameOps = 0;
@@ -1479,12 +1476,8 @@ void DrawTexture(SDL_Texture* texture, int width, int height, double x, double y
         SDL_SetTextureColorMod(texture, colour.r, colour.g, colour.b);
         SDL_SetTextureAlphaMod(texture, colour.a);
         const int left = int(std::lround(x)), top = int(std::lround(y));
-        if (!inked) {
-            const SDL_Rect target = {left, top, width, height};
-            SDL_RenderCopy(Renderer, texture, nullptr, &target);
-            return;
-        }
-        for (const TexturePart& part : *inked) {
+        const TexturePart whole = {0, 0, width, height};
+        for (const TexturePart& part : inked ? std::span(*inked) : std::span(&whole, 1)) {
             const SDL_Rect source = {part.x, part.y, part.width, part.height};
             const SDL_Rect target = {left + part.x, top + part.y, part.width, part.height};
             SDL_RenderCopy(Renderer, texture, &source, &target);

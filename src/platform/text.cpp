@@ -230,9 +230,10 @@ void AddInkedColumnRuns(const SDL_Surface* surface, int top, int bottom, std::ve
     int runStart = -1, runEnd = 0; // the run being gathered: [runStart, runEnd)
     for (int x = 0; x < surface->w; ++x) {
         if (!columnInked(x)) continue;
-        if (runStart >= 0 && x - runEnd >= InkGap)
-            parts.push_back({runStart, top, runEnd - runStart, bottom - top});
-        if (runStart < 0 || x - runEnd >= InkGap) runStart = x;
+        if (runStart < 0 || x - runEnd >= InkGap) {
+            if (runStart >= 0) parts.push_back({runStart, top, runEnd - runStart, bottom - top});
+            runStart = x;
+        }
         runEnd = x + 1;
     }
     if (runStart >= 0) parts.push_back({runStart, top, runEnd - runStart, bottom - top});
@@ -412,9 +413,9 @@ void TextReplay(const TextOp& op, std::string_view utf8) {
     Utf8.assign(utf8);
     const CachedText* rendered = RenderedText(op.font, font, op.wrapWidth, op.align);
     if (!rendered || !rendered->texture) return;
+    const std::vector<TexturePart>* inked = InkOnly ? &rendered->inked : nullptr;
     if (!op.clipped) {
-        DrawTexture(rendered->texture, rendered->width, rendered->height, op.x, op.y, op.paint,
-                    InkOnly ? &rendered->inked : nullptr);
+        DrawTexture(rendered->texture, rendered->width, rendered->height, op.x, op.y, op.paint, inked);
         return;
     }
     // The box's clip lies within a clip set with D2ClipTo, which comes back afterwards.
@@ -425,8 +426,7 @@ void TextReplay(const TextOp& op, std::string_view utf8) {
     SDL_Rect clip = {op.clipLeft, op.clipTop, op.clipRight - op.clipLeft, op.clipBottom - op.clipTop};
     if (outerClip && !SDL_IntersectRect(&clip, &outer, &clip)) return;
     SDL_RenderSetClipRect(renderer, &clip);
-    DrawTexture(rendered->texture, rendered->width, rendered->height, op.x, op.y, op.paint,
-                InkOnly ? &rendered->inked : nullptr);
+    DrawTexture(rendered->texture, rendered->width, rendered->height, op.x, op.y, op.paint, inked);
     SDL_RenderSetClipRect(renderer, outerClip ? &outer : nullptr);
 }
 
