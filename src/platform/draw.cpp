@@ -5,6 +5,7 @@
 // for SDL_RenderGeometry, split into convex pieces wherever a colour or texture mapping changes.
 #include "platform/draw.h"
 
+#include "platform/blend.h"
 #include "platform/draw_shared.h"
 #include "platform/internal.h"
 #include "platform/renderer_choice.h"
@@ -311,6 +312,9 @@ long PresentedCount = 0;
 KeptStart Kept;
 bool KeepStarts = true;
 long KeptStartsRestored = 0;
+bool OwnBlending = true;
+long OwnBlends = 0;
+std::vector<std::uint32_t> BlendedPixels; // software renderer: a box's pixels read back, blended here
 
 // What the game's drawing calls are made under: reset by D2BeginFrame (outline, hidden) and D2EndFrame
 // (transform).
@@ -729,6 +733,60 @@ bool IsBitmapWithoutPicture(const D2Paint& brush) {
     return !entry || !TextureOf(*entry);
 }
 
+// On the software renderer, a box of many pixels blended with a solid colour: its pixels are read back from
+// what drawing goes into, blended here with SDL's own arithmetic (blend.cpp), and written back, over the
+// pixels SDL's fill would cover (its rectangle cut to whole pixels as SDL cuts it, inside the clip). False
+// when SDL is to fill it instead.
+bool BlendBoxHere(const SDL_FRect& box, SDL_Color colour) {
+    constexpr int LeastPixels = 1024; // under this SDL's fill costs about as much as the reading back
+    if (!DrawsOwnBlends() || colour.a == 0) return false;
+    const SDL_Rect covered = {int(box.x), int(box.y), std::max(int(box.w), 1), std::max(int(box.h), 1)};
+    SDL_Rect area = {};
+    if (!SDL_IntersectRect(&covered, &DrawArea, &area)) return true;
+    if (area.w * area.h < LeastPixels) return false;
+    BlendedPixels.resize(std::size_t(area.w) * std::size_t(area.h));
+    const int pitch = area.w * 4;
+    if (SDL_RenderReadPixels(Renderer, &area, SDL_PIXELFORMAT_ARGB8888, BlendedPixels.data(), pitch) != 0)
+        return false;
+    BlendSolid(BlendedPixels.data(), area.w, area.w, area.h, colour.r, colour.g, colour.b, colour.a);
+    if (SDL_UpdateTexture(SDL_GetRenderTarget(Renderer), &area, BlendedPixels.data(), pitch) != 0)
+        return false;
+    ++OwnBlends;
+    return true;
+}
+
+// Blends the parts of a texture's pixels, tinted, at (left, top), inside SDL's clip: read back from what
+// drawing goes into, blended here with SDL's own arithmetic, written back. Returns how many of the parts it
+// drew, from the first: none when SDL is to copy them, fewer than all when reading or writing back failed.
+std::size_t BlendTintedHere(const std::uint32_t* pixels, int width, int left, int top, SDL_Color tint,
+                            std::span<const TexturePart> parts) {
+    const bool untinted = tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255;
+    if (!pixels || !DrawsOwnBlends() || untinted) return 0;
+    SDL_Rect clip = {0, 0, TargetWidth, TargetHeight};
+    if (SDL_RenderIsClipEnabled(Renderer)) {
+        SDL_Rect set = {};
+        SDL_RenderGetClipRect(Renderer, &set);
+        if (!SDL_IntersectRect(&set, &clip, &clip)) return parts.size();
+    }
+    SDL_Texture* target = SDL_GetRenderTarget(Renderer);
+    for (std::size_t drawn = 0; drawn < parts.size(); ++drawn) {
+        const TexturePart& part = parts[drawn];
+        const SDL_Rect placed = {left + part.x, top + part.y, part.width, part.height};
+        SDL_Rect area = {};
+        if (!SDL_IntersectRect(&placed, &clip, &area)) continue;
+        BlendedPixels.resize(std::size_t(area.w) * std::size_t(area.h));
+        const int pitch = area.w * 4;
+        if (SDL_RenderReadPixels(Renderer, &area, SDL_PIXELFORMAT_ARGB8888, BlendedPixels.data(), pitch) != 0)
+            return drawn;
+        const std::uint32_t* from = pixels + std::ptrdiff_t(area.y - top) * width + (area.x - left);
+        BlendTinted(BlendedPixels.data(), area.w, from, width, area.w, area.h, tint.r, tint.g, tint.b,
+                    tint.a);
+        if (SDL_UpdateTexture(target, &area, BlendedPixels.data(), pitch) != 0) return drawn;
+    }
+    ++OwnBlends;
+    return parts.size();
+}
+
 void FillRectangle(double left, double top, double right, double bottom, const D2Paint& brush) {
     if (right <= left || bottom <= top || IsBitmapWithoutPicture(brush)) return;
     if (!Rotated && brush.kind == D2Paint::Kind::Solid) {
@@ -736,7 +794,7 @@ void FillRectangle(double left, double top, double right, double bottom, const D
         SDL_SetRenderDrawBlendMode(Renderer, colour.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         SDL_SetRenderDrawColor(Renderer, colour.r, colour.g, colour.b, colour.a);
         const SDL_FRect rectangle = {float(left), float(top), float(right - left), float(bottom - top)};
-        SDL_RenderFillRectF(Renderer, &rectangle);
+        if (colour.a == 255 || !BlendBoxHere(rectangle, colour)) SDL_RenderFillRectF(Renderer, &rectangle);
         return;
     }
     const Point corners[4] = {{left, top}, {right, top}, {right, bottom}, {left, bottom}};
@@ -1415,6 +1473,10 @@ bool DrawRecording() {
     return Recording;
 }
 
+bool DrawsOwnBlends() {
+    return OwnBlending && SoftwareRenderer;
+}
+
 bool DrawingIntoFrame() {
     return RecordingInto == 0;
 }
@@ -1469,15 +1531,17 @@ void PlatformWindowGone() {
 }
 
 void DrawTexture(SDL_Texture* texture, int width, int height, double x, double y, const D2Paint& paint,
-                 const std::vector<TexturePart>* inked) {
+                 const std::vector<TexturePart>* inked, const std::uint32_t* pixels) {
     if (!texture || DrawSkipped() || width <= 0 || height <= 0) return;
     if (!Rotated && paint.kind == D2Paint::Kind::Solid) {
         const SDL_Color colour = ColourOf(paint.colour, paint.opacity);
-        SDL_SetTextureColorMod(texture, colour.r, colour.g, colour.b);
-        SDL_SetTextureAlphaMod(texture, colour.a);
         const int left = int(std::lround(x)), top = int(std::lround(y));
         const TexturePart whole = {0, 0, width, height};
-        for (const TexturePart& part : inked ? std::span(*inked) : std::span(&whole, 1)) {
+        const auto parts = inked ? std::span<const TexturePart>(*inked) : std::span(&whole, 1);
+        const std::size_t blended = BlendTintedHere(pixels, width, left, top, colour, parts);
+        SDL_SetTextureColorMod(texture, colour.r, colour.g, colour.b);
+        SDL_SetTextureAlphaMod(texture, colour.a);
+        for (const TexturePart& part : parts.subspan(blended)) {
             const SDL_Rect source = {part.x, part.y, part.width, part.height};
             const SDL_Rect target = {left + part.x, top + part.y, part.width, part.height};
             SDL_RenderCopy(Renderer, texture, &source, &target);
@@ -1596,6 +1660,14 @@ long D2PresentedFrames() {
 
 void D2SetKeptStarts(bool on) {
     KeepStarts = on;
+}
+
+void D2SetOwnBlending(bool on) {
+    OwnBlending = on;
+}
+
+long D2OwnBlends() {
+    return OwnBlends;
 }
 
 long D2KeptStartsRestored() {

@@ -125,5 +125,10 @@ long D2PresentedFrames();
 void D2SetKeptStarts(bool on);
 // How many frames so far started from kept pixels.
 long D2KeptStartsRestored();
+// On the software renderer, large boxes blended with a solid colour are blended by the game itself, with the
+// same pixels as SDL's own fill, several pixels at a time. On by default.
+void D2SetOwnBlending(bool on);
+// How many boxes and texts so far the game blended itself.
+long D2OwnBlends();
 // How many scaled copies the software renderer has kept so far (made on a copy's second request).
 long D2ScaledCopiesMade();

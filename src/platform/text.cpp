@@ -49,6 +49,7 @@ struct CachedText {
     SDL_Texture* texture = nullptr;  // null for a text with nothing to draw
     int width = 0, height = 0;
     std::vector<TexturePart> inked; // all its ink; the rest is fully transparent
+    std::vector<std::uint32_t> pixels; // ARGB8888, kept where the game blends texts itself
     std::size_t bytes = 0;
     std::uint64_t lastUse = 0;
     long lastFrame = 0; // the frame it was last drawn in
@@ -258,6 +259,16 @@ std::vector<TexturePart> InkedParts(const SDL_Surface* surface, int rows) {
     return parts;
 }
 
+// A 32-bit surface's pixels as ARGB8888, a row after another; none when it has another format.
+std::vector<std::uint32_t> PixelsOf(const SDL_Surface* surface) {
+    std::vector<std::uint32_t> pixels(std::size_t(surface->w) * std::size_t(surface->h));
+    const int pitch = surface->w * BytesPerPixel;
+    if (SDL_ConvertPixels(surface->w, surface->h, surface->format->format, surface->pixels, surface->pitch,
+                          SDL_PIXELFORMAT_ARGB8888, pixels.data(), pitch) != 0)
+        pixels.clear();
+    return pixels;
+}
+
 // The texture of the text now in Utf8, rendered at most once while it stays in the cache.
 const CachedText* RenderedText(D2FontId fontId, TTF_Font* font, int wrapWidth, int align) {
     Key.clear();
@@ -283,6 +294,7 @@ const CachedText* RenderedText(D2FontId fontId, TTF_Font* font, int wrapWidth, i
             text.width = top->w;
             text.height = top->h;
             text.inked = InkedParts(top, rows);
+            if (DrawsOwnBlends()) text.pixels = PixelsOf(top);
             SDL_FreeSurface(top);
         }
         SDL_FreeSurface(surface);
@@ -290,7 +302,8 @@ const CachedText* RenderedText(D2FontId fontId, TTF_Font* font, int wrapWidth, i
     if (text.texture) {
         SDL_SetTextureBlendMode(text.texture, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(text.texture, SDL_ScaleModeNearest);  // drawn 1:1 at whole pixels
-        text.bytes = std::size_t(text.width) * std::size_t(text.height) * BytesPerPixel;
+        text.bytes = std::size_t(text.width) * std::size_t(text.height) * BytesPerPixel +
+                     text.pixels.size() * sizeof(std::uint32_t);
     }
     while (!Cache.empty() && (CacheBytes + text.bytes > CacheBudgetBytes || Cache.size() >= CacheMaxEntries))
         EvictLeastRecentlyUsed();
@@ -414,8 +427,10 @@ void TextReplay(const TextOp& op, std::string_view utf8) {
     const CachedText* rendered = RenderedText(op.font, font, op.wrapWidth, op.align);
     if (!rendered || !rendered->texture) return;
     const std::vector<TexturePart>* inked = InkOnly ? &rendered->inked : nullptr;
+    const std::uint32_t* pixels = rendered->pixels.empty() ? nullptr : rendered->pixels.data();
     if (!op.clipped) {
-        DrawTexture(rendered->texture, rendered->width, rendered->height, op.x, op.y, op.paint, inked);
+        DrawTexture(rendered->texture, rendered->width, rendered->height, op.x, op.y, op.paint, inked,
+                    pixels);
         return;
     }
     // The box's clip lies within a clip set with D2ClipTo, which comes back afterwards.
@@ -426,7 +441,7 @@ void TextReplay(const TextOp& op, std::string_view utf8) {
     SDL_Rect clip = {op.clipLeft, op.clipTop, op.clipRight - op.clipLeft, op.clipBottom - op.clipTop};
     if (outerClip && !SDL_IntersectRect(&clip, &outer, &clip)) return;
     SDL_RenderSetClipRect(renderer, &clip);
-    DrawTexture(rendered->texture, rendered->width, rendered->height, op.x, op.y, op.paint, inked);
+    DrawTexture(rendered->texture, rendered->width, rendered->height, op.x, op.y, op.paint, inked, pixels);
     SDL_RenderSetClipRect(renderer, outerClip ? &outer : nullptr);
 }
 

@@ -5,6 +5,7 @@
 #include "frame_probe.h"
 #include "platform/draw_shared.h"
 #include "platform/runtime.h"
+#include "platform/text.h"
 
 #include <gtest/gtest.h>
 
@@ -545,6 +546,64 @@ TEST_F(Draw, OnlyTargetBitmapsTakeDrawingAndAFreedOneGivesItBackToTheFrame) {
     D2PBox(0, 0, Width, Height, D2Brush(Green));
     D2EndFrame();
     EXPECT_TRUE(Near(ReadFrame().at(50, 50), {0, 255, 0})) << Describe(ReadFrame().at(50, 50));
+}
+
+// Boxes and texts over a gradient: boxes at fractional places and sizes, past the frame's edges, inside a
+// clip and in a target bitmap; texts tinted, faded, white at part opacity, cut by their box, past an edge and
+// in the target bitmap. Texts of this test only, so that the game's own blending finds their pixels kept.
+void DrawBlendedScene(D2BitmapId target) {
+    D2BeginFrame(D2WindowTarget, 0);
+    const D2GradientStop stops[] = {{0, 0xFF2040A0}, {1, 0xFFE0C020}};
+    D2DefLine(0);
+    D2PBox(0, 0, Width, Height, D2GradientBrush(stops, 2, 0, 0, Width, Height, 1));
+    ASSERT_TRUE(D2DrawInto(target, 0x40FF0000));
+    D2PBox(1.5, 1.5, 60.7, 30.2, D2Brush(0x8020FF40));
+    D2SetFont(D2Font("arial", 12, 700, false, 5));
+    D2Text(2, 8, "In a target", D2Brush(0xC0FFFF00));
+    D2SetRT(D2WindowTarget);
+    D2Put(110, 55, target, 64, 32, 1);
+    D2PBox(10.7, 5.2, 150.9, 40.6, D2Brush(0x80FF8040));
+    D2PBox(-20.5, 50.5, 60.3, Height + 30, D2Brush(0x40FFFFFF));
+    D2PBox(130.25, -8.75, Width + 9.5, 30.5, D2Brush(0xF0102030));
+    D2SetFont(D2Font("arial", 14, 400, false, 5));
+    D2Text(5.4, 20.6, "Blended here, yellow", D2Brush(0xFFFF00));
+    D2Paint faded = D2Brush(0xFFF0C0);
+    faded.opacity = 0.45;
+    D2Text(30, 60, "faded, pale gold", faded);
+    D2Text(150.5, 80.4, "past the edge", D2Brush(0x80FFFFFF));
+    D2DrawText(100, 40, 160, 55, "cut by its own box", TextCentre, D2Brush(0xFF40E0FF));
+    D2ClipTo(100, 20, 180, 80);
+    D2PBox(90, 10, 210, 90, D2Brush(0xC0102030));
+    D2Text(95, 62, "inside a clip", D2Brush(0xFF00FF00));
+    D2EndFrame();
+}
+
+TEST_F(Draw, BoxesAndTextsTheGameBlendsItselfShowSdlsPixels) {
+    const D2BitmapId target = D2TargetBitmap(64, 32);
+    ASSERT_NE(target, 0);
+    D2SetFrameSkipping(false);
+    D2SetKeptStarts(false);
+    const long before = D2OwnBlends();
+    DrawBlendedScene(target);
+    const FramePixels ours = ReadFrame();
+    const long blendedHere = D2OwnBlends() - before;
+    D2SetOwnBlending(false);
+    DrawBlendedScene(target);
+    const FramePixels sdls = ReadFrame();
+    D2SetOwnBlending(true);
+    D2SetKeptStarts(true);
+    D2SetFrameSkipping(true);
+    D2FreeBitmap(target);
+    EXPECT_EQ(blendedHere, 11) << "five boxes and six texts";
+    EXPECT_EQ(D2OwnBlends() - before, blendedHere) << "nothing blended here with the game's blending off";
+    ASSERT_EQ(ours.argb.size(), sdls.argb.size());
+    ASSERT_FALSE(ours.argb.empty());
+    const auto differs = std::mismatch(ours.argb.begin(), ours.argb.end(), sdls.argb.begin());
+    const long at = long(differs.first - ours.argb.begin());
+    const int x = int(at % Width), y = int(at / Width);
+    EXPECT_TRUE(differs.first == ours.argb.end())
+        << "first difference at " << x << ", " << y << ": " << Describe(ours.at(x, y)) << " instead of "
+        << Describe(sdls.at(x, y));
 }
 
 TEST_F(Draw, AClipKeepsDrawingInsideItUntilItEnds) {

@@ -64,6 +64,7 @@ void StartWithShortcuts(bool on) {
     D2SetFrameSkipping(on);
     D2SetKeptStarts(on);
     D2SetTextInkOnly(on);
+    D2SetOwnBlending(on);
     if (!StartUp() || !Bitmaps.backdrop || !Bitmaps.metal) _exit(2);
 }
 

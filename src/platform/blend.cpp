@@ -1,0 +1,114 @@
+// SDL's software renderer blends a colour of alpha a over a pixel channel by channel as
+//   out = (255 - a) * under / 255 + colour * a / 255   (alpha: (255 - a) * under / 255 + a)
+// and a tinted copy first tints each source pixel, channel times tint / 255, then blends it the same way
+// with its own alpha; each division rounded down. Here four pixels go through the same sums at once in
+// 16-bit lanes; the division by 255 of a product p <= 255 * 255 is taken as ((p + 1) * 257) >> 16, which is
+// floor(p / 255) for every such p.
+#include "platform/blend.h"
+
+#include <cstddef>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace {
+
+unsigned DivideBy255(unsigned product) {
+    return ((product + 1) * 257) >> 16;
+}
+
+std::uint32_t BlendPixel(std::uint32_t under, unsigned keep, std::uint32_t added) {
+    std::uint32_t out = 0;
+    for (int shift = 0; shift < 32; shift += 8) out |= DivideBy255(keep * (under >> shift & 255)) << shift;
+    return out + added; // no channel carries: each sum is at most 255
+}
+
+// The source pixel tinted, its colour multiplied by its alpha, then blended over the pixel under it.
+std::uint32_t TintPixel(std::uint32_t under, std::uint32_t source, const unsigned tint[4]) {
+    const unsigned alpha = DivideBy255((source >> 24) * tint[3]);
+    std::uint32_t out = (alpha + DivideBy255((255 - alpha) * (under >> 24))) << 24;
+    for (int channel = 0; channel < 3; ++channel) {
+        const int shift = 8 * channel;
+        const unsigned tinted = DivideBy255((source >> shift & 255) * tint[channel]);
+        out |= (DivideBy255(tinted * alpha) + DivideBy255((255 - alpha) * (under >> shift & 255))) << shift;
+    }
+    return out;
+}
+
+#if defined(__SSE2__)
+__m128i DivideBy255(__m128i products) {
+    return _mm_mulhi_epu16(_mm_add_epi16(products, _mm_set1_epi16(1)), _mm_set1_epi16(257));
+}
+
+// Two pixels in 16-bit lanes (blue, green, red, alpha each); tint holds the tint in the same order.
+__m128i TintLanes(__m128i under, __m128i source, __m128i tint) {
+    const __m128i alphaLanes = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
+    const __m128i tinted = DivideBy255(_mm_mullo_epi16(source, tint));
+    const __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(tinted, 0xFF), 0xFF);
+    // The colour lanes times the alpha; the alpha lane times 255, which leaves it as it is.
+    const __m128i by =
+        _mm_or_si128(_mm_andnot_si128(alphaLanes, alpha), _mm_and_si128(alphaLanes, _mm_set1_epi16(255)));
+    const __m128i kept = _mm_sub_epi16(_mm_set1_epi16(255), alpha);
+    return _mm_add_epi16(DivideBy255(_mm_mullo_epi16(tinted, by)), DivideBy255(_mm_mullo_epi16(under, kept)));
+}
+
+void TintRow(std::uint32_t* row, const std::uint32_t* from, int width, const unsigned tint[4]) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i tintLanes = _mm_set_epi16(short(tint[3]), short(tint[2]), short(tint[1]), short(tint[0]),
+                                            short(tint[3]), short(tint[2]), short(tint[1]), short(tint[0]));
+    int x = 0;
+    for (; x + 4 <= width; x += 4) {
+        auto* at = reinterpret_cast<__m128i*>(row + x);
+        const __m128i under = _mm_loadu_si128(at);
+        const __m128i source = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + x));
+        const __m128i low =
+            TintLanes(_mm_unpacklo_epi8(under, zero), _mm_unpacklo_epi8(source, zero), tintLanes);
+        const __m128i high =
+            TintLanes(_mm_unpackhi_epi8(under, zero), _mm_unpackhi_epi8(source, zero), tintLanes);
+        _mm_storeu_si128(at, _mm_packus_epi16(low, high));
+    }
+    for (; x < width; ++x) row[x] = TintPixel(row[x], from[x], tint);
+}
+
+// Four pixels at once; the rest of the row, one at a time.
+void BlendRow(std::uint32_t* row, int width, unsigned keep, std::uint32_t added) {
+    const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi16(1), by257 = _mm_set1_epi16(257);
+    const __m128i keepLanes = _mm_set1_epi16(short(keep)), addedPixels = _mm_set1_epi32(int(added));
+    int x = 0;
+    for (; x + 4 <= width; x += 4) {
+        auto* at = reinterpret_cast<__m128i*>(row + x);
+        const __m128i pixels = _mm_loadu_si128(at);
+        __m128i low = _mm_mullo_epi16(_mm_unpacklo_epi8(pixels, zero), keepLanes);
+        __m128i high = _mm_mullo_epi16(_mm_unpackhi_epi8(pixels, zero), keepLanes);
+        low = _mm_mulhi_epu16(_mm_add_epi16(low, one), by257);
+        high = _mm_mulhi_epu16(_mm_add_epi16(high, one), by257);
+        _mm_storeu_si128(at, _mm_add_epi8(_mm_packus_epi16(low, high), addedPixels));
+    }
+    for (; x < width; ++x) row[x] = BlendPixel(row[x], keep, added);
+}
+#else
+void TintRow(std::uint32_t* row, const std::uint32_t* from, int width, const unsigned tint[4]) {
+    for (int x = 0; x < width; ++x) row[x] = TintPixel(row[x], from[x], tint);
+}
+
+void BlendRow(std::uint32_t* row, int width, unsigned keep, std::uint32_t added) {
+    for (int x = 0; x < width; ++x) row[x] = BlendPixel(row[x], keep, added);
+}
+#endif
+
+} // namespace
+
+void BlendSolid(std::uint32_t* pixels, int pitch, int width, int height, std::uint8_t r, std::uint8_t g,
+                std::uint8_t b, std::uint8_t a) {
+    const std::uint32_t added =
+        std::uint32_t(a) << 24 | DivideBy255(r * a) << 16 | DivideBy255(g * a) << 8 | DivideBy255(b * a);
+    for (int y = 0; y < height; ++y) BlendRow(pixels + std::ptrdiff_t(y) * pitch, width, 255u - a, added);
+}
+
+void BlendTinted(std::uint32_t* pixels, int pitch, const std::uint32_t* from, int fromPitch, int width,
+                 int height, std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a) {
+    const unsigned tint[4] = {b, g, r, a};
+    for (int y = 0; y < height; ++y)
+        TintRow(pixels + std::ptrdiff_t(y) * pitch, from + std::ptrdiff_t(y) * fromPitch, width, tint);
+}

@@ -1,0 +1,18 @@
+// Blending done by the game itself on ARGB8888 pixels, with the very arithmetic of SDL's software renderer,
+// several pixels at a time: SDL's own blended fills and tinted copies go one pixel at a time, and were most
+// of the work of screens that change everywhere in every frame. Platform-private: never included by the game.
+#pragma once
+
+#include <cstdint>
+
+// What SDL's software renderer makes of a box filled with (r, g, b) at alpha a, blend mode "blend", over
+// width x height ARGB8888 pixels, rows `pitch` pixels apart.
+void BlendSolid(std::uint32_t* pixels, int pitch, int width, int height, std::uint8_t r, std::uint8_t g,
+                std::uint8_t b, std::uint8_t a);
+
+// What SDL's software renderer makes of a copy of width x height ARGB8888 pixels of `from` (rows `fromPitch`
+// pixels apart), tinted by (r, g, b) and alpha a, blend mode "blend", over as many pixels (rows `pitch`
+// pixels apart). SDL copies an untinted, opaque picture another way, with other rounding: that one is left
+// to SDL.
+void BlendTinted(std::uint32_t* pixels, int pitch, const std::uint32_t* from, int fromPitch, int width,
+                 int height, std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a);

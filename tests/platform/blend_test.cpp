@@ -1,0 +1,111 @@
+// The game's own blending gives, pixel for pixel, what SDL's software renderer gives for the same fill or
+// tinted copy: every under value of every channel, every alpha, rows whose width is not a multiple of four.
+#include "platform/blend.h"
+
+#include <SDL.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <vector>
+
+namespace {
+
+constexpr int Width = 259; // 64 groups of four pixels and three more, one at a time
+constexpr int Rows = 256;
+
+// Pixel x of a row: each channel runs through all 256 values along the row, each in another order.
+std::uint32_t UnderPixel(int x, int row) {
+    const unsigned v = unsigned(x + row) & 255;
+    return (v * 13 + 5) % 256 << 24 | v << 16 | (255 - v) << 8 | (v * 7 + 3) % 256;
+}
+
+// SDL's software renderer drawing into an ARGB8888 target texture of Width x Rows, which starts as
+// UnderPixel, and reading it back.
+struct SdlTarget {
+    SDL_Surface* window = SDL_CreateRGBSurfaceWithFormat(0, Width, Rows, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(window);
+    SDL_Texture* target =
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, Width, Rows);
+
+    SdlTarget() {
+        std::vector<std::uint32_t> under;
+        for (int y = 0; y < Rows; ++y)
+            for (int x = 0; x < Width; ++x) under.push_back(UnderPixel(x, y));
+        SDL_UpdateTexture(target, nullptr, under.data(), Width * 4);
+        SDL_SetRenderTarget(renderer, target);
+    }
+    ~SdlTarget() {
+        SDL_SetRenderTarget(renderer, nullptr);
+        SDL_DestroyTexture(target);
+        SDL_DestroyRenderer(renderer);
+        SDL_FreeSurface(window);
+    }
+    std::vector<std::uint32_t> Pixels() {
+        std::vector<std::uint32_t> pixels(std::size_t(Width) * Rows);
+        SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), Width * 4);
+        return pixels;
+    }
+};
+
+std::vector<std::uint32_t> UnderPixels() {
+    std::vector<std::uint32_t> pixels;
+    for (int y = 0; y < Rows; ++y)
+        for (int x = 0; x < Width; ++x) pixels.push_back(UnderPixel(x, y));
+    return pixels;
+}
+
+void ExpectSamePixels(const std::vector<std::uint32_t>& ours, const std::vector<std::uint32_t>& sdls,
+                      const char* what) {
+    ASSERT_EQ(ours.size(), sdls.size());
+    for (std::size_t i = 0; i < ours.size(); ++i)
+        ASSERT_EQ(ours[i], sdls[i]) << what << ": pixel " << i % Width << " of row " << i / Width << ": "
+                                    << std::hex << ours[i] << " instead of " << sdls[i];
+}
+
+// Row y is filled with a colour of alpha y: every alpha over every under value.
+TEST(Blend, AFillOfEveryAlphaOverEveryValueGivesSdlsPixels) {
+    SdlTarget sdl;
+    ASSERT_TRUE(sdl.renderer && sdl.target) << SDL_GetError();
+    std::vector<std::uint32_t> ours = UnderPixels();
+    std::mt19937 random(7);
+    SDL_SetRenderDrawBlendMode(sdl.renderer, SDL_BLENDMODE_BLEND);
+    for (int y = 0; y < Rows; ++y) {
+        const auto r = Uint8(random()), g = Uint8(random()), b = Uint8(random()), a = Uint8(y);
+        SDL_SetRenderDrawColor(sdl.renderer, r, g, b, a);
+        const SDL_Rect row = {0, y, Width, 1};
+        SDL_RenderFillRect(sdl.renderer, &row);
+        BlendSolid(ours.data() + std::size_t(y) * Width, Width, Width, 1, r, g, b, a);
+    }
+    ExpectSamePixels(ours, sdl.Pixels(), "fill");
+}
+
+// A source whose pixel x of row y has alpha x and colour channels running through all values, copied tinted:
+// the tints cover a white one at part opacity (SDL's tinted path still), colours at full and part opacity,
+// black, and a tint whose alpha nearly clears the source.
+TEST(Blend, ATintedCopyOfEveryAlphaOverEveryValueGivesSdlsPixels) {
+    const SDL_Color tints[] = {{255, 255, 255, 200}, {255, 255, 0, 255}, {255, 240, 192, 255},
+                               {10, 200, 90, 128},   {0, 0, 0, 255},     {255, 255, 255, 1}};
+    std::vector<std::uint32_t> source;
+    for (int y = 0; y < Rows; ++y)
+        for (int x = 0; x < Width; ++x)
+            source.push_back(std::uint32_t(x & 255) << 24 | (UnderPixel(y, x) & 0xFFFFFF));
+    for (const SDL_Color& tint : tints) {
+        SdlTarget sdl;
+        ASSERT_TRUE(sdl.renderer && sdl.target) << SDL_GetError();
+        SDL_Texture* copied =
+            SDL_CreateTexture(sdl.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, Width, Rows);
+        SDL_UpdateTexture(copied, nullptr, source.data(), Width * 4);
+        SDL_SetTextureBlendMode(copied, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureColorMod(copied, tint.r, tint.g, tint.b);
+        SDL_SetTextureAlphaMod(copied, tint.a);
+        SDL_RenderCopy(sdl.renderer, copied, nullptr, nullptr);
+        std::vector<std::uint32_t> ours = UnderPixels();
+        BlendTinted(ours.data(), Width, source.data(), Width, Width, Rows, tint.r, tint.g, tint.b, tint.a);
+        ExpectSamePixels(ours, sdl.Pixels(), "tinted copy");
+        SDL_DestroyTexture(copied);
+    }
+}
+
+} // namespace
