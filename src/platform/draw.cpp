@@ -264,6 +264,10 @@ struct KeptStart {
     FrameRecord record;    // the leading ops into the frame whose pixels it holds, and their data
     bool restored = false; // since it was last kept
     long lastUse = 0;      // the presented frame count when it was last kept or restored
+    // The frame texture holds the kept start but inside drawnOver, where the ops after it in the last frame
+    // rasterised drew: the next frame that starts from it copies back only that part.
+    bool underFrame = false;
+    SDL_Rect drawnOver = {};
 };
 
 // A start is kept only when its ops put at least this share of the frame's area; one kept and never used is
@@ -314,6 +318,12 @@ bool KeepStarts = true;
 long KeptStartsRestored = 0;
 bool OwnBlending = true;
 long OwnBlends = 0;
+constexpr int LeastBlendedPixels = 1024; // fewer: SDL's fill costs about as much as reading the pixels back
+// The full-width strips of the frame being rasterised that are blended straight from its kept start: their
+// indices in Recorded.ops, in order, and their rows (x 0, the frame's width).
+std::vector<std::size_t> StripOps;
+std::vector<SDL_Rect> StripRows;
+std::vector<SDL_Rect> Reached;            // scratch: where the ops after the start have drawn so far
 std::vector<std::uint32_t> BlendedPixels; // software renderer: a box's pixels read back, blended here
 
 // What the game's drawing calls are made under: reset by D2BeginFrame (outline, hidden) and D2EndFrame
@@ -382,6 +392,11 @@ void ClipToDrawArea() {
 void DropKeptStart() {
     if (Kept.texture) SDL_DestroyTexture(Kept.texture);
     Kept = {};
+}
+
+// Drawing done at once, outside a recorded frame, may have changed the frame anywhere.
+void DrawnOutsideFrames() {
+    Kept.underFrame = false;
 }
 
 // A target bitmap's texture, cleared to transparent black; drawing goes on into whatever it went into.
@@ -733,17 +748,26 @@ bool IsBitmapWithoutPicture(const D2Paint& brush) {
     return !entry || !TextureOf(*entry);
 }
 
+SDL_FRect SdlBox(double left, double top, double right, double bottom) {
+    return {float(left), float(top), float(right - left), float(bottom - top)};
+}
+
+// The pixels SDL's software renderer fills for a box: its corners cut to whole pixels towards zero, at least
+// one pixel each way.
+SDL_Rect SdlsCover(const SDL_FRect& box) {
+    return {int(box.x), int(box.y), std::max(int(box.w), 1), std::max(int(box.h), 1)};
+}
+
 // On the software renderer, a box of many pixels blended with a solid colour: its pixels are read back from
 // what drawing goes into, blended here with SDL's own arithmetic (blend.cpp), and written back, over the
 // pixels SDL's fill would cover (its rectangle cut to whole pixels as SDL cuts it, inside the clip). False
 // when SDL is to fill it instead.
 bool BlendBoxHere(const SDL_FRect& box, SDL_Color colour) {
-    constexpr int LeastPixels = 1024; // under this SDL's fill costs about as much as the reading back
     if (!DrawsOwnBlends() || colour.a == 0) return false;
-    const SDL_Rect covered = {int(box.x), int(box.y), std::max(int(box.w), 1), std::max(int(box.h), 1)};
+    const SDL_Rect covered = SdlsCover(box);
     SDL_Rect area = {};
     if (!SDL_IntersectRect(&covered, &DrawArea, &area)) return true;
-    if (area.w * area.h < LeastPixels) return false;
+    if (area.w * area.h < LeastBlendedPixels) return false;
     BlendedPixels.resize(std::size_t(area.w) * std::size_t(area.h));
     const int pitch = area.w * 4;
     if (SDL_RenderReadPixels(Renderer, &area, SDL_PIXELFORMAT_ARGB8888, BlendedPixels.data(), pitch) != 0)
@@ -793,7 +817,7 @@ void FillRectangle(double left, double top, double right, double bottom, const D
         const SDL_Color colour = ColourOf(brush.colour, brush.opacity);
         SDL_SetRenderDrawBlendMode(Renderer, colour.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         SDL_SetRenderDrawColor(Renderer, colour.r, colour.g, colour.b, colour.a);
-        const SDL_FRect rectangle = {float(left), float(top), float(right - left), float(bottom - top)};
+        const SDL_FRect rectangle = SdlBox(left, top, right, bottom);
         if (colour.a == 255 || !BlendBoxHere(rectangle, colour)) SDL_RenderFillRectF(Renderer, &rectangle);
         return;
     }
@@ -1322,6 +1346,7 @@ void Replay(const RecordedOp& recorded) {
 // Rasterises the recorded ops not rasterised yet; with intoTargetsOnly, only those drawing into target
 // bitmaps (the frame's own picture is already shown).
 void ReplayRecorded(bool intoTargetsOnly = false) {
+    if (!intoTargetsOnly) Kept.underFrame = false;
     for (std::size_t i = ReplayedOps; i < Recorded.ops.size(); ++i)
         if (!intoTargetsOnly || !Recorded.ops[i].intoFrame) Replay(Recorded.ops[i]);
     if (!intoTargetsOnly) ReplayedOps = Recorded.ops.size();
@@ -1375,11 +1400,11 @@ std::size_t StartToKeep() {
 }
 
 // Copies the frame as it stands, drawn up to its first frameOps ops into the frame, to the kept start.
-void KeepStart(std::size_t frameOps) {
+bool KeepStart(std::size_t frameOps) {
     if (!Kept.texture) {
         Kept.texture = SDL_CreateTexture(Renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
                                          FrameWidth, FrameHeight);
-        if (!Kept.texture) return;
+        if (!Kept.texture) return false;
         SDL_SetTextureBlendMode(Kept.texture, SDL_BLENDMODE_NONE);
     }
     const SDL_Rect area = DrawArea;
@@ -1394,12 +1419,180 @@ void KeepStart(std::size_t frameOps) {
     Kept.record.frame = Recorded.frame;
     Kept.restored = false;
     Kept.lastUse = PresentedCount;
+    return true;
 }
 
 void LetIdleTexturesGo() {
     if (Kept.texture && PresentedCount - Kept.lastUse > IdleFramesKept) DropKeptStart();
     for (Scratch* scratch : {&BlendScratch, &OpaqueScratch, &EdgeScratch})
         if (scratch->texture && PresentedCount - scratch->lastUse > IdleFramesKept) DropScratch(*scratch);
+}
+
+// ---- Strips blended straight from the kept start ----
+//
+// A frame restored from its kept start that blends wide translucent strips over it (the score table's
+// rippling bands) blends each strip that no op after the start has drawn over yet straight from the kept
+// pixels, which are what lies under it, and copies back only the rows between the strips.
+
+// The rows a box op fills when it is such a strip: solid, translucent, unturned, without an outline, the
+// frame's full width and blended by the game itself. False for any other op.
+bool IsStrip(const DrawOp& op, SDL_Rect& rows) {
+    const auto* box = std::get_if<BoxOp>(&op);
+    if (!box || box->transform.rotated || box->outline > 0 || box->brush.paint.kind != D2Paint::Kind::Solid)
+        return false;
+    const SDL_Color colour = ColourOf(box->brush.paint.colour, box->brush.paint.opacity);
+    if (colour.a == 0 || colour.a == 255) return false;
+    const double left = std::min(box->left, box->right), right = std::max(box->left, box->right);
+    const double top = std::min(box->top, box->bottom), bottom = std::max(box->top, box->bottom);
+    if (right <= left || bottom <= top) return false;
+    const SDL_Rect frame = {0, 0, FrameWidth, FrameHeight},
+                   covered = SdlsCover(SdlBox(left, top, right, bottom));
+    if (!SDL_IntersectRect(&covered, &frame, &rows)) return false;
+    return rows.x == 0 && rows.w == FrameWidth && rows.w * rows.h >= LeastBlendedPixels;
+}
+
+// A rectangle holding the points, grown by a pixel for smoothing.
+SDL_Rect AroundPoints(std::span<const Point> points) {
+    double left = INFINITY, top = INFINITY, right = -INFINITY, bottom = -INFINITY;
+    for (const Point& p : points)
+        left = std::min(left, p.x), top = std::min(top, p.y), right = std::max(right, p.x),
+        bottom = std::max(bottom, p.y);
+    const int x = int(std::floor(left)) - 1, y = int(std::floor(top)) - 1;
+    return {x, y, int(std::ceil(right)) + 1 - x, int(std::ceil(bottom)) + 1 - y};
+}
+
+// Where an op may set the frame's pixels (empty for an op that sets none); false when that is not known.
+bool ReachOf(const RecordedOp& recorded, SDL_Rect& reach) {
+    reach = {};
+    const DrawOp& op = recorded.op;
+    if (const auto* put = std::get_if<PutOp>(&op)) {
+        const BitmapEntry* entry = EntryOf(put->bitmap.id);
+        if (put->transform.rotated) return false;
+        if (!entry) return true;
+        const double sw = put->sw == 0 || put->sh == 0 ? entry->width : put->sw;
+        const double sh = put->sw == 0 || put->sh == 0 ? entry->height : put->sh;
+        const double w = put->w == 0 || put->h == 0 ? sw : put->w,
+                     h = put->w == 0 || put->h == 0 ? sh : put->h;
+        const Point corners[2] = {{put->x, put->y}, {put->x + w, put->y + h}};
+        reach = AroundPoints(corners);
+        return true;
+    }
+    if (const auto* box = std::get_if<BoxOp>(&op)) {
+        if (box->outline <= 0 && box->brush.paint.kind == D2Paint::Kind::Solid) {
+            const double left = std::min(box->left, box->right), right = std::max(box->left, box->right);
+            const double top = std::min(box->top, box->bottom), bottom = std::max(box->top, box->bottom);
+            if (right > left && bottom > top) reach = SdlsCover(SdlBox(left, top, right, bottom));
+        } else {
+            const double half = std::max(box->outline, 0.0) / 2;
+            const Point corners[2] = {{box->left - half, box->top - half},
+                                      {box->right + half, box->bottom + half}};
+            reach = AroundPoints(corners);
+        }
+        return !box->transform.rotated;
+    }
+    if (const auto* geometry = std::get_if<GeometryOp>(&op)) {
+        const double* xs = Recorded.frame.points.data() + geometry->first;
+        for (std::size_t i = 0; i < geometry->count; ++i) Polygon.push_back({xs[i], xs[geometry->count + i]});
+        reach = AroundPoints(Polygon);
+        Polygon.clear();
+        return !geometry->transform.rotated;
+    }
+    if (const auto* text = std::get_if<TextCall>(&op)) {
+        const std::string_view utf8 =
+            std::string_view(Recorded.frame.texts).substr(text->text.first, text->text.length);
+        return !text->transform.rotated && TextReach(text->text, utf8, reach);
+    }
+    return !std::holds_alternative<ClearOp>(op) && !std::holds_alternative<ClipOp>(op);
+}
+
+// Picks the strips of the frame (restored from a start of `held` ops) to blend from the kept start.
+void PlanStrips(std::size_t held) {
+    StripOps.clear();
+    StripRows.clear();
+    Reached.clear();
+    if (!DrawsOwnBlends()) return;
+    std::size_t frameOps = 0;
+    for (std::size_t i = 0; i < Recorded.ops.size(); ++i) {
+        const RecordedOp& recorded = Recorded.ops[i];
+        if (!recorded.intoFrame) continue;
+        if (std::holds_alternative<ClipOp>(recorded.op)) break; // a clip would cut the strips after it
+        if (++frameOps <= held) continue;
+        SDL_Rect rows = {}, reach = {};
+        const auto drawnOver = [&rows](const SDL_Rect& r) { return SDL_HasIntersection(&rows, &r); };
+        if (IsStrip(recorded.op, rows) && std::none_of(Reached.begin(), Reached.end(), drawnOver)) {
+            StripOps.push_back(i);
+            StripRows.push_back(rows);
+            Reached.push_back(rows);
+        } else if (!ReachOf(recorded, reach)) {
+            break;
+        } else if (reach.w > 0 && reach.h > 0) {
+            Reached.push_back(reach);
+        }
+    }
+}
+
+// Where the frame's ops after its first `start` ops into the frame may have drawn: the whole frame when one
+// of them could draw anywhere.
+SDL_Rect DrawnAfterStart(std::size_t start) {
+    const SDL_Rect frame = {0, 0, FrameWidth, FrameHeight};
+    SDL_Rect drawn = {};
+    std::size_t frameOps = 0;
+    for (const RecordedOp& recorded : Recorded.ops) {
+        if (!recorded.intoFrame || ++frameOps <= start) continue;
+        SDL_Rect reach = {};
+        if (!ReachOf(recorded, reach)) return frame;
+        if (reach.w <= 0 || reach.h <= 0) continue;
+        if (drawn.w > 0 && drawn.h > 0)
+            SDL_UnionRect(&drawn, &reach, &drawn);
+        else
+            drawn = reach;
+    }
+    SDL_Rect inFrame = {};
+    return SDL_IntersectRect(&drawn, &frame, &inFrame) ? inFrame : SDL_Rect{};
+}
+
+// Copies the kept start's rows [from, to) inside the columns of `area`.
+void CopyKeptRows(const SDL_Rect& area, int from, int to) {
+    from = std::max(from, area.y), to = std::min(to, area.y + area.h);
+    if (to <= from) return;
+    const SDL_Rect rows = {area.x, from, area.w, to - from};
+    SDL_RenderCopy(Renderer, Kept.texture, &rows, &rows);
+}
+
+// Copies the kept start into the frame where the frame no longer holds it, but for the rows of the strips
+// blended from it.
+void RestoreKeptStart() {
+    DrawIntoFrame();
+    const SDL_Rect area = Kept.underFrame ? Kept.drawnOver : SDL_Rect{0, 0, FrameWidth, FrameHeight};
+    std::vector<SDL_Rect> strips = StripRows;
+    std::sort(strips.begin(), strips.end(), [](const SDL_Rect& a, const SDL_Rect& b) { return a.y < b.y; });
+    int y = 0;
+    for (const SDL_Rect& strip : strips) {
+        CopyKeptRows(area, y, strip.y);
+        y = std::max(y, strip.y + strip.h);
+    }
+    CopyKeptRows(area, y, FrameHeight);
+}
+
+// Blends the strip over its rows of the kept start into the frame. When the pixels could not be read or
+// written, the kept rows are copied back and false returned: the strip is then drawn as any box.
+bool BlendStripFromKept(const BoxOp& box, const SDL_Rect& rows) {
+    BlendedPixels.resize(std::size_t(rows.w) * std::size_t(rows.h));
+    const int pitch = rows.w * 4;
+    SDL_SetRenderTarget(Renderer, Kept.texture);
+    const bool read =
+        SDL_RenderReadPixels(Renderer, &rows, SDL_PIXELFORMAT_ARGB8888, BlendedPixels.data(), pitch) == 0;
+    DrawIntoFrame();
+    if (read) {
+        const SDL_Color colour = ColourOf(box.brush.paint.colour, box.brush.paint.opacity);
+        BlendSolid(BlendedPixels.data(), rows.w, rows.w, rows.h, colour.r, colour.g, colour.b, colour.a);
+        if (SDL_UpdateTexture(FrameTexture, &rows, BlendedPixels.data(), pitch) == 0) {
+            ++OwnBlends;
+            return true;
+        }
+    }
+    CopyKeptRows(rows, rows.y, rows.y + rows.h);
+    return false;
 }
 
 // Rasterises the frame's whole record: ops whose pixels the kept start holds are copied from it in one piece,
@@ -1409,21 +1602,27 @@ void RasteriseFrame() {
     const std::size_t held = useKept ? HeldStart() : 0;
     const std::size_t toKeep = useKept && held == 0 ? StartToKeep() : 0;
     if (held > 0) {
-        DrawIntoFrame();
-        SDL_RenderCopy(Renderer, Kept.texture, nullptr, nullptr);
+        PlanStrips(held);
+        RestoreKeptStart();
         Kept.restored = true;
         Kept.lastUse = PresentedCount;
         ++KeptStartsRestored;
     }
-    std::size_t frameOps = 0;
+    std::size_t frameOps = 0, strip = 0;
+    bool keptNow = false;
     for (std::size_t i = ReplayedOps; i < Recorded.ops.size(); ++i) {
         const RecordedOp& recorded = Recorded.ops[i];
         frameOps += recorded.intoFrame ? 1 : 0;
         if (recorded.intoFrame && frameOps <= held && DrawsPixels(recorded.op)) continue;
+        const bool isStrip = held > 0 && strip < StripOps.size() && StripOps[strip] == i;
+        if (isStrip && BlendStripFromKept(std::get<BoxOp>(recorded.op), StripRows[strip++])) continue;
         Replay(recorded);
-        if (recorded.intoFrame && frameOps == toKeep) KeepStart(toKeep);
+        if (recorded.intoFrame && frameOps == toKeep) keptNow = KeepStart(toKeep);
     }
     ReplayedOps = Recorded.ops.size();
+    const std::size_t start = held > 0 ? held : keptNow ? toKeep : 0;
+    Kept.underFrame = start > 0;
+    if (start > 0) Kept.drawnOver = DrawnAfterStart(start);
     LetIdleTexturesGo();
 }
 
@@ -1483,6 +1682,7 @@ bool DrawingIntoFrame() {
 
 void DrawOrRecordText(TextOp op, std::string_view utf8) {
     if (!Recording) {
+        DrawnOutsideFrames();
         Apply(CurrentTransform);
         TextReplay(op, utf8);
         return;
@@ -1636,6 +1836,7 @@ void D2EndFrame() {
         FreeBitmapsOfTheFrame();
     } else if (!DrawSkipped()) {
         // A frame drawn without D2BeginFrame: presented as it stands, unlike any record.
+        DrawnOutsideFrames();
         PresentNow();
         PresentedShown = false;
         presented = true;
@@ -1806,6 +2007,7 @@ void D2Put(double x, double y, D2BitmapId bitmap, double w, double h, double opa
         Record(PutOp{RefOf(bitmap), x, y, w, h, opacity, sx, sy, sw, sh, interpolation, CurrentTransform});
         return;
     }
+    DrawnOutsideFrames();
     Apply(CurrentTransform);
     PutNow(LiveEntry(bitmap), x, y, w, h, opacity, sx, sy, sw, sh, interpolation);
 }
@@ -1859,6 +2061,7 @@ void D2PBox(double left, double top, double right, double bottom, const D2Paint&
         Record(BoxOp{left, top, right, bottom, CurrentOutline, RefOf(brush), CurrentTransform});
         return;
     }
+    DrawnOutsideFrames();
     Apply(CurrentTransform);
     BoxNow(left, top, right, bottom, RefOf(brush).paint, CurrentOutline);
 }
@@ -1878,6 +2081,7 @@ D2Geometry D2Polygon(int n, const double* xs, const double* ys, double dx, doubl
 void D2FillGeometry(const D2Geometry& geometry, const D2Paint& brush) {
     const int n = int(std::min(geometry.xs.size(), geometry.ys.size()));
     if (!Recording) {
+        DrawnOutsideFrames();
         Apply(CurrentTransform);
         FillNow(geometry.xs.data(), geometry.ys.data(), n, RefOf(brush).paint);
         return;

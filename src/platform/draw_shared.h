@@ -13,6 +13,7 @@
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Surface;
+struct SDL_Rect;
 
 SDL_Renderer* DrawRenderer();  // null before D2GetRT and after the window is gone
 bool DrawSkipped();            // no renderer, or the window is hidden this frame: nothing is rasterised
@@ -54,6 +55,10 @@ bool DrawingIntoFrame();
 void DrawOrRecordText(TextOp op, std::string_view utf8);
 // Rasterises a recorded text, under the transform draw.cpp has set for it (text.cpp).
 void TextReplay(const TextOp& op, std::string_view utf8);
+// Where a recorded text drawn unturned may set pixels (empty when it sets none): its rendered box at its
+// place (grown by a pixel unless it is drawn in a solid colour), cut to its own box when it has one. False
+// when that is not known.
+bool TextReach(const TextOp& op, std::string_view utf8, SDL_Rect& reach);
 
 // Drops every texture text.cpp made (the renderer is going away).
 void TextDropTextures();

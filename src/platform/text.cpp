@@ -420,6 +420,23 @@ void D2TextSize(const std::string& text, double& width, double& height) {
     height = h;
 }
 
+bool TextReach(const TextOp& op, std::string_view utf8, SDL_Rect& reach) {
+    reach = {};
+    TTF_Font* font = FontOf(op.font);
+    if (!font || DrawSkipped()) return true;
+    Utf8.assign(utf8);
+    const CachedText* rendered = RenderedText(op.font, font, op.wrapWidth, op.align);
+    if (!rendered) return false;
+    if (!rendered->texture) return true;
+    // A solid text is copied at whole pixels; any other is drawn as a textured quad at its exact place.
+    const int margin = op.paint.kind == D2Paint::Kind::Solid ? 0 : 1;
+    reach = {int(std::lround(op.x)) - margin, int(std::lround(op.y)) - margin, rendered->width + 2 * margin,
+             rendered->height + 2 * margin};
+    const SDL_Rect box = {op.clipLeft, op.clipTop, op.clipRight - op.clipLeft, op.clipBottom - op.clipTop};
+    if (op.clipped && !SDL_IntersectRect(&reach, &box, &reach)) reach = {};
+    return true;
+}
+
 void TextReplay(const TextOp& op, std::string_view utf8) {
     TTF_Font* font = FontOf(op.font);
     if (!font || DrawSkipped()) return;

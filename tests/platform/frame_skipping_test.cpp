@@ -79,6 +79,8 @@ struct StartScene {
     double putX = 0, putOpacity = 0.6;
     std::uint32_t boxColour = Red;
     std::string text = "Score 10";
+    double boxX = 20;
+    bool snapshotInMidFrame = false; // taken after the box, drawn over the text's place
 };
 
 void DrawStartScene(const StartScene& scene) {
@@ -87,9 +89,40 @@ void DrawStartScene(const StartScene& scene) {
     if (scene.composeTarget && D2DrawInto(kept.target, Blue)) D2SetRT(D2WindowTarget);
     D2Put(scene.putX, 0, kept.target, Width, Height, 1);
     D2Put(0, 0, kept.picture, Width, Height, scene.putOpacity);
-    D2PBox(20, 20, 80, 60, D2Brush(scene.boxColour));
+    D2PBox(scene.boxX, 20, scene.boxX + 60, 60, D2Brush(scene.boxColour));
+    if (scene.snapshotInMidFrame) {
+        const D2BitmapId snapshot = D2SnapshotBitmap();
+        D2Put(100, 30, snapshot, 40, 20, 1);
+        D2FreeBitmap(snapshot);
+    }
     D2SetFont(D2Font("arial", 14, 400, false, 5));
     D2Text(100, 40, scene.text, D2Brush(0xFFFFFF));
+    D2EndFrame();
+}
+
+// A frame beginning with two full-window pictures, then translucent strips across the whole frame: the first
+// and last over nothing but the start, one crossed by a picture drawn before it, one overlapping the strip
+// before it, one under a text drawn before it, and a narrower one.
+struct StripScene {
+    std::uint32_t colour = 0x80FF0000;
+    double pictureY = 22;
+};
+
+void DrawStripScene(const StripScene& scene) {
+    const Pictures& kept = Kept();
+    D2BeginFrame(D2WindowTarget, 0);
+    D2Put(0, 0, kept.target, Width, Height, 1);
+    D2Put(0, 0, kept.picture, Width, Height, 0.6);
+    D2DefLine(0);
+    D2PBox(0, 2.5, Width, 20.7, D2Brush(scene.colour));
+    D2Put(10, scene.pictureY, kept.picture, 30, 12, 1);
+    D2PBox(-5, 25, Width + 5, 40, D2Brush(0x6000FF00));
+    D2PBox(0, 36.4, Width, 52, D2Brush(0x40FFFFFF));
+    D2SetFont(D2Font("arial", 12, 400, false, 5));
+    D2Text(20, 50, "Strip", D2Brush(0xFFFF00));
+    D2PBox(0, 58, Width, 70, D2Brush(0x80202080));
+    D2PBox(0, 72, Width - 20, 80, D2Brush(0x90FFFFFF));
+    D2PBox(0, 82.3, Width, 99.9, D2Brush(scene.colour));
     D2EndFrame();
 }
 
@@ -252,6 +285,46 @@ TEST_F(FrameSkipping, AFrameStartsFromKeptPixelsOnlyWhenItBeginsWithTheKeptOps) 
         EXPECT_EQ(D2KeptStartsRestored() > restoredBefore, c.restored);
         const FramePixels shown = ReadFrame();
         EXPECT_TRUE(shown.argb == Fresh([&] { DrawStartScene(c.scene); }).argb);
+    }
+}
+
+// Frames drawn one after another from the same kept start copy back only where the frame before drew after
+// it; a frame partly drawn for a snapshot, or drawing done outside frames, makes the next copy it back whole.
+// Each frame is the one drawn whole.
+TEST_F(FrameSkipping, FramesFromTheSameKeptStartLeaveNoTraceOfTheFrameBefore) {
+    const StartScene scenes[] = {
+        {.boxX = 10},
+        {.boxX = 120},
+        {.text = "1 2 3 4 5 6 7"},
+        {.boxColour = Green, .boxX = 70},
+        {.boxX = 100, .snapshotInMidFrame = true},
+        {.text = "A", .boxX = 20},
+        {.boxX = 140},
+    };
+    constexpr std::size_t DrawnOutsideAfter = 2; // a box drawn at once, outside frames, after the third frame
+    std::vector<std::vector<std::uint32_t>> shown;
+    const long restoredBefore = D2KeptStartsRestored();
+    for (std::size_t i = 0; i < std::size(scenes); ++i) {
+        DrawStartScene(scenes[i]);
+        shown.push_back(ReadFrame().argb);
+        if (i == DrawnOutsideAfter) D2PBox(150, 70, 190, 95, D2Brush(Green));
+    }
+    EXPECT_GE(D2KeptStartsRestored() - restoredBefore, long(std::size(scenes)) - 3);
+    for (std::size_t i = 0; i < std::size(scenes); ++i)
+        EXPECT_TRUE(shown[i] == Fresh([&] { DrawStartScene(scenes[i]); }).argb) << "frame " << i;
+}
+
+// Strips over the kept start are blended from its pixels only where nothing after the start drew before them;
+// every frame is the one drawn whole, whichever strips move or change colour.
+TEST_F(FrameSkipping, StripsOverAKeptStartShowThePixelsOfAFrameDrawnWhole) {
+    const StripScene scenes[] = {{}, {.colour = 0x30FFFF00}, {.colour = 0xC0102040, .pictureY = 30}, {}};
+    for (const std::uint32_t colour : {0x20FFFFFFu, 0x20000000u}) DrawStripScene({.colour = colour}); // kept
+    for (const StripScene& scene : scenes) {
+        const long restoredBefore = D2KeptStartsRestored();
+        DrawStripScene(scene);
+        EXPECT_GT(D2KeptStartsRestored(), restoredBefore);
+        const FramePixels shown = ReadFrame();
+        EXPECT_TRUE(shown.argb == Fresh([&] { DrawStripScene(scene); }).argb);
     }
 }
 
