@@ -73,16 +73,14 @@ void TintRow(std::uint32_t* row, const std::uint32_t* from, int width, const uns
 
 // Four pixels at once; the rest of the row, one at a time.
 void BlendRow(std::uint32_t* row, int width, unsigned keep, std::uint32_t added) {
-    const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi16(1), by257 = _mm_set1_epi16(257);
+    const __m128i zero = _mm_setzero_si128();
     const __m128i keepLanes = _mm_set1_epi16(short(keep)), addedPixels = _mm_set1_epi32(int(added));
     int x = 0;
     for (; x + 4 <= width; x += 4) {
         auto* at = reinterpret_cast<__m128i*>(row + x);
         const __m128i pixels = _mm_loadu_si128(at);
-        __m128i low = _mm_mullo_epi16(_mm_unpacklo_epi8(pixels, zero), keepLanes);
-        __m128i high = _mm_mullo_epi16(_mm_unpackhi_epi8(pixels, zero), keepLanes);
-        low = _mm_mulhi_epu16(_mm_add_epi16(low, one), by257);
-        high = _mm_mulhi_epu16(_mm_add_epi16(high, one), by257);
+        const __m128i low = DivideBy255(_mm_mullo_epi16(_mm_unpacklo_epi8(pixels, zero), keepLanes));
+        const __m128i high = DivideBy255(_mm_mullo_epi16(_mm_unpackhi_epi8(pixels, zero), keepLanes));
         _mm_storeu_si128(at, _mm_add_epi8(_mm_packus_epi16(low, high), addedPixels));
     }
     for (; x < width; ++x) row[x] = BlendPixel(row[x], keep, added);

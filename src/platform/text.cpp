@@ -259,7 +259,7 @@ std::vector<TexturePart> InkedParts(const SDL_Surface* surface, int rows) {
     return parts;
 }
 
-// A 32-bit surface's pixels as ARGB8888, a row after another; none when it has another format.
+// A surface's pixels as ARGB8888, a row after another; none when they could not be converted.
 std::vector<std::uint32_t> PixelsOf(const SDL_Surface* surface) {
     std::vector<std::uint32_t> pixels(std::size_t(surface->w) * std::size_t(surface->h));
     const int pitch = surface->w * BytesPerPixel;
