@@ -1436,17 +1436,23 @@ void LetIdleTexturesGo() {
 
 // The rows a box op fills when it is such a strip: solid, translucent, unturned, without an outline, the
 // frame's full width and blended by the game itself. False for any other op.
+// The pixels a box filled with a solid colour and no outline covers; false when it covers none.
+bool SolidBoxCover(const BoxOp& box, SDL_Rect& covered) {
+    const double left = std::min(box.left, box.right), right = std::max(box.left, box.right);
+    const double top = std::min(box.top, box.bottom), bottom = std::max(box.top, box.bottom);
+    if (right <= left || bottom <= top) return false;
+    covered = SdlsCover(SdlBox(left, top, right, bottom));
+    return true;
+}
+
 bool IsStrip(const DrawOp& op, SDL_Rect& rows) {
     const auto* box = std::get_if<BoxOp>(&op);
     if (!box || box->transform.rotated || box->outline > 0 || box->brush.paint.kind != D2Paint::Kind::Solid)
         return false;
     const SDL_Color colour = ColourOf(box->brush.paint.colour, box->brush.paint.opacity);
-    if (colour.a == 0 || colour.a == 255) return false;
-    const double left = std::min(box->left, box->right), right = std::max(box->left, box->right);
-    const double top = std::min(box->top, box->bottom), bottom = std::max(box->top, box->bottom);
-    if (right <= left || bottom <= top) return false;
-    const SDL_Rect frame = {0, 0, FrameWidth, FrameHeight},
-                   covered = SdlsCover(SdlBox(left, top, right, bottom));
+    const SDL_Rect frame = {0, 0, FrameWidth, FrameHeight};
+    SDL_Rect covered = {};
+    if (colour.a == 0 || colour.a == 255 || !SolidBoxCover(*box, covered)) return false;
     if (!SDL_IntersectRect(&covered, &frame, &rows)) return false;
     return rows.x == 0 && rows.w == FrameWidth && rows.w * rows.h >= LeastBlendedPixels;
 }
@@ -1462,9 +1468,8 @@ SDL_Rect AroundPoints(std::span<const Point> points) {
 }
 
 // Where an op may set the frame's pixels (empty for an op that sets none); false when that is not known.
-bool ReachOf(const RecordedOp& recorded, SDL_Rect& reach) {
+bool ReachOf(const DrawOp& op, SDL_Rect& reach) {
     reach = {};
-    const DrawOp& op = recorded.op;
     if (const auto* put = std::get_if<PutOp>(&op)) {
         const BitmapEntry* entry = EntryOf(put->bitmap.id);
         if (put->transform.rotated) return false;
@@ -1479,9 +1484,7 @@ bool ReachOf(const RecordedOp& recorded, SDL_Rect& reach) {
     }
     if (const auto* box = std::get_if<BoxOp>(&op)) {
         if (box->outline <= 0 && box->brush.paint.kind == D2Paint::Kind::Solid) {
-            const double left = std::min(box->left, box->right), right = std::max(box->left, box->right);
-            const double top = std::min(box->top, box->bottom), bottom = std::max(box->top, box->bottom);
-            if (right > left && bottom > top) reach = SdlsCover(SdlBox(left, top, right, bottom));
+            SolidBoxCover(*box, reach);
         } else {
             const double half = std::max(box->outline, 0.0) / 2;
             const Point corners[2] = {{box->left - half, box->top - half},
@@ -1523,7 +1526,7 @@ void PlanStrips(std::size_t held) {
             StripOps.push_back(i);
             StripRows.push_back(rows);
             Reached.push_back(rows);
-        } else if (!ReachOf(recorded, reach)) {
+        } else if (!ReachOf(recorded.op, reach)) {
             break;
         } else if (reach.w > 0 && reach.h > 0) {
             Reached.push_back(reach);
@@ -1540,7 +1543,7 @@ SDL_Rect DrawnAfterStart(std::size_t start) {
     for (const RecordedOp& recorded : Recorded.ops) {
         if (!recorded.intoFrame || ++frameOps <= start) continue;
         SDL_Rect reach = {};
-        if (!ReachOf(recorded, reach)) return frame;
+        if (!ReachOf(recorded.op, reach)) return frame;
         if (reach.w <= 0 || reach.h <= 0) continue;
         if (drawn.w > 0 && drawn.h > 0)
             SDL_UnionRect(&drawn, &reach, &drawn);
