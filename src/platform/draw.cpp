@@ -319,12 +319,16 @@ long KeptStartsRestored = 0;
 bool OwnBlending = true;
 long OwnBlends = 0;
 constexpr int LeastBlendedPixels = 1024; // fewer: SDL's fill costs about as much as reading the pixels back
-// The full-width strips of the frame being rasterised that are blended straight from its kept start: their
-// indices in Recorded.ops, in order, and their rows (x 0, the frame's width).
-std::vector<std::size_t> StripOps;
-std::vector<SDL_Rect> StripRows;
+// A full-width strip of the frame being rasterised that is blended straight from its kept start: its index in
+// Recorded.ops and its rows (x 0, the frame's width).
+struct Strip {
+    std::size_t op = 0;
+    SDL_Rect rows = {};
+};
+std::vector<Strip> Strips;                // in the order of their ops
 std::vector<SDL_Rect> Reached;            // scratch: where the ops after the start have drawn so far
-std::vector<std::uint32_t> BlendedPixels; // software renderer: a box's pixels read back, blended here
+std::vector<SDL_Rect> StripsByTop;        // scratch: the strips' rows, top down
+std::vector<std::uint32_t> BlendedPixels; // software renderer: pixels read back, blended here
 
 // What the game's drawing calls are made under: reset by D2BeginFrame (outline, hidden) and D2EndFrame
 // (transform).
@@ -758,6 +762,18 @@ SDL_Rect SdlsCover(const SDL_FRect& box) {
     return {int(box.x), int(box.y), std::max(int(box.w), 1), std::max(int(box.h), 1)};
 }
 
+// Reads `area` of what drawing goes into now into BlendedPixels, a row after another.
+bool ReadBack(const SDL_Rect& area) {
+    BlendedPixels.resize(std::size_t(area.w) * std::size_t(area.h));
+    return SDL_RenderReadPixels(Renderer, &area, SDL_PIXELFORMAT_ARGB8888, BlendedPixels.data(),
+                                area.w * 4) == 0;
+}
+
+// Writes BlendedPixels into `area` of the texture.
+bool WriteBack(SDL_Texture* texture, const SDL_Rect& area) {
+    return SDL_UpdateTexture(texture, &area, BlendedPixels.data(), area.w * 4) == 0;
+}
+
 // On the software renderer, a box of many pixels blended with a solid colour: its pixels are read back from
 // what drawing goes into, blended here with SDL's own arithmetic (blend.cpp), and written back, over the
 // pixels SDL's fill would cover (its rectangle cut to whole pixels as SDL cuts it, inside the clip). False
@@ -767,14 +783,9 @@ bool BlendBoxHere(const SDL_FRect& box, SDL_Color colour) {
     const SDL_Rect covered = SdlsCover(box);
     SDL_Rect area = {};
     if (!SDL_IntersectRect(&covered, &DrawArea, &area)) return true;
-    if (area.w * area.h < LeastBlendedPixels) return false;
-    BlendedPixels.resize(std::size_t(area.w) * std::size_t(area.h));
-    const int pitch = area.w * 4;
-    if (SDL_RenderReadPixels(Renderer, &area, SDL_PIXELFORMAT_ARGB8888, BlendedPixels.data(), pitch) != 0)
-        return false;
+    if (area.w * area.h < LeastBlendedPixels || !ReadBack(area)) return false;
     BlendSolid(BlendedPixels.data(), area.w, area.w, area.h, colour.r, colour.g, colour.b, colour.a);
-    if (SDL_UpdateTexture(SDL_GetRenderTarget(Renderer), &area, BlendedPixels.data(), pitch) != 0)
-        return false;
+    if (!WriteBack(SDL_GetRenderTarget(Renderer), area)) return false;
     ++OwnBlends;
     return true;
 }
@@ -798,14 +809,11 @@ std::size_t BlendTintedHere(const std::uint32_t* pixels, int width, int left, in
         const SDL_Rect placed = {left + part.x, top + part.y, part.width, part.height};
         SDL_Rect area = {};
         if (!SDL_IntersectRect(&placed, &clip, &area)) continue;
-        BlendedPixels.resize(std::size_t(area.w) * std::size_t(area.h));
-        const int pitch = area.w * 4;
-        if (SDL_RenderReadPixels(Renderer, &area, SDL_PIXELFORMAT_ARGB8888, BlendedPixels.data(), pitch) != 0)
-            return drawn;
+        if (!ReadBack(area)) return drawn;
         const std::uint32_t* from = pixels + std::ptrdiff_t(area.y - top) * width + (area.x - left);
         BlendTinted(BlendedPixels.data(), area.w, from, width, area.w, area.h, tint.r, tint.g, tint.b,
                     tint.a);
-        if (SDL_UpdateTexture(target, &area, BlendedPixels.data(), pitch) != 0) return drawn;
+        if (!WriteBack(target, area)) return drawn;
     }
     ++OwnBlends;
     return parts.size();
@@ -1434,8 +1442,6 @@ void LetIdleTexturesGo() {
 // rippling bands) blends each strip that no op after the start has drawn over yet straight from the kept
 // pixels, which are what lies under it, and copies back only the rows between the strips.
 
-// The rows a box op fills when it is such a strip: solid, translucent, unturned, without an outline, the
-// frame's full width and blended by the game itself. False for any other op.
 // The pixels a box filled with a solid colour and no outline covers; false when it covers none.
 bool SolidBoxCover(const BoxOp& box, SDL_Rect& covered) {
     const double left = std::min(box.left, box.right), right = std::max(box.left, box.right);
@@ -1445,6 +1451,8 @@ bool SolidBoxCover(const BoxOp& box, SDL_Rect& covered) {
     return true;
 }
 
+// The rows a box op fills when it is such a strip: solid, translucent, unturned, without an outline and the
+// frame's full width. False for any other op.
 bool IsStrip(const DrawOp& op, SDL_Rect& rows) {
     const auto* box = std::get_if<BoxOp>(&op);
     if (!box || box->transform.rotated || box->outline > 0 || box->brush.paint.kind != D2Paint::Kind::Solid)
@@ -1503,55 +1511,44 @@ bool ReachOf(const DrawOp& op, SDL_Rect& reach) {
     if (const auto* text = std::get_if<TextCall>(&op)) {
         const std::string_view utf8 =
             std::string_view(Recorded.frame.texts).substr(text->text.first, text->text.length);
-        return !text->transform.rotated && TextReach(text->text, utf8, reach);
+        reach = TextReach(text->text, utf8);
+        return !text->transform.rotated;
     }
     return !std::holds_alternative<ClearOp>(op) && !std::holds_alternative<ClipOp>(op);
 }
 
-// Picks the strips of the frame (restored from a start of `held` ops) to blend from the kept start.
-void PlanStrips(std::size_t held) {
-    StripOps.clear();
-    StripRows.clear();
+// Walks the frame's ops after its first `start` ops into the frame, before they are rasterised: notes in
+// Kept.drawnOver where they may draw (the whole frame when one of them could draw anywhere) and, with strips,
+// picks the strips to blend from the kept start, those that no op after the start has drawn over yet.
+void PlanAfterStart(std::size_t start, bool strips) {
+    Strips.clear();
     Reached.clear();
-    if (!DrawsOwnBlends()) return;
+    strips = strips && DrawsOwnBlends();
+    const SDL_Rect frame = {0, 0, FrameWidth, FrameHeight};
+    SDL_Rect drawn = {};
     std::size_t frameOps = 0;
     for (std::size_t i = 0; i < Recorded.ops.size(); ++i) {
         const RecordedOp& recorded = Recorded.ops[i];
         if (!recorded.intoFrame) continue;
-        if (std::holds_alternative<ClipOp>(recorded.op)) break; // a clip would cut the strips after it
-        if (++frameOps <= held) continue;
+        if (std::holds_alternative<ClipOp>(recorded.op)) strips = false; // it would cut the strips after it
+        if (++frameOps <= start) continue;
         SDL_Rect rows = {}, reach = {};
         const auto drawnOver = [&rows](const SDL_Rect& r) { return SDL_HasIntersection(&rows, &r); };
-        if (IsStrip(recorded.op, rows) && std::none_of(Reached.begin(), Reached.end(), drawnOver)) {
-            StripOps.push_back(i);
-            StripRows.push_back(rows);
-            Reached.push_back(rows);
+        if (strips && IsStrip(recorded.op, rows) && std::none_of(Reached.begin(), Reached.end(), drawnOver)) {
+            Strips.push_back({i, rows});
+            reach = rows;
         } else if (!ReachOf(recorded.op, reach)) {
-            break;
-        } else if (reach.w > 0 && reach.h > 0) {
-            Reached.push_back(reach);
+            Kept.drawnOver = frame;
+            return;
         }
-    }
-}
-
-// Where the frame's ops after its first `start` ops into the frame may have drawn: the whole frame when one
-// of them could draw anywhere.
-SDL_Rect DrawnAfterStart(std::size_t start) {
-    const SDL_Rect frame = {0, 0, FrameWidth, FrameHeight};
-    SDL_Rect drawn = {};
-    std::size_t frameOps = 0;
-    for (const RecordedOp& recorded : Recorded.ops) {
-        if (!recorded.intoFrame || ++frameOps <= start) continue;
-        SDL_Rect reach = {};
-        if (!ReachOf(recorded.op, reach)) return frame;
         if (reach.w <= 0 || reach.h <= 0) continue;
+        Reached.push_back(reach);
         if (drawn.w > 0 && drawn.h > 0)
             SDL_UnionRect(&drawn, &reach, &drawn);
         else
             drawn = reach;
     }
-    SDL_Rect inFrame = {};
-    return SDL_IntersectRect(&drawn, &frame, &inFrame) ? inFrame : SDL_Rect{};
+    if (!SDL_IntersectRect(&drawn, &frame, &Kept.drawnOver)) Kept.drawnOver = {};
 }
 
 // Copies the kept start's rows [from, to) inside the columns of `area`.
@@ -1562,17 +1559,18 @@ void CopyKeptRows(const SDL_Rect& area, int from, int to) {
     SDL_RenderCopy(Renderer, Kept.texture, &rows, &rows);
 }
 
-// Copies the kept start into the frame where the frame no longer holds it, but for the rows of the strips
-// blended from it.
-void RestoreKeptStart() {
+// Copies the kept start into `area` of the frame, where the frame no longer holds it, but for the rows of the
+// strips blended from it.
+void RestoreKeptStart(const SDL_Rect& area) {
     DrawIntoFrame();
-    const SDL_Rect area = Kept.underFrame ? Kept.drawnOver : SDL_Rect{0, 0, FrameWidth, FrameHeight};
-    std::vector<SDL_Rect> strips = StripRows;
-    std::sort(strips.begin(), strips.end(), [](const SDL_Rect& a, const SDL_Rect& b) { return a.y < b.y; });
+    StripsByTop.clear();
+    for (const Strip& strip : Strips) StripsByTop.push_back(strip.rows);
+    std::sort(StripsByTop.begin(), StripsByTop.end(),
+              [](const SDL_Rect& a, const SDL_Rect& b) { return a.y < b.y; });
     int y = 0;
-    for (const SDL_Rect& strip : strips) {
-        CopyKeptRows(area, y, strip.y);
-        y = std::max(y, strip.y + strip.h);
+    for (const SDL_Rect& rows : StripsByTop) {
+        CopyKeptRows(area, y, rows.y);
+        y = std::max(y, rows.y + rows.h);
     }
     CopyKeptRows(area, y, FrameHeight);
 }
@@ -1580,16 +1578,13 @@ void RestoreKeptStart() {
 // Blends the strip over its rows of the kept start into the frame. When the pixels could not be read or
 // written, the kept rows are copied back and false returned: the strip is then drawn as any box.
 bool BlendStripFromKept(const BoxOp& box, const SDL_Rect& rows) {
-    BlendedPixels.resize(std::size_t(rows.w) * std::size_t(rows.h));
-    const int pitch = rows.w * 4;
     SDL_SetRenderTarget(Renderer, Kept.texture);
-    const bool read =
-        SDL_RenderReadPixels(Renderer, &rows, SDL_PIXELFORMAT_ARGB8888, BlendedPixels.data(), pitch) == 0;
+    const bool read = ReadBack(rows);
     DrawIntoFrame();
     if (read) {
         const SDL_Color colour = ColourOf(box.brush.paint.colour, box.brush.paint.opacity);
         BlendSolid(BlendedPixels.data(), rows.w, rows.w, rows.h, colour.r, colour.g, colour.b, colour.a);
-        if (SDL_UpdateTexture(FrameTexture, &rows, BlendedPixels.data(), pitch) == 0) {
+        if (WriteBack(FrameTexture, rows)) {
             ++OwnBlends;
             return true;
         }
@@ -1604,9 +1599,11 @@ void RasteriseFrame() {
     const bool useKept = KeepStarts && SoftwareRenderer && ReplayedOps == 0;
     const std::size_t held = useKept ? HeldStart() : 0;
     const std::size_t toKeep = useKept && held == 0 ? StartToKeep() : 0;
+    // Where the frame no longer holds the kept start, before this frame's ops say where they draw.
+    const SDL_Rect stale = Kept.underFrame ? Kept.drawnOver : SDL_Rect{0, 0, FrameWidth, FrameHeight};
+    if (held > 0 || toKeep > 0) PlanAfterStart(held > 0 ? held : toKeep, held > 0);
     if (held > 0) {
-        PlanStrips(held);
-        RestoreKeptStart();
+        RestoreKeptStart(stale);
         Kept.restored = true;
         Kept.lastUse = PresentedCount;
         ++KeptStartsRestored;
@@ -1617,15 +1614,13 @@ void RasteriseFrame() {
         const RecordedOp& recorded = Recorded.ops[i];
         frameOps += recorded.intoFrame ? 1 : 0;
         if (recorded.intoFrame && frameOps <= held && DrawsPixels(recorded.op)) continue;
-        const bool isStrip = held > 0 && strip < StripOps.size() && StripOps[strip] == i;
-        if (isStrip && BlendStripFromKept(std::get<BoxOp>(recorded.op), StripRows[strip++])) continue;
+        const bool isStrip = held > 0 && strip < Strips.size() && Strips[strip].op == i;
+        if (isStrip && BlendStripFromKept(std::get<BoxOp>(recorded.op), Strips[strip++].rows)) continue;
         Replay(recorded);
         if (recorded.intoFrame && frameOps == toKeep) keptNow = KeepStart(toKeep);
     }
     ReplayedOps = Recorded.ops.size();
-    const std::size_t start = held > 0 ? held : keptNow ? toKeep : 0;
-    Kept.underFrame = start > 0;
-    if (start > 0) Kept.drawnOver = DrawnAfterStart(start);
+    Kept.underFrame = held > 0 || keptNow;
     LetIdleTexturesGo();
 }
 

@@ -125,8 +125,8 @@ long D2PresentedFrames();
 void D2SetKeptStarts(bool on);
 // How many frames so far started from kept pixels.
 long D2KeptStartsRestored();
-// On the software renderer, large boxes blended with a solid colour are blended by the game itself, with the
-// same pixels as SDL's own fill, several pixels at a time. On by default.
+// On the software renderer, large boxes blended with a solid colour and tinted texts are blended by the game
+// itself, with the same pixels as SDL's own fill and copy, several pixels at a time. On by default.
 void D2SetOwnBlending(bool on);
 // How many boxes and texts so far the game blended itself.
 long D2OwnBlends();

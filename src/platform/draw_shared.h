@@ -5,6 +5,8 @@
 
 #include "platform/draw.h"
 
+#include <SDL_rect.h>
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -13,7 +15,6 @@
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Surface;
-struct SDL_Rect;
 
 SDL_Renderer* DrawRenderer();  // null before D2GetRT and after the window is gone
 bool DrawSkipped();            // no renderer, or the window is hidden this frame: nothing is rasterised
@@ -56,9 +57,8 @@ void DrawOrRecordText(TextOp op, std::string_view utf8);
 // Rasterises a recorded text, under the transform draw.cpp has set for it (text.cpp).
 void TextReplay(const TextOp& op, std::string_view utf8);
 // Where a recorded text drawn unturned may set pixels (empty when it sets none): its rendered box at its
-// place (grown by a pixel unless it is drawn in a solid colour), cut to its own box when it has one. False
-// when that is not known.
-bool TextReach(const TextOp& op, std::string_view utf8, SDL_Rect& reach);
+// place (grown by a pixel unless it is drawn in a solid colour), cut to its own box when it has one.
+SDL_Rect TextReach(const TextOp& op, std::string_view utf8);
 
 // Drops every texture text.cpp made (the renderer is going away).
 void TextDropTextures();

@@ -420,29 +420,39 @@ void D2TextSize(const std::string& text, double& width, double& height) {
     height = h;
 }
 
-bool TextReach(const TextOp& op, std::string_view utf8, SDL_Rect& reach) {
-    reach = {};
+namespace {
+
+// The cached rendering of a recorded text; null when the text draws nothing (no font, nothing rasterised this
+// frame, nothing to show).
+const CachedText* RecordedText(const TextOp& op, std::string_view utf8) {
     TTF_Font* font = FontOf(op.font);
-    if (!font || DrawSkipped()) return true;
+    if (!font || DrawSkipped()) return nullptr;
     Utf8.assign(utf8);
     const CachedText* rendered = RenderedText(op.font, font, op.wrapWidth, op.align);
-    if (!rendered) return false;
-    if (!rendered->texture) return true;
+    return rendered && rendered->texture ? rendered : nullptr;
+}
+
+SDL_Rect ClipBoxOf(const TextOp& op) {
+    return {op.clipLeft, op.clipTop, op.clipRight - op.clipLeft, op.clipBottom - op.clipTop};
+}
+
+}  // namespace
+
+SDL_Rect TextReach(const TextOp& op, std::string_view utf8) {
+    const CachedText* rendered = RecordedText(op, utf8);
+    if (!rendered) return {};
     // A solid text is copied at whole pixels; any other is drawn as a textured quad at its exact place.
     const int margin = op.paint.kind == D2Paint::Kind::Solid ? 0 : 1;
-    reach = {int(std::lround(op.x)) - margin, int(std::lround(op.y)) - margin, rendered->width + 2 * margin,
-             rendered->height + 2 * margin};
-    const SDL_Rect box = {op.clipLeft, op.clipTop, op.clipRight - op.clipLeft, op.clipBottom - op.clipTop};
-    if (op.clipped && !SDL_IntersectRect(&reach, &box, &reach)) reach = {};
-    return true;
+    SDL_Rect reach = {int(std::lround(op.x)) - margin, int(std::lround(op.y)) - margin,
+                      rendered->width + 2 * margin, rendered->height + 2 * margin};
+    const SDL_Rect box = ClipBoxOf(op);
+    if (op.clipped && !SDL_IntersectRect(&reach, &box, &reach)) return {};
+    return reach;
 }
 
 void TextReplay(const TextOp& op, std::string_view utf8) {
-    TTF_Font* font = FontOf(op.font);
-    if (!font || DrawSkipped()) return;
-    Utf8.assign(utf8);
-    const CachedText* rendered = RenderedText(op.font, font, op.wrapWidth, op.align);
-    if (!rendered || !rendered->texture) return;
+    const CachedText* rendered = RecordedText(op, utf8);
+    if (!rendered) return;
     const std::vector<TexturePart>* inked = InkOnly ? &rendered->inked : nullptr;
     const std::uint32_t* pixels = rendered->pixels.empty() ? nullptr : rendered->pixels.data();
     if (!op.clipped) {
@@ -455,7 +465,7 @@ void TextReplay(const TextOp& op, std::string_view utf8) {
     SDL_Rect outer = {};
     const bool outerClip = SDL_RenderIsClipEnabled(renderer);
     if (outerClip) SDL_RenderGetClipRect(renderer, &outer);
-    SDL_Rect clip = {op.clipLeft, op.clipTop, op.clipRight - op.clipLeft, op.clipBottom - op.clipTop};
+    SDL_Rect clip = ClipBoxOf(op);
     if (outerClip && !SDL_IntersectRect(&clip, &outer, &clip)) return;
     SDL_RenderSetClipRect(renderer, &clip);
     DrawTexture(rendered->texture, rendered->width, rendered->height, op.x, op.y, op.paint, inked, pixels);
