@@ -1,5 +1,6 @@
 // The drawing layer over SDL's renderer: every frame is drawn into a render-target texture of the client
-// size, which D2EndFrame copies to the window; target bitmaps are further render-target textures that drawing
+// size, which D2EndFrame copies to the window (on the software renderer, only the part that changed since the
+// frame before); target bitmaps are further render-target textures that drawing
 // can go into in the middle of a frame. Rectangles and bitmaps take SDL's direct copy and fill paths when no
 // rotation is set; everything else (rotated bitmaps, gradients, bitmap brushes, polygons) becomes triangles
 // for SDL_RenderGeometry, split into convex pieces wherever a colour or texture mapping changes.
@@ -292,6 +293,7 @@ void (*GlFlush)() = nullptr;
 Scratch BlendScratch;  // software renderer: copies of pictures with transparency, opacity folded in
 Scratch OpaqueScratch; // software renderer: copies of opaque pictures, blended with one alpha
 Scratch EdgeScratch;   // software renderer: a render target for scaled copies reaching past the edges
+SDL_Rect LastPresentedPart = {};
 std::vector<ScaledCopy> ScaledCopies;   // software renderer: scaled copies asked for more than once
 std::vector<ScaledKey> ScaledAskedOnce; // and the last ones asked for once
 long ScaledCopyPixels = 0;
@@ -1294,11 +1296,40 @@ void FlushNow() {
     if (GlFlush) GlFlush();
 }
 
-void PresentNow() {
-    SDL_SetRenderTarget(Renderer, nullptr);
-    SDL_RenderCopy(Renderer, FrameTexture, nullptr, nullptr);
-    SDL_RenderPresent(Renderer);
+SDL_Rect WholeFrame() {
+    return {0, 0, FrameWidth, FrameHeight};
+}
+
+// On the software renderer the window's pixels are the game's to fill: the part of the frame that changed is
+// read straight into them, and only that part is handed to the display. SDL's own present converts and puts
+// the whole frame, a pixel at a time (masking the frame's alpha off for the window's XRGB pixels), which cost
+// as much as drawing a frame of a screen at rest. False when the window's pixels cannot be had or are not the
+// frame's size: SDL then presents.
+bool PresentIntoWindow(const SDL_Rect& part) {
+    SDL_Window* window = PlatformWindow();
+    SDL_Surface* surface = window ? SDL_GetWindowSurface(window) : nullptr;
+    if (!surface || surface->w != FrameWidth || surface->h != FrameHeight) return false;
+    LastPresentedPart = part;
+    if (part.w <= 0 || part.h <= 0) return true;
+    // XRGB pixels take the frame's ARGB bytes as they are: their top byte is not shown.
+    const Uint32 format = surface->format->format == SDL_PIXELFORMAT_RGB888 ? Uint32(SDL_PIXELFORMAT_ARGB8888)
+                                                                             : surface->format->format;
+    auto* at = static_cast<Uint8*>(surface->pixels) + std::ptrdiff_t(part.y) * surface->pitch +
+               std::ptrdiff_t(part.x) * surface->format->BytesPerPixel;
+    return SDL_RenderReadPixels(Renderer, &part, format, at, surface->pitch) == 0 &&
+           SDL_UpdateWindowSurfaceRects(window, &part, 1) == 0;
+}
+
+// Presents the frame, of which only `changed` differs from what the window shows.
+void PresentNow(const SDL_Rect& changed) {
     DrawIntoFrame();
+    if (!SoftwareRenderer || !PresentIntoWindow(changed)) {
+        LastPresentedPart = WholeFrame();
+        SDL_SetRenderTarget(Renderer, nullptr);
+        SDL_RenderCopy(Renderer, FrameTexture, nullptr, nullptr);
+        SDL_RenderPresent(Renderer);
+        DrawIntoFrame();
+    }
     ++PresentedCount;
 }
 
@@ -1475,13 +1506,17 @@ SDL_Rect AroundPoints(std::span<const Point> points) {
     return {x, y, int(std::ceil(right)) + 1 - x, int(std::ceil(bottom)) + 1 - y};
 }
 
-// Where an op may set the frame's pixels (empty for an op that sets none); false when that is not known.
-bool ReachOf(const DrawOp& op, SDL_Rect& reach) {
+// Where an op into the frame, read with its record's data, may set the frame's pixels (empty for an op that
+// sets none); false when that is not known.
+bool ReachOf(const DrawOp& op, const OpData& data, SDL_Rect& reach) {
     reach = {};
     if (const auto* put = std::get_if<PutOp>(&op)) {
-        const BitmapEntry* entry = EntryOf(put->bitmap.id);
         if (put->transform.rotated) return false;
-        if (!entry) return true;
+        if (put->bitmap.id == 0) return true; // no bitmap: draws nothing
+        const bool naturalSize = put->sw == 0 || put->sh == 0 || put->w == 0 || put->h == 0;
+        const BitmapEntry* entry = EntryOf(put->bitmap.id);
+        // An earlier frame's picture may have left its slot since: its size is then no longer known.
+        if (naturalSize && (!entry || entry->version != put->bitmap.version)) return false;
         const double sw = put->sw == 0 || put->sh == 0 ? entry->width : put->sw;
         const double sh = put->sw == 0 || put->sh == 0 ? entry->height : put->sh;
         const double w = put->w == 0 || put->h == 0 ? sw : put->w,
@@ -1502,19 +1537,52 @@ bool ReachOf(const DrawOp& op, SDL_Rect& reach) {
         return !box->transform.rotated;
     }
     if (const auto* geometry = std::get_if<GeometryOp>(&op)) {
-        const double* xs = Recorded.frame.points.data() + geometry->first;
+        const double* xs = data.points.data() + geometry->first;
         for (std::size_t i = 0; i < geometry->count; ++i) Polygon.push_back({xs[i], xs[geometry->count + i]});
         reach = AroundPoints(Polygon);
         Polygon.clear();
         return !geometry->transform.rotated;
     }
     if (const auto* text = std::get_if<TextCall>(&op)) {
-        const std::string_view utf8 =
-            std::string_view(Recorded.frame.texts).substr(text->text.first, text->text.length);
+        const std::string_view utf8 = std::string_view(data.texts).substr(text->text.first, text->text.length);
         reach = TextReach(text->text, utf8);
         return !text->transform.rotated;
     }
     return !std::holds_alternative<ClearOp>(op) && !std::holds_alternative<ClipOp>(op);
+}
+
+// Grows `around` to hold `reach` as well; an empty rectangle holds nothing.
+void GrowAround(SDL_Rect& around, const SDL_Rect& reach) {
+    if (reach.w <= 0 || reach.h <= 0) return;
+    if (around.w > 0 && around.h > 0)
+        SDL_UnionRect(&around, &reach, &around);
+    else
+        around = reach;
+}
+
+// Grows `around` by where the record's ops into the frame after its first `start` ones may draw; false when
+// one of them could draw anywhere.
+bool AddReachAfter(const FrameRecord& record, std::size_t start, SDL_Rect& around) {
+    std::size_t frameOps = 0;
+    for (const RecordedOp& recorded : record.ops) {
+        if (!recorded.intoFrame || ++frameOps <= start) continue;
+        SDL_Rect reach = {};
+        if (!ReachOf(recorded.op, record.frame, reach)) return false;
+        GrowAround(around, reach);
+    }
+    return true;
+}
+
+// Where the frame recorded now may differ from the one the window shows: two frames that begin with the same
+// ops hold the same pixels but where the ops after those draw in one frame or the other.
+SDL_Rect ChangedSincePresented() {
+    const SDL_Rect frame = WholeFrame();
+    if (!PresentedShown) return frame;
+    const std::size_t shared = SharedStart(Recorded, Presented, false);
+    SDL_Rect changed = {};
+    if (!AddReachAfter(Recorded, shared, changed) || !AddReachAfter(Presented, shared, changed)) return frame;
+    if (!SDL_IntersectRect(&changed, &frame, &changed)) return {};
+    return changed;
 }
 
 // Walks the frame's ops after its first `start` ops into the frame, before they are rasterised: notes in
@@ -1537,16 +1605,13 @@ void PlanAfterStart(std::size_t start, bool strips) {
         if (strips && IsStrip(recorded.op, rows) && std::none_of(Reached.begin(), Reached.end(), drawnOver)) {
             Strips.push_back({i, rows});
             reach = rows;
-        } else if (!ReachOf(recorded.op, reach)) {
+        } else if (!ReachOf(recorded.op, Recorded.frame, reach)) {
             Kept.drawnOver = frame;
             return;
         }
         if (reach.w <= 0 || reach.h <= 0) continue;
         Reached.push_back(reach);
-        if (drawn.w > 0 && drawn.h > 0)
-            SDL_UnionRect(&drawn, &reach, &drawn);
-        else
-            drawn = reach;
+        GrowAround(drawn, reach);
     }
     if (!SDL_IntersectRect(&drawn, &frame, &Kept.drawnOver)) Kept.drawnOver = {};
 }
@@ -1824,8 +1889,9 @@ void D2EndFrame() {
             SkipUnchangedFrames && PresentedShown && ReplayedOps == 0 && SamePicture(Recorded, Presented);
         if (shown) ReplayRecorded(true);
         if (!shown) {
+            const SDL_Rect changed = ChangedSincePresented();
             RasteriseFrame();
-            PresentNow();
+            PresentNow(changed);
             std::swap(Recorded, Presented);
             PresentedShown = true;
             presented = true;
@@ -1835,7 +1901,7 @@ void D2EndFrame() {
     } else if (!DrawSkipped()) {
         // A frame drawn without D2BeginFrame: presented as it stands, unlike any record.
         DrawnOutsideFrames();
-        PresentNow();
+        PresentNow(WholeFrame());
         PresentedShown = false;
         presented = true;
     }
@@ -1855,6 +1921,11 @@ void D2SetFrameSkipping(bool on) {
 
 long D2PresentedFrames() {
     return PresentedCount;
+}
+
+D2PixelArea D2LastPresentedPart() {
+    const SDL_Rect& part = LastPresentedPart;
+    return {part.x, part.y, part.x + part.w, part.y + part.h};
 }
 
 void D2SetKeptStarts(bool on) {

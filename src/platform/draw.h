@@ -118,6 +118,12 @@ bool D2SaveFramePng(const std::string& path);
 void D2SetFrameSkipping(bool on);
 // How many frames have been rasterised and presented so far.
 long D2PresentedFrames();
+// The part of the window that presenting the last frame filled anew: on the software renderer only where it
+// may differ from the frame before (the rest of the window showed it already), else the whole frame.
+struct D2PixelArea {
+    int left = 0, top = 0, right = 0, bottom = 0; // right and bottom excluded
+};
+D2PixelArea D2LastPresentedPart();
 // On the software renderer, a drawn frame whose leading ops (at least half the frame's area of pictures and
 // boxes) are those of the frame drawn before, but for newer pictures of the same bitmaps, keeps the frame's
 // pixels after them; the next frames that begin with the very same ops start from a copy of those pixels

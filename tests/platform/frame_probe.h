@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/draw.h"
+#include "platform/internal.h"
 #include "platform/runtime.h"
 #include "support/harness.h"
 
@@ -75,6 +76,25 @@ inline FramePixels ReadFrame() {
     }
     SDL_FreeSurface(surface);
     return frame;
+}
+
+// The colours of pixels, without their alpha: what a window shows of them.
+inline std::vector<std::uint32_t> ColoursOf(std::vector<std::uint32_t> argb) {
+    for (std::uint32_t& pixel : argb) pixel &= 0x00FFFFFF;
+    return argb;
+}
+
+// What the window itself holds for the display (its own pixels, not the frame they are copied from), as
+// colours without alpha; empty when the window has no pixels of the frame's size.
+inline std::vector<std::uint32_t> ReadWindow(int width, int height) {
+    SDL_Window* window = PlatformWindow();
+    SDL_Surface* surface = window ? SDL_GetWindowSurface(window) : nullptr;
+    if (!surface || surface->w != width || surface->h != height) return {};
+    std::vector<std::uint32_t> colours(std::size_t(width) * height);
+    if (SDL_ConvertPixels(width, height, surface->format->format, surface->pixels, surface->pitch,
+                          SDL_PIXELFORMAT_ARGB8888, colours.data(), width * 4) != 0)
+        return {};
+    return ColoursOf(colours);
 }
 
 // Writes a PNG whose pixel (x, y) is colour(x, y), an ARGB value.

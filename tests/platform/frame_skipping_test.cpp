@@ -126,6 +126,15 @@ void DrawStripScene(const StripScene& scene) {
     D2EndFrame();
 }
 
+bool Inside(const D2PixelArea& inner, const D2PixelArea& outer) {
+    return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
+           inner.bottom <= outer.bottom;
+}
+
+bool IsWholeFrame(const D2PixelArea& part) {
+    return part.left == 0 && part.top == 0 && part.right == Width && part.bottom == Height;
+}
+
 class FrameSkipping : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -201,7 +210,8 @@ TEST_F(FrameSkipping, OnlyAFrameThatDiffersIsPresentedAndTheWindowShowsItRight) 
         c.change(scene);
         EXPECT_EQ(Presents([&] { DrawScene(scene); }), c.presented);
         const FramePixels shown = ReadFrame();
-        EXPECT_EQ(shown.argb, Fresh(scene).argb) << "the window shows the scene";
+        EXPECT_EQ(ReadWindow(Width, Height), ColoursOf(shown.argb)) << "the window's own pixels show it";
+        EXPECT_EQ(shown.argb, Fresh(scene).argb) << "the frame is the scene";
         DrawScene({});
     }
 }
@@ -249,10 +259,46 @@ TEST_F(FrameSkipping, ATargetDrawnInASkippedFrameIsReadyWhenShown) {
 TEST_F(FrameSkipping, ExposingOrResizingTheWindowPresentsTheFrameAgain) {
     PlatformWindowExposed();
     EXPECT_TRUE(Presents([] { DrawScene({}); }));
+    EXPECT_TRUE(IsWholeFrame(D2LastPresentedPart()));
+    // A frame of another size than the window's pixels is presented by SDL, scaled; the next one of the
+    // window's size fills all of them again.
     D2ResizeRT(D2WindowTarget, Width + 10, Height);
-    D2ResizeRT(D2WindowTarget, Width, Height);
     EXPECT_TRUE(Presents([] { DrawScene({}); }));
-    EXPECT_FALSE(Presents([] { DrawScene({}); }));
+    D2ResizeRT(D2WindowTarget, Width, Height);
+    EXPECT_TRUE(Presents([] { DrawScene({.text = "Score 11"}); }));
+    EXPECT_TRUE(IsWholeFrame(D2LastPresentedPart()));
+    EXPECT_EQ(ReadWindow(Width, Height), ColoursOf(ReadFrame().argb));
+    EXPECT_FALSE(Presents([] { DrawScene({.text = "Score 11"}); }));
+}
+
+// A presented frame fills the window's pixels anew only where it may differ from the frame before: around
+// what the ops after the start both frames share draw in either. Wherever the change lies, the window then
+// shows the frame drawn whole.
+TEST_F(FrameSkipping, PresentingFillsOnlyThePartOfTheWindowThatMayHaveChanged) {
+    struct Case {
+        const char* change;
+        StartScene scene;
+        D2PixelArea within, holds; // the part filled lies within the first (the box has an outline of 1)
+                                   // and holds the second
+    };
+    const D2PixelArea whole = {0, 0, Width, Height};
+    const Case cases[] = {
+        {"the text", {.text = "Score 20"}, {100, 40, Width, Height}, {100, 40, 140, 50}},
+        {"the box moved, the text after it", {.boxX = 30}, {18, 18, Width, 62}, {20, 20, 90, 60}},
+        {"the box's colour", {.boxColour = Blue}, {18, 18, Width, 62}, {20, 20, 80, 60}},
+        {"a picture of the start moved", {.putX = 3}, whole, whole},
+        {"a picture of the start drawn anew", {.composeTarget = true}, whole, whole},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        DrawStartScene({});
+        DrawStartScene({});
+        EXPECT_TRUE(Presents([&] { DrawStartScene(c.scene); }));
+        const D2PixelArea part = D2LastPresentedPart();
+        EXPECT_TRUE(Inside(part, c.within) && Inside(c.holds, part))
+            << part.left << ", " << part.top << " to " << part.right << ", " << part.bottom;
+        EXPECT_EQ(ReadWindow(Width, Height), ColoursOf(Fresh([&] { DrawStartScene(c.scene); }).argb));
+    }
 }
 
 TEST_F(FrameSkipping, WithSkippingOffEveryFrameIsPresented) {
