@@ -12,6 +12,7 @@
 #include "platform/renderer_choice.h"
 #include "platform/runtime.h"
 #include "platform/shrink.h"
+#include "platform/stretch.h"
 #include "platform/translation.h"
 
 #include <SDL.h>
@@ -318,8 +319,8 @@ long PresentedCount = 0;
 KeptStart Kept;
 bool KeepStarts = true;
 long KeptStartsRestored = 0;
-bool OwnBlending = true;
-long OwnBlends = 0;
+bool OwnPixelWorkOn = true;
+long OwnPixelWorkDone = 0;
 constexpr int LeastBlendedPixels = 1024; // fewer: SDL's fill costs about as much as reading the pixels back
 // A full-width strip of the frame being rasterised that is blended straight from its kept start: its index in
 // Recorded.ops and its rows (x 0, the frame's width).
@@ -331,6 +332,11 @@ std::vector<Strip> Strips;                // in the order of their ops
 std::vector<SDL_Rect> Reached;            // scratch: where the ops after the start have drawn so far
 std::vector<SDL_Rect> StripsByTop;        // scratch: the strips' rows, top down
 std::vector<std::uint32_t> BlendedPixels; // software renderer: pixels read back, blended here
+// Software renderer, stretching done here: a few rows of a target bitmap read back, the rows stretched from
+// them, and the layout of the stretch.
+std::vector<std::uint32_t> SourcePixels, StretchedRows;
+LinearStretch Stretching;
+constexpr int RowsStretchedAtATime = 16; // a few rows written at once stay in the processor's cache
 
 // What the game's drawing calls are made under: reset by D2BeginFrame (outline, hidden) and D2EndFrame
 // (transform).
@@ -764,11 +770,10 @@ SDL_Rect SdlsCover(const SDL_FRect& box) {
     return {int(box.x), int(box.y), std::max(int(box.w), 1), std::max(int(box.h), 1)};
 }
 
-// Reads `area` of what drawing goes into now into BlendedPixels, a row after another.
-bool ReadBack(const SDL_Rect& area) {
-    BlendedPixels.resize(std::size_t(area.w) * std::size_t(area.h));
-    return SDL_RenderReadPixels(Renderer, &area, SDL_PIXELFORMAT_ARGB8888, BlendedPixels.data(),
-                                area.w * 4) == 0;
+// Reads `area` of what drawing goes into now into `pixels`, a row after another.
+bool ReadBack(const SDL_Rect& area, std::vector<std::uint32_t>& pixels = BlendedPixels) {
+    pixels.resize(std::size_t(area.w) * std::size_t(area.h));
+    return SDL_RenderReadPixels(Renderer, &area, SDL_PIXELFORMAT_ARGB8888, pixels.data(), area.w * 4) == 0;
 }
 
 // Writes BlendedPixels into `area` of the texture.
@@ -781,14 +786,14 @@ bool WriteBack(SDL_Texture* texture, const SDL_Rect& area) {
 // pixels SDL's fill would cover (its rectangle cut to whole pixels as SDL cuts it, inside the clip). False
 // when SDL is to fill it instead.
 bool BlendBoxHere(const SDL_FRect& box, SDL_Color colour) {
-    if (!DrawsOwnBlends() || colour.a == 0) return false;
+    if (!DrawsOwnPixelWork() || colour.a == 0) return false;
     const SDL_Rect covered = SdlsCover(box);
     SDL_Rect area = {};
     if (!SDL_IntersectRect(&covered, &DrawArea, &area)) return true;
     if (area.w * area.h < LeastBlendedPixels || !ReadBack(area)) return false;
     BlendSolid(BlendedPixels.data(), area.w, area.w, area.h, colour.r, colour.g, colour.b, colour.a);
     if (!WriteBack(SDL_GetRenderTarget(Renderer), area)) return false;
-    ++OwnBlends;
+    ++OwnPixelWorkDone;
     return true;
 }
 
@@ -798,7 +803,7 @@ bool BlendBoxHere(const SDL_FRect& box, SDL_Color colour) {
 std::size_t BlendTintedHere(const std::uint32_t* pixels, int width, int left, int top, SDL_Color tint,
                             std::span<const TexturePart> parts) {
     const bool untinted = tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255;
-    if (!pixels || !DrawsOwnBlends() || untinted) return 0;
+    if (!pixels || !DrawsOwnPixelWork() || untinted) return 0;
     SDL_Rect clip = {0, 0, TargetWidth, TargetHeight};
     if (SDL_RenderIsClipEnabled(Renderer)) {
         SDL_Rect set = {};
@@ -817,7 +822,7 @@ std::size_t BlendTintedHere(const std::uint32_t* pixels, int width, int left, in
                     tint.a);
         if (!WriteBack(target, area)) return drawn;
     }
-    ++OwnBlends;
+    ++OwnPixelWorkDone;
     return parts.size();
 }
 
@@ -869,6 +874,67 @@ bool EnsureScratch(Scratch& scratch, Uint32 format, int width, int height,
     scratch.width = newWidth;
     scratch.height = newHeight;
     scratch.lastUse = PresentedCount;
+    return true;
+}
+
+// Stretches the source part of a locked picture smoothly into the top-left width x height pixels of another,
+// as SDL_SoftStretchLinear does; false when SDL is to stretch it.
+bool StretchHere(SDL_Surface* picture, const SDL_Rect& from, SDL_Surface* into, int width, int height) {
+    if (!DrawsOwnPixelWork() || !StretchMatchesSdl() || !PlanStretch(Stretching, from.w, from.h, width, height))
+        return false;
+    const int fromPitch = picture->pitch / 4;
+    const auto* pixels = static_cast<const std::uint32_t*>(picture->pixels) + std::ptrdiff_t(from.y) * fromPitch;
+    StretchRows(Stretching, pixels + from.x, fromPitch, 0, 0, height, static_cast<std::uint32_t*>(into->pixels),
+                into->pitch / 4);
+    ++OwnPixelWorkDone;
+    return true;
+}
+
+// Reads the source rows of a picture that rows [first, last) of its stretch are mixed from into SourcePixels,
+// from the target bitmap's texture, and sends drawing back into `into`. Changing the target hands SDL's queue
+// to the rasteriser, so nothing queued before is drawn over the rows written next.
+bool ReadRowsStretched(SDL_Texture* picture, const SDL_Rect& source, int first, int last, SDL_Texture* into,
+                       int& fromFirstRow) {
+    int fromLast = 0;
+    RowsStretchedFrom(Stretching, first, last, fromFirstRow, fromLast);
+    const SDL_Rect rows = {source.x, source.y + fromFirstRow, source.w, fromLast - fromFirstRow};
+    SDL_SetRenderTarget(Renderer, picture);
+    const bool read = ReadBack(rows, SourcePixels);
+    SDL_SetRenderTarget(Renderer, into);
+    ClipToDrawArea(); // SDL drops the clip when the target changes
+    return read;
+}
+
+// An opaque target bitmap stretched smoothly at full opacity into what drawing goes into (the backdrop's sky
+// blown up to the window): a few rows at a time, the source rows they need are read back, stretched here as
+// SDL stretches them and written. Only where SDL's software renderer stretches the whole source into the
+// whole target rectangle, as this does: a rectangle inside the clip, or one reaching past the target's edges,
+// which SDL stretches whole and then cuts to the clip. False when SDL is to copy it.
+bool StretchCopyHere(BitmapEntry& entry, const SDL_Rect& source, const SDL_FRect& to) {
+    const SDL_Rect target = {int(to.x), int(to.y), int(to.w), int(to.h)}; // SDL's whole pixels of it
+    const bool pastEdge = target.x < 0 || target.y < 0 || target.x + target.w > TargetWidth ||
+                          target.y + target.h > TargetHeight;
+    SDL_Texture* into = SDL_GetRenderTarget(Renderer);
+    if (!DrawsOwnPixelWork() || !StretchMatchesSdl() || !entry.target || !into ||
+        entry.scaleMode != SDL_ScaleModeLinear || (target.w == source.w && target.h == source.h))
+        return false;
+    SDL_Rect shown = {};
+    if (!SDL_IntersectRect(&target, &DrawArea, &shown)) return true;
+    const bool whole = shown.w == target.w && shown.h == target.h;
+    if ((!whole && !pastEdge) || !PlanStretch(Stretching, source.w, source.h, target.w, target.h)) return false;
+    StretchedRows.resize(std::size_t(target.w) * RowsStretchedAtATime);
+    const int lastRow = shown.y + shown.h - target.y;
+    for (int first = shown.y - target.y; first < lastRow; first += RowsStretchedAtATime) {
+        const int last = std::min(first + RowsStretchedAtATime, lastRow);
+        int fromFirstRow = 0;
+        if (!ReadRowsStretched(entry.texture, source, first, last, into, fromFirstRow)) return false;
+        StretchRows(Stretching, SourcePixels.data(), source.w, fromFirstRow, first, last, StretchedRows.data(),
+                    target.w);
+        const SDL_Rect rows = {shown.x, target.y + first, shown.w, last - first};
+        if (SDL_UpdateTexture(into, &rows, StretchedRows.data() + (shown.x - target.x), target.w * 4) != 0)
+            return false;
+    }
+    ++OwnPixelWorkDone;
     return true;
 }
 
@@ -951,7 +1017,7 @@ bool ScaleInto(BitmapEntry& entry, const SDL_Rect& from, SDL_Texture* texture, S
         SDL_LowerBlit(picture, &source, into, &to);
     else if (entry.scaleMode == SDL_ScaleModeNearest)
         SDL_SoftStretch(picture, &source, into, &to);
-    else
+    else if (!StretchHere(picture, source, into, width, height))
         SDL_SoftStretchLinear(picture, &source, into, &to);
     if (!entry.opaque) MultiplyAlpha(into, width, height, alpha);
     SDL_UnlockTexture(texture);
@@ -1213,7 +1279,8 @@ void PutNow(BitmapEntry* entry, double x, double y, double w, double h, double o
             if (copied) SDL_SetTextureBlendMode(entry->texture, SDL_BLENDMODE_NONE);
             const SDL_FRect target = {float(x), float(y), float(w), float(h)};
             const SDL_BlendMode blend = copied ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
-            if (!ScaleThroughEdgeScratch(*entry, source, target, blend, alpha))
+            if (!(copied && StretchCopyHere(*entry, source, target)) &&
+                !ScaleThroughEdgeScratch(*entry, source, target, blend, alpha))
                 SDL_RenderCopyF(Renderer, entry->texture, &source, &target);
             if (copied) SDL_SetTextureBlendMode(entry->texture, SDL_BLENDMODE_BLEND);
             return;
@@ -1591,7 +1658,7 @@ SDL_Rect ChangedSincePresented() {
 void PlanAfterStart(std::size_t start, bool strips) {
     Strips.clear();
     Reached.clear();
-    strips = strips && DrawsOwnBlends();
+    strips = strips && DrawsOwnPixelWork();
     const SDL_Rect frame = {0, 0, FrameWidth, FrameHeight};
     SDL_Rect drawn = {};
     std::size_t frameOps = 0;
@@ -1650,7 +1717,7 @@ bool BlendStripFromKept(const BoxOp& box, const SDL_Rect& rows) {
         const SDL_Color colour = ColourOf(box.brush.paint.colour, box.brush.paint.opacity);
         BlendSolid(BlendedPixels.data(), rows.w, rows.w, rows.h, colour.r, colour.g, colour.b, colour.a);
         if (WriteBack(FrameTexture, rows)) {
-            ++OwnBlends;
+            ++OwnPixelWorkDone;
             return true;
         }
     }
@@ -1735,8 +1802,8 @@ bool DrawRecording() {
     return Recording;
 }
 
-bool DrawsOwnBlends() {
-    return OwnBlending && SoftwareRenderer;
+bool DrawsOwnPixelWork() {
+    return OwnPixelWorkOn && SoftwareRenderer;
 }
 
 bool DrawingIntoFrame() {
@@ -1932,12 +1999,12 @@ void D2SetKeptStarts(bool on) {
     KeepStarts = on;
 }
 
-void D2SetOwnBlending(bool on) {
-    OwnBlending = on;
+void D2SetOwnPixelWork(bool on) {
+    OwnPixelWorkOn = on;
 }
 
-long D2OwnBlends() {
-    return OwnBlends;
+long D2OwnPixelWork() {
+    return OwnPixelWorkDone;
 }
 
 long D2KeptStartsRestored() {

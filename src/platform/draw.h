@@ -131,10 +131,11 @@ D2PixelArea D2LastPresentedPart();
 void D2SetKeptStarts(bool on);
 // How many frames so far started from kept pixels.
 long D2KeptStartsRestored();
-// On the software renderer, large boxes blended with a solid colour and tinted texts are blended by the game
-// itself, with the same pixels as SDL's own fill and copy, several pixels at a time. On by default.
-void D2SetOwnBlending(bool on);
-// How many boxes and texts so far the game blended itself.
-long D2OwnBlends();
+// On the software renderer, large boxes blended with a solid colour and tinted texts are blended, and
+// pictures stretched smoothly, by the game itself, with the same pixels as SDL's own fill, copy and stretch,
+// several pixels at a time. On by default.
+void D2SetOwnPixelWork(bool on);
+// How many boxes, texts and stretches so far the game worked out itself.
+long D2OwnPixelWork();
 // How many scaled copies the software renderer has kept so far (made on a copy's second request).
 long D2ScaledCopiesMade();

@@ -28,11 +28,12 @@ struct TexturePart {
 // transform, coloured by the paint (solid: tint; gradient: vertex colours; bitmap: white at its opacity).
 // With inked parts given, a solid paint without rotation blends only those: the texture's pixels elsewhere
 // must be fully transparent, which leaves the frame as it was. With the texture's pixels given (ARGB8888,
-// width a row), a tinted copy may be blended by the game itself (DrawsOwnBlends).
+// width a row), a tinted copy may be blended by the game itself (DrawsOwnPixelWork).
 void DrawTexture(SDL_Texture* texture, int width, int height, double x, double y, const D2Paint& paint,
                  const std::vector<TexturePart>* inked = nullptr, const std::uint32_t* pixels = nullptr);
-// True when pictures drawn tinted are blended by the game itself, from their pixels (the software renderer).
-bool DrawsOwnBlends();
+// True when the game does pixel work itself (the software renderer): pictures drawn tinted are then blended
+// from their pixels.
+bool DrawsOwnPixelWork();
 
 // A text drawn in a frame, as text.cpp records it: its cached texture's key (font, wrap width, alignment and
 // the UTF-8 bytes kept in the frame record), where its top-left corner goes, the box it is clipped to (if it

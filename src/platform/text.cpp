@@ -294,7 +294,7 @@ const CachedText* RenderedText(D2FontId fontId, TTF_Font* font, int wrapWidth, i
             text.width = top->w;
             text.height = top->h;
             text.inked = InkedParts(top, rows);
-            if (DrawsOwnBlends()) text.pixels = PixelsOf(top);
+            if (DrawsOwnPixelWork()) text.pixels = PixelsOf(top);
             SDL_FreeSurface(top);
         }
         SDL_FreeSurface(surface);

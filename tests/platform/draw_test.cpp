@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <functional>
 
 namespace {
 
@@ -548,6 +549,43 @@ TEST_F(Draw, OnlyTargetBitmapsTakeDrawingAndAFreedOneGivesItBackToTheFrame) {
     EXPECT_TRUE(Near(ReadFrame().at(50, 50), {0, 255, 0})) << Describe(ReadFrame().at(50, 50));
 }
 
+// A scene drawn whole with the game's own pixel work and then with SDL's alone: both frames, how many boxes,
+// texts and stretches the game worked out itself the first time, and how many the second.
+struct BothWays {
+    FramePixels ours, sdls;
+    long ownWork = 0, ownWorkWhenOff = 0;
+};
+
+BothWays DrawBothWays(const std::function<void()>& draw) {
+    D2SetFrameSkipping(false);
+    D2SetKeptStarts(false);
+    BothWays both;
+    long before = D2OwnPixelWork();
+    draw();
+    both.ours = ReadFrame();
+    both.ownWork = D2OwnPixelWork() - before;
+    D2SetOwnPixelWork(false);
+    before = D2OwnPixelWork();
+    draw();
+    both.sdls = ReadFrame();
+    both.ownWorkWhenOff = D2OwnPixelWork() - before;
+    D2SetOwnPixelWork(true);
+    D2SetKeptStarts(true);
+    D2SetFrameSkipping(true);
+    return both;
+}
+
+void ExpectSameFrame(const FramePixels& ours, const FramePixels& sdls) {
+    ASSERT_EQ(ours.argb.size(), sdls.argb.size());
+    ASSERT_FALSE(ours.argb.empty());
+    const auto differs = std::mismatch(ours.argb.begin(), ours.argb.end(), sdls.argb.begin());
+    const long at = long(differs.first - ours.argb.begin());
+    const int x = int(at % Width), y = int(at / Width);
+    EXPECT_TRUE(differs.first == ours.argb.end())
+        << "first difference at " << x << ", " << y << ": " << Describe(ours.at(x, y)) << " instead of "
+        << Describe(sdls.at(x, y));
+}
+
 // Boxes and texts over a gradient: boxes at fractional places and sizes, past the frame's edges, inside a
 // clip and in a target bitmap; texts tinted, faded, white at part opacity, cut by their box, past an edge and
 // in the target bitmap. Texts of this test only, so that the game's own blending finds their pixels kept.
@@ -581,29 +619,46 @@ void DrawBlendedScene(D2BitmapId target) {
 TEST_F(Draw, BoxesAndTextsTheGameBlendsItselfShowSdlsPixels) {
     const D2BitmapId target = D2TargetBitmap(64, 32);
     ASSERT_NE(target, 0);
-    D2SetFrameSkipping(false);
-    D2SetKeptStarts(false);
-    const long before = D2OwnBlends();
-    DrawBlendedScene(target);
-    const FramePixels ours = ReadFrame();
-    const long blendedHere = D2OwnBlends() - before;
-    D2SetOwnBlending(false);
-    DrawBlendedScene(target);
-    const FramePixels sdls = ReadFrame();
-    D2SetOwnBlending(true);
-    D2SetKeptStarts(true);
-    D2SetFrameSkipping(true);
+    const BothWays both = DrawBothWays([target] { DrawBlendedScene(target); });
     D2FreeBitmap(target);
-    EXPECT_EQ(blendedHere, 11) << "five boxes and six texts";
-    EXPECT_EQ(D2OwnBlends() - before, blendedHere) << "nothing blended here with the game's blending off";
-    ASSERT_EQ(ours.argb.size(), sdls.argb.size());
-    ASSERT_FALSE(ours.argb.empty());
-    const auto differs = std::mismatch(ours.argb.begin(), ours.argb.end(), sdls.argb.begin());
-    const long at = long(differs.first - ours.argb.begin());
-    const int x = int(at % Width), y = int(at / Width);
-    EXPECT_TRUE(differs.first == ours.argb.end())
-        << "first difference at " << x << ", " << y << ": " << Describe(ours.at(x, y)) << " instead of "
-        << Describe(sdls.at(x, y));
+    EXPECT_EQ(both.ownWork, 11) << "five boxes and six texts";
+    EXPECT_EQ(both.ownWorkWhenOff, 0);
+    ExpectSameFrame(both.ours, both.sdls);
+}
+
+// Pictures stretched smoothly: a target bitmap with detail (a gradient crossed by boxes and a thin line)
+// blown up twice into the frame, a part of it put past the frame's edges, a part shrunk into another target,
+// and once inside a clip that cuts it, which SDL stretches its own way; a file picture stretched and faded.
+void DrawStretchedScene(D2BitmapId sky, D2BitmapId into) {
+    D2BeginFrame(D2WindowTarget, 0);
+    ASSERT_TRUE(D2DrawInto(sky, 0)); // opaque black, so the sky is copied, not blended
+    D2DefLine(0);
+    const D2GradientStop stops[] = {{0, 0xFF2040A0}, {1, 0xFFE0C020}};
+    D2PBox(0, 0, Width / 2.0, Height / 2.0, D2GradientBrush(stops, 2, 0, 0, Width / 2.0, Height / 2.0, 1));
+    D2PBox(10, 10, 30, 20, D2Brush(Red));
+    D2PBox(60, 5, 61, 45, D2Brush(White));
+    ASSERT_TRUE(D2DrawInto(into, 0));
+    D2Put(0, 0, sky, 30, 15, 1, 20, 10, 40, 25);
+    D2SetRT(D2WindowTarget);
+    D2Put(0, 0, sky, Width, Height, 1);
+    D2Put(150, 70, sky, 101, 51, 1, 0, 0, 50, 25);
+    D2Put(10, 60, into, 30, 15, 1);
+    D2Put(120, 10, Quadrants(), 37, 23, 0.7);
+    D2ClipTo(20, 20, 80, 50);
+    D2Put(10, 10, sky, 90, 45, 1);
+    D2EndFrame();
+}
+
+TEST_F(Draw, PicturesTheGameStretchesItselfShowSdlsPixels) {
+    const D2BitmapId sky = D2TargetBitmap(Width / 2, Height / 2), into = D2TargetBitmap(30, 15);
+    ASSERT_NE(sky, 0);
+    ASSERT_NE(into, 0);
+    const BothWays both = DrawBothWays([sky, into] { DrawStretchedScene(sky, into); });
+    D2FreeBitmap(sky);
+    D2FreeBitmap(into);
+    EXPECT_EQ(both.ownWork, 4) << "the sky blown up, past the edges and into the target; the file picture";
+    EXPECT_EQ(both.ownWorkWhenOff, 0);
+    ExpectSameFrame(both.ours, both.sdls);
 }
 
 TEST_F(Draw, AClipKeepsDrawingInsideItUntilItEnds) {

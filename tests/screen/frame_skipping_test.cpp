@@ -64,7 +64,7 @@ void StartWithShortcuts(bool on) {
     D2SetFrameSkipping(on);
     D2SetKeptStarts(on);
     D2SetTextInkOnly(on);
-    D2SetOwnBlending(on);
+    D2SetOwnPixelWork(on);
     if (!StartUp() || !Bitmaps.backdrop || !Bitmaps.metal) _exit(2);
 }
 
