@@ -3,9 +3,14 @@
 // and a tinted copy first tints each source pixel, channel times tint / 255, then blends it the same way
 // with its own alpha; each division rounded down. Here four pixels go through the same sums at once in
 // 16-bit lanes; the division by 255 of a product p <= 255 * 255 is taken as ((p + 1) * 257) >> 16, which is
-// floor(p / 255) for every such p.
+// floor(p / 255) for every such p. A copy with transparency of its own is blended by SDL's MMX blitter as
+//   out = min(255, (source * alpha >> 8) + (under * (255 - alpha) >> 8))   (alpha: the same, source * 255)
+// but copied where alpha is 255 and left as it was where it is 0. An opaque copy faded to alpha a is blended
+// by another MMX blitter, whose sums wrap around in 16 bits and add bytes, as
+//   out = (under + ((((source - under) * a) mod 65536) >> 8)) mod 256   (alpha: 255)
 #include "platform/blend.h"
 
+#include <algorithm>
 #include <cstddef>
 
 #if defined(__SSE2__)
@@ -32,6 +37,29 @@ std::uint32_t TintPixel(std::uint32_t under, std::uint32_t source, const unsigne
         const int shift = 8 * channel;
         const unsigned tinted = DivideBy255((source >> shift & 255) * tint[channel]);
         out |= (DivideBy255(tinted * alpha) + DivideBy255((255 - alpha) * (under >> shift & 255))) << shift;
+    }
+    return out;
+}
+
+std::uint32_t CopyPixel(std::uint32_t under, std::uint32_t source) {
+    const unsigned alpha = source >> 24;
+    if (alpha == 0) return under;
+    if (alpha == 255) return source;
+    std::uint32_t out = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        const unsigned by = shift == 24 ? 255 : alpha;
+        const unsigned sum = ((source >> shift & 255) * by >> 8) + ((under >> shift & 255) * (255 - alpha) >> 8);
+        out |= std::min(sum, 255u) << shift;
+    }
+    return out;
+}
+
+std::uint32_t FadePixel(std::uint32_t under, std::uint32_t source, unsigned alpha) {
+    std::uint32_t out = 0xFF000000u;
+    for (int shift = 0; shift < 24; shift += 8) {
+        const int u = int(under >> shift & 255), difference = int(source >> shift & 255) - u;
+        const unsigned moved = (unsigned(difference * int(alpha)) & 0xFFFF) >> 8;
+        out |= ((unsigned(u) + moved) & 255) << shift;
     }
     return out;
 }
@@ -85,6 +113,55 @@ void BlendRow(std::uint32_t* row, int width, unsigned keep, std::uint32_t added)
     }
     for (; x < width; ++x) row[x] = BlendPixel(row[x], keep, added);
 }
+// Four pixels at once: each one's alpha in the lanes of its colours (255 in its own), blended both ways, and
+// the opaque and the clear ones chosen as they are.
+void CopyRow(std::uint32_t* row, const std::uint32_t* from, int width) {
+    const __m128i zero = _mm_setzero_si128(), alphaMask = _mm_set1_epi32(int(0xFF000000u));
+    const __m128i alphaLanes = _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0), all = _mm_set1_epi16(255);
+    int x = 0;
+    for (; x + 4 <= width; x += 4) {
+        auto* at = reinterpret_cast<__m128i*>(row + x);
+        const __m128i under = _mm_loadu_si128(at);
+        const __m128i source = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + x));
+        __m128i halves[2];
+        for (int half = 0; half < 2; ++half) {
+            const __m128i s = half ? _mm_unpackhi_epi8(source, zero) : _mm_unpacklo_epi8(source, zero);
+            const __m128i u = half ? _mm_unpackhi_epi8(under, zero) : _mm_unpacklo_epi8(under, zero);
+            const __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, 0xFF), 0xFF);
+            const __m128i sourceBy = _mm_or_si128(alpha, alphaLanes), underBy = _mm_xor_si128(alpha, all);
+            halves[half] = _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(s, sourceBy), 8),
+                                         _mm_srli_epi16(_mm_mullo_epi16(u, underBy), 8));
+        }
+        const __m128i blended = _mm_packus_epi16(halves[0], halves[1]);
+        const __m128i alphas = _mm_and_si128(source, alphaMask);
+        const __m128i opaque = _mm_cmpeq_epi32(alphas, alphaMask), clear = _mm_cmpeq_epi32(alphas, zero);
+        const __m128i chosen = _mm_or_si128(_mm_and_si128(opaque, source), _mm_andnot_si128(opaque, blended));
+        _mm_storeu_si128(at, _mm_or_si128(_mm_and_si128(clear, under), _mm_andnot_si128(clear, chosen)));
+    }
+    for (; x < width; ++x) row[x] = CopyPixel(row[x], from[x]);
+}
+// Four pixels at once, through the very steps of SDL's blitter: the difference times alpha in 16-bit lanes
+// that wrap, its high byte added to the pixel under it byte by byte.
+void FadeRow(std::uint32_t* row, const std::uint32_t* from, int width, unsigned alpha) {
+    const __m128i zero = _mm_setzero_si128(), alphaMask = _mm_set1_epi32(int(0xFF000000u));
+    const __m128i by = _mm_set_epi16(0, short(alpha), short(alpha), short(alpha), 0, short(alpha), short(alpha),
+                                     short(alpha));
+    int x = 0;
+    for (; x + 4 <= width; x += 4) {
+        auto* at = reinterpret_cast<__m128i*>(row + x);
+        const __m128i under = _mm_loadu_si128(at);
+        const __m128i source = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + x));
+        __m128i halves[2];
+        for (int half = 0; half < 2; ++half) {
+            const __m128i s = half ? _mm_unpackhi_epi8(source, zero) : _mm_unpacklo_epi8(source, zero);
+            const __m128i u = half ? _mm_unpackhi_epi8(under, zero) : _mm_unpacklo_epi8(under, zero);
+            const __m128i moved = _mm_srli_epi16(_mm_mullo_epi16(_mm_sub_epi16(s, u), by), 8);
+            halves[half] = _mm_add_epi8(moved, u);
+        }
+        _mm_storeu_si128(at, _mm_or_si128(_mm_packus_epi16(halves[0], halves[1]), alphaMask));
+    }
+    for (; x < width; ++x) row[x] = FadePixel(row[x], from[x], alpha);
+}
 #else
 void TintRow(std::uint32_t* row, const std::uint32_t* from, int width, const unsigned tint[4]) {
     for (int x = 0; x < width; ++x) row[x] = TintPixel(row[x], from[x], tint);
@@ -92,6 +169,14 @@ void TintRow(std::uint32_t* row, const std::uint32_t* from, int width, const uns
 
 void BlendRow(std::uint32_t* row, int width, unsigned keep, std::uint32_t added) {
     for (int x = 0; x < width; ++x) row[x] = BlendPixel(row[x], keep, added);
+}
+
+void CopyRow(std::uint32_t* row, const std::uint32_t* from, int width) {
+    for (int x = 0; x < width; ++x) row[x] = CopyPixel(row[x], from[x]);
+}
+
+void FadeRow(std::uint32_t* row, const std::uint32_t* from, int width, unsigned alpha) {
+    for (int x = 0; x < width; ++x) row[x] = FadePixel(row[x], from[x], alpha);
 }
 #endif
 
@@ -109,4 +194,24 @@ void BlendTinted(std::uint32_t* pixels, int pitch, const std::uint32_t* from, in
     const unsigned tint[4] = {b, g, r, a};
     for (int y = 0; y < height; ++y)
         TintRow(pixels + std::ptrdiff_t(y) * pitch, from + std::ptrdiff_t(y) * fromPitch, width, tint);
+}
+
+bool BlendCopiedMatchesSdl() {
+#if defined(__SSE2__)
+    return true;
+#else
+    return false;
+#endif
+}
+
+void BlendCopied(std::uint32_t* pixels, int pitch, const std::uint32_t* from, int fromPitch, int width,
+                 int height) {
+    for (int y = 0; y < height; ++y)
+        CopyRow(pixels + std::ptrdiff_t(y) * pitch, from + std::ptrdiff_t(y) * fromPitch, width);
+}
+
+void BlendFaded(std::uint32_t* pixels, int pitch, const std::uint32_t* from, int fromPitch, int width,
+                int height, std::uint8_t a) {
+    for (int y = 0; y < height; ++y)
+        FadeRow(pixels + std::ptrdiff_t(y) * pitch, from + std::ptrdiff_t(y) * fromPitch, width, a);
 }

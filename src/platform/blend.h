@@ -16,3 +16,15 @@ void BlendSolid(std::uint32_t* pixels, int pitch, int width, int height, std::ui
 // to SDL.
 void BlendTinted(std::uint32_t* pixels, int pitch, const std::uint32_t* from, int fromPitch, int width,
                  int height, std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a);
+
+// What SDL's software renderer makes of a copy of width x height ARGB8888 pixels of `from` (rows `fromPitch`
+// pixels apart) with their own transparency, neither tinted nor faded, blend mode "blend", over as many
+// pixels (rows `pitch` pixels apart). True where this is SDL's arithmetic: SDL blends such copies with an MMX
+// blitter of its own on x86 processors, whose sums these are, and with other ones elsewhere.
+bool BlendCopiedMatchesSdl();
+void BlendCopied(std::uint32_t* pixels, int pitch, const std::uint32_t* from, int fromPitch, int width,
+                 int height);
+// The same for a copy of opaque pixels (their alpha bytes not read) faded to alpha a, by SDL's MMX blitter
+// for pixels without transparency; the pixels under it take alpha 255.
+void BlendFaded(std::uint32_t* pixels, int pitch, const std::uint32_t* from, int fromPitch, int width,
+                int height, std::uint8_t a);

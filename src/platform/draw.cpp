@@ -938,6 +938,29 @@ bool StretchCopyHere(BitmapEntry& entry, const SDL_Rect& source, const SDL_FRect
     return true;
 }
 
+// A scaled copy's texture blended 1:1 into `target` of what drawing goes into, cut to the clip, by the game
+// itself as SDL's blitters blend it: a picture with transparency at its own alpha, or an opaque one faded to
+// `alpha`. False when SDL is to blend it.
+bool BlendCopyHere(SDL_Texture* copy, const SDL_Rect& area, const SDL_Rect& target, bool opaque, Uint8 alpha) {
+    SDL_Rect shown = {};
+    if (!DrawsOwnPixelWork() || !BlendCopiedMatchesSdl()) return false;
+    if (!SDL_IntersectRect(&target, &DrawArea, &shown)) return true;
+    if (shown.w * shown.h < LeastBlendedPixels || !ReadBack(shown)) return false;
+    const SDL_Rect from = {area.x + shown.x - target.x, area.y + shown.y - target.y, shown.w, shown.h};
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(copy, &from, &pixels, &pitch) != 0) return false;
+    const auto* source = static_cast<const std::uint32_t*>(pixels);
+    if (opaque)
+        BlendFaded(BlendedPixels.data(), shown.w, source, pitch / 4, shown.w, shown.h, alpha);
+    else
+        BlendCopied(BlendedPixels.data(), shown.w, source, pitch / 4, shown.w, shown.h);
+    SDL_UnlockTexture(copy);
+    if (!WriteBack(SDL_GetRenderTarget(Renderer), shown)) return false;
+    ++OwnPixelWorkDone;
+    return true;
+}
+
 // One axis of a copy cut down to what the target shows: the whole source pixels [first, last) that reach
 // into [areaFrom, areaTo) and the whole target pixels [from, to) they cover.
 struct VisibleSpan {
@@ -1145,9 +1168,10 @@ bool PutThroughScratch(BitmapEntry& entry, const SDL_Rect& source, double x, dou
             return false;
         copy = scratch.texture;
     }
+    const SDL_Rect area = {0, 0, width, height}, target = {across.from, down.from, width, height};
+    if (!(entry.opaque && alpha == 255) && BlendCopyHere(copy, area, target, entry.opaque, alpha)) return true;
     SDL_SetTextureAlphaMod(copy, entry.opaque ? alpha : 255);
     SDL_SetTextureBlendMode(copy, entry.opaque && alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    const SDL_Rect area = {0, 0, width, height}, target = {across.from, down.from, width, height};
     SDL_RenderCopy(Renderer, copy, &area, &target);
     return true;
 }

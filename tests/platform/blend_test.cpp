@@ -108,4 +108,48 @@ TEST(Blend, ATintedCopyOfEveryAlphaOverEveryValueGivesSdlsPixels) {
     }
 }
 
+// A source whose pixel x of row y has alpha x (every alpha, transparent and opaque among them) and colour
+// channels running through all values, copied with its own transparency, neither tinted nor faded.
+TEST(Blend, ACopyWithItsOwnTransparencyOverEveryValueGivesSdlsPixels) {
+    ASSERT_TRUE(BlendCopiedMatchesSdl()) << "built without SSE2: the drawing layer leaves these copies to SDL";
+    std::vector<std::uint32_t> source;
+    for (int y = 0; y < Rows; ++y)
+        for (int x = 0; x < Width; ++x) source.push_back(std::uint32_t(x & 255) << 24 | (UnderPixel(y, x) & 0xFFFFFF));
+    SdlTarget sdl;
+    ASSERT_TRUE(sdl.renderer && sdl.target) << SDL_GetError();
+    SDL_Texture* copied =
+        SDL_CreateTexture(sdl.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, Width, Rows);
+    SDL_UpdateTexture(copied, nullptr, source.data(), Width * 4);
+    SDL_SetTextureBlendMode(copied, SDL_BLENDMODE_BLEND);
+    SDL_RenderCopy(sdl.renderer, copied, nullptr, nullptr);
+    std::vector<std::uint32_t> ours = UnderPixels();
+    BlendCopied(ours.data(), Width, source.data(), Width, Width, Rows);
+    ExpectSamePixels(ours, sdl.Pixels(), "copy with its own transparency");
+    SDL_DestroyTexture(copied);
+}
+
+// An opaque source (of pixels without an alpha channel) over every under value, faded to every alpha between
+// clear and opaque.
+TEST(Blend, AFadedOpaqueCopyOfEveryAlphaOverEveryValueGivesSdlsPixels) {
+    ASSERT_TRUE(BlendCopiedMatchesSdl());
+    std::vector<std::uint32_t> source;
+    for (int y = 0; y < Rows; ++y)
+        for (int x = 0; x < Width; ++x) source.push_back(UnderPixel(y + 77, x) | 0xFF000000u);
+    for (int alpha = 1; alpha < 255; ++alpha) {
+        SCOPED_TRACE(alpha);
+        SdlTarget sdl;
+        ASSERT_TRUE(sdl.renderer && sdl.target) << SDL_GetError();
+        SDL_Texture* copied =
+            SDL_CreateTexture(sdl.renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STATIC, Width, Rows);
+        SDL_UpdateTexture(copied, nullptr, source.data(), Width * 4);
+        SDL_SetTextureBlendMode(copied, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureAlphaMod(copied, Uint8(alpha));
+        SDL_RenderCopy(sdl.renderer, copied, nullptr, nullptr);
+        std::vector<std::uint32_t> ours = UnderPixels();
+        BlendFaded(ours.data(), Width, source.data(), Width, Width, Rows, Uint8(alpha));
+        ExpectSamePixels(ours, sdl.Pixels(), "faded copy");
+        SDL_DestroyTexture(copied);
+    }
+}
+
 } // namespace
