@@ -9,6 +9,7 @@
 // a time; a picture doubled in both directions takes a shorter way with the same sums (DoubleColumns).
 #include "platform/stretch.h"
 
+#include <algorithm>
 #include <cstddef>
 
 #if defined(__SSE2__)
@@ -83,12 +84,31 @@ void MixRows(const std::uint32_t* upper, const std::uint32_t* lower, int width, 
     for (int channel = 0; channel < 4; ++channel) mixed[4 * width + channel] = 0;
 }
 
-std::uint32_t MixPixel(const std::int16_t* mixed, int column, std::uint32_t weights) {
+// The mixed row as pairs: for every source column its four channels each beside the next column's, so that
+// one multiply-add weighs both samples of a pixel.
+void PairColumns(const std::int16_t* mixed, int width, std::int16_t* paired) {
+    int c = 0;
+#if defined(__SSE2__)
+    for (; c + 2 <= width; c += 2) {
+        const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(mixed + 4 * c));
+        const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(mixed + 4 * c + 4));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(paired + 8 * c), _mm_unpacklo_epi16(here, next));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(paired + 8 * c + 8), _mm_unpackhi_epi16(here, next));
+    }
+#endif
+    for (; c < width; ++c)
+        for (int channel = 0; channel < 4; ++channel) {
+            paired[8 * c + 2 * channel] = mixed[4 * c + channel];
+            paired[8 * c + 2 * channel + 1] = mixed[4 * c + 4 + channel];
+        }
+}
+
+std::uint32_t MixPixel(const std::int16_t* paired, int column, std::uint32_t weights) {
     const int left = int(weights & 0xFFFF), right = int(weights >> 16);
     std::uint32_t pixel = 0;
     for (int channel = 0; channel < 4; ++channel) {
-        const int sum = mixed[4 * column + channel] * left + mixed[4 * column + 4 + channel] * right;
-        pixel |= std::uint32_t(sum >> (2 * FractionBits)) << (8 * channel);
+        const std::int16_t* samples = paired + 8 * column + 2 * channel;
+        pixel |= std::uint32_t((samples[0] * left + samples[1] * right) >> (2 * FractionBits)) << (8 * channel);
     }
     return pixel;
 }
@@ -131,26 +151,81 @@ void DoubleColumns(const std::int16_t* mixed, int fromWidth, std::uint32_t* row)
 }
 
 #if defined(__SSE2__)
-// One pixel in four 32-bit lanes: its column's mixed channels and the next column's, each pair weighted.
-__m128i MixLanes(const std::int16_t* mixed, int column, std::uint32_t weights) {
-    const __m128i pair = _mm_loadu_si128(reinterpret_cast<const __m128i*>(mixed + 4 * column));
-    const __m128i sideBySide = _mm_unpacklo_epi16(pair, _mm_srli_si128(pair, 8));
-    return _mm_srli_epi32(_mm_madd_epi16(sideBySide, _mm_set1_epi32(int(weights))), 2 * FractionBits);
+// One pixel in four 32-bit lanes: its samples' channels, paired, each pair weighted.
+__m128i MixLanes(const std::int16_t* paired, int column, const std::uint32_t* weights) {
+    const __m128i samples = _mm_loadu_si128(reinterpret_cast<const __m128i*>(paired + 8 * column));
+    const __m128i weighted =
+        _mm_madd_epi16(samples, _mm_loadu_si128(reinterpret_cast<const __m128i*>(weights)));
+    return _mm_srli_epi32(weighted, 2 * FractionBits);
 }
 #endif
 
-void MixColumns(const LinearStretch& plan, const std::int16_t* mixed, std::uint32_t* row) {
+// A picture shrunk in width reads fewer source columns than its row has: each pixel mixes its own two samples
+// of both source rows, without a mixed row. Its right edge pixels read the last two columns, weighing the
+// first of them 0, so that nothing past a row is read.
+std::uint32_t GatheredPixel(const std::uint32_t* upper, const std::uint32_t* lower, int upperWeight,
+                            int lowerWeight, int column, std::uint32_t weights) {
+    const int left = int(weights & 0xFFFF), right = int(weights >> 16);
+    std::uint32_t pixel = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        auto mixed = [&](int c) {
+            return int(upper[c] >> shift & 255) * upperWeight + int(lower[c] >> shift & 255) * lowerWeight;
+        };
+        pixel |= std::uint32_t((mixed(column) * left + mixed(column + 1) * right) >> (2 * FractionBits)) << shift;
+    }
+    return pixel;
+}
+
+#if defined(__SSE2__)
+__m128i GatheredLanes(const std::uint32_t* upper, const std::uint32_t* lower, __m128i upperWeight,
+                      __m128i lowerWeight, int column, const std::uint32_t* weights) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i top = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(upper + column)), zero);
+    const __m128i bottom =
+        _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(lower + column)), zero);
+    const __m128i mixed = _mm_add_epi16(_mm_mullo_epi16(top, upperWeight), _mm_mullo_epi16(bottom, lowerWeight));
+    const __m128i samples = _mm_unpacklo_epi16(mixed, _mm_srli_si128(mixed, 8));
+    const __m128i weighted =
+        _mm_madd_epi16(samples, _mm_loadu_si128(reinterpret_cast<const __m128i*>(weights)));
+    return _mm_srli_epi32(weighted, 2 * FractionBits);
+}
+#endif
+
+void GatherColumns(const LinearStretch& plan, const std::uint32_t* upper, const std::uint32_t* lower,
+                   int upperWeight, int lowerWeight, std::uint32_t* row) {
+    const int* columns = plan.columns.data();
+    const std::uint32_t* weights = plan.weights.data();
     int x = 0;
 #if defined(__SSE2__)
+    const __m128i up = _mm_set1_epi16(short(upperWeight)), down = _mm_set1_epi16(short(lowerWeight));
     for (; x + 4 <= plan.width; x += 4) {
-        const __m128i first = _mm_packs_epi32(MixLanes(mixed, plan.columns[x], plan.weights[x]),
-                                              MixLanes(mixed, plan.columns[x + 1], plan.weights[x + 1]));
-        const __m128i second = _mm_packs_epi32(MixLanes(mixed, plan.columns[x + 2], plan.weights[x + 2]),
-                                               MixLanes(mixed, plan.columns[x + 3], plan.weights[x + 3]));
+        const __m128i first =
+            _mm_packs_epi32(GatheredLanes(upper, lower, up, down, columns[x], weights + 4 * x),
+                            GatheredLanes(upper, lower, up, down, columns[x + 1], weights + 4 * x + 4));
+        const __m128i second =
+            _mm_packs_epi32(GatheredLanes(upper, lower, up, down, columns[x + 2], weights + 4 * x + 8),
+                            GatheredLanes(upper, lower, up, down, columns[x + 3], weights + 4 * x + 12));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(row + x), _mm_packus_epi16(first, second));
     }
 #endif
-    for (; x < plan.width; ++x) row[x] = MixPixel(mixed, plan.columns[x], plan.weights[x]);
+    for (; x < plan.width; ++x)
+        row[x] = GatheredPixel(upper, lower, upperWeight, lowerWeight, columns[x], weights[4 * x]);
+}
+
+void MixColumns(const LinearStretch& plan, const std::int16_t* paired, std::uint32_t* row) {
+    const int* columns = plan.columns.data();
+    const std::uint32_t* weights = plan.weights.data();
+    int x = 0;
+#if defined(__SSE2__)
+    for (; x + 4 <= plan.width; x += 4) {
+        const __m128i first = _mm_packs_epi32(MixLanes(paired, columns[x], weights + 4 * x),
+                                              MixLanes(paired, columns[x + 1], weights + 4 * x + 4));
+        const __m128i second = _mm_packs_epi32(MixLanes(paired, columns[x + 2], weights + 4 * x + 8),
+                                               MixLanes(paired, columns[x + 3], weights + 4 * x + 12));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(row + x), _mm_packus_epi16(first, second));
+    }
+#endif
+    for (; x < plan.width; ++x) row[x] = MixPixel(paired, columns[x], weights[4 * x]);
 }
 
 // Row 2r + 1 and 2r + 2 of a doubled picture lie between source rows r and r + 1, a quarter and three
@@ -184,18 +259,23 @@ void PlanRows(LinearStretch& plan) {
 
 void PlanColumns(LinearStretch& plan) {
     plan.columns.resize(std::size_t(plan.width));
-    plan.weights.resize(std::size_t(plan.width));
+    plan.weights.resize(4 * std::size_t(plan.width));
     const Axis axis = LayOut(plan.fromWidth, plan.width);
     int at = axis.first + axis.before * axis.step;
     for (int x = 0; x < plan.width; ++x) {
-        if (x < axis.before || x >= plan.width - axis.after) {
-            plan.columns[x] = x < axis.before ? 0 : plan.fromWidth - 1; // the edge pixel alone
-            plan.weights[x] = WeightPair(0);
-            continue;
+        std::uint32_t pair = WeightPair(0);
+        if (x < axis.before) {
+            plan.columns[x] = 0; // the edge pixel alone
+        } else if (x >= plan.width - axis.after) {
+            const bool single = plan.fromWidth == 1; // no column before the last
+            plan.columns[x] = single ? 0 : plan.fromWidth - 2;
+            pair = WeightPair(single ? 0 : WholeWeight);
+        } else {
+            plan.columns[x] = WholePart(at);
+            pair = WeightPair(Fraction(at));
+            at += axis.step;
         }
-        plan.columns[x] = WholePart(at);
-        plan.weights[x] = WeightPair(Fraction(at));
-        at += axis.step;
+        std::fill_n(plan.weights.begin() + 4 * x, 4, pair);
     }
 }
 
@@ -215,9 +295,11 @@ bool PlanStretch(LinearStretch& plan, int fromWidth, int fromHeight, int width, 
         return false;
     plan.fromWidth = fromWidth, plan.fromHeight = fromHeight, plan.width = width, plan.height = height;
     plan.doubled = width == 2 * fromWidth && height == 2 * fromHeight;
+    plan.gathered = !plan.doubled && fromWidth > width;
     PlanRows(plan);
     if (!plan.doubled) PlanColumns(plan);
     plan.mixed.resize(4 * std::size_t(fromWidth + 1));
+    plan.paired.resize(plan.doubled || plan.gathered ? 0 : 8 * std::size_t(fromWidth));
     return true;
 }
 
@@ -230,13 +312,21 @@ void StretchRows(LinearStretch& plan, const std::uint32_t* from, int fromPitch, 
                  int lastRow, std::uint32_t* to, int toPitch) {
     for (int y = firstRow; y < lastRow; ++y) {
         const RowMix& mix = plan.rows[y];
+        std::uint32_t* row = to + std::ptrdiff_t(y - firstRow) * toPitch;
+        if (plan.gathered) {
+            GatherColumns(plan, from + std::ptrdiff_t(mix.upper - fromFirstRow) * fromPitch,
+                          from + std::ptrdiff_t(mix.lower - fromFirstRow) * fromPitch, mix.upperWeight,
+                          mix.lowerWeight, row);
+            continue;
+        }
         MixRows(from + std::ptrdiff_t(mix.upper - fromFirstRow) * fromPitch,
                 from + std::ptrdiff_t(mix.lower - fromFirstRow) * fromPitch, plan.fromWidth, mix.upperWeight,
                 mix.lowerWeight, plan.mixed.data());
-        std::uint32_t* row = to + std::ptrdiff_t(y - firstRow) * toPitch;
-        if (plan.doubled)
+        if (plan.doubled) {
             DoubleColumns(plan.mixed.data(), plan.fromWidth, row);
-        else
-            MixColumns(plan, plan.mixed.data(), row);
+        } else {
+            PairColumns(plan.mixed.data(), plan.fromWidth, plan.paired.data());
+            MixColumns(plan, plan.paired.data(), row);
+        }
     }
 }

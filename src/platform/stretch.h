@@ -20,11 +20,15 @@ struct RowMix {
 // and the two samples' weights.
 struct LinearStretch {
     int fromWidth = 0, fromHeight = 0, width = 0, height = 0;
-    bool doubled = false; // exactly twice as wide and high: weights in quarters (see stretch.cpp)
+    bool doubled = false;  // exactly twice as wide and high: weights in quarters (see stretch.cpp)
+    bool gathered = false; // narrower than its source: each pixel reads its samples itself
     std::vector<RowMix> rows;
     std::vector<int> columns;
-    std::vector<std::uint32_t> weights; // the left sample's weight in the low 16 bits, the right's above
-    std::vector<std::int16_t> mixed;    // scratch: the two source rows a row is stretched from, mixed
+    // Four times over for each column: its left sample's weight in the low 16 bits, the right one's above.
+    std::vector<std::uint32_t> weights;
+    // Scratch: the two source rows a row is stretched from, mixed, and the mixed row with every column's
+    // channels beside the next column's.
+    std::vector<std::int16_t> mixed, paired;
 };
 
 // Lays the stretch out; false when SDL would not stretch these sizes (an empty side, or one past 65535).

@@ -76,6 +76,8 @@ TEST(Stretch, EveryPixelIsSdlsWhateverTheSizes) {
         {"from one column", 9, 9, {4, 0, 1, 9}, 6, 4},
         {"from one row", 9, 9, {0, 4, 9, 1}, 3, 6},
         {"to one pixel", 9, 9, {0, 0, 9, 9}, 1, 1},
+        {"two pixels to one", 2, 2, {0, 0, 2, 2}, 1, 1},
+        {"three columns to two", 3, 4, {0, 0, 3, 4}, 2, 7},
         {"to two by two", 9, 9, {0, 0, 9, 9}, 2, 2},
     };
     for (const Case& c : cases) {
