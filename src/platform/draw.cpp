@@ -322,6 +322,7 @@ long KeptStartsRestored = 0;
 bool OwnPixelWorkOn = true;
 long OwnPixelWorkDone = 0;
 constexpr int LeastBlendedPixels = 1024; // fewer: SDL's fill costs about as much as reading the pixels back
+constexpr int BandPixels = 1 << 16;      // read back and blended at a time: a quarter of a megabyte
 // A full-width strip of the frame being rasterised that is blended straight from its kept start: its index in
 // Recorded.ops and its rows (x 0, the frame's width).
 struct Strip {
@@ -781,18 +782,52 @@ bool WriteBack(SDL_Texture* texture, const SDL_Rect& area) {
     return SDL_UpdateTexture(texture, &area, BlendedPixels.data(), area.w * 4) == 0;
 }
 
+// Blends `area` of the texture drawing goes into, a band of rows at a time: each band is read back (from
+// `readFrom` when given, else from the texture itself), handed to blend(pixels, band) and written back, so
+// that what is read back never takes more memory than a band (a window's worth stayed allocated after a
+// translucent picture over the whole window). Returns how many rows from the area's top were blended: fewer
+// than all when reading or writing back failed.
+template <class Blend> int BlendBands(const SDL_Rect& area, SDL_Texture* readFrom, Blend blend) {
+    SDL_Texture* into = SDL_GetRenderTarget(Renderer);
+    const int bandRows = std::max(1, BandPixels / std::max(area.w, 1));
+    for (int done = 0; done < area.h; done += bandRows) {
+        const SDL_Rect band = {area.x, area.y + done, area.w, std::min(bandRows, area.h - done)};
+        if (readFrom) SDL_SetRenderTarget(Renderer, readFrom);
+        const bool read = ReadBack(band);
+        if (readFrom) {
+            SDL_SetRenderTarget(Renderer, into);
+            ClipToDrawArea(); // SDL drops the clip when the target changes
+        }
+        if (!read) return done;
+        blend(BlendedPixels.data(), band);
+        if (!WriteBack(into, band)) return done;
+    }
+    return area.h;
+}
+
+// The rows of `area` from `done` on, where reading or writing back failed.
+SDL_Rect RowsLeft(const SDL_Rect& area, int done) {
+    return {area.x, area.y + done, area.w, area.h - done};
+}
+
 // On the software renderer, a box of many pixels blended with a solid colour: its pixels are read back from
 // what drawing goes into, blended here with SDL's own arithmetic (blend.cpp), and written back, over the
 // pixels SDL's fill would cover (its rectangle cut to whole pixels as SDL cuts it, inside the clip). False
-// when SDL is to fill it instead.
+// when SDL is to fill it instead (with the draw colour and blend mode the caller set).
 bool BlendBoxHere(const SDL_FRect& box, SDL_Color colour) {
     if (!DrawsOwnPixelWork() || colour.a == 0) return false;
     const SDL_Rect covered = SdlsCover(box);
     SDL_Rect area = {};
     if (!SDL_IntersectRect(&covered, &DrawArea, &area)) return true;
-    if (area.w * area.h < LeastBlendedPixels || !ReadBack(area)) return false;
-    BlendSolid(BlendedPixels.data(), area.w, area.w, area.h, colour.r, colour.g, colour.b, colour.a);
-    if (!WriteBack(SDL_GetRenderTarget(Renderer), area)) return false;
+    if (area.w * area.h < LeastBlendedPixels) return false;
+    const int done = BlendBands(area, nullptr, [&colour](std::uint32_t* pixels, const SDL_Rect& band) {
+        BlendSolid(pixels, band.w, band.w, band.h, colour.r, colour.g, colour.b, colour.a);
+    });
+    if (done == 0) return false;
+    if (done < area.h) {
+        const SDL_Rect rest = RowsLeft(area, done);
+        SDL_RenderFillRect(Renderer, &rest);
+    }
     ++OwnPixelWorkDone;
     return true;
 }
@@ -940,23 +975,30 @@ bool StretchCopyHere(BitmapEntry& entry, const SDL_Rect& source, const SDL_FRect
 
 // A scaled copy's texture blended 1:1 into `target` of what drawing goes into, cut to the clip, by the game
 // itself as SDL's blitters blend it: a picture with transparency at its own alpha, or an opaque one faded to
-// `alpha`. False when SDL is to blend it.
+// `alpha`. False when SDL is to blend it (with the alpha and blend mode the caller set on the copy).
 bool BlendCopyHere(SDL_Texture* copy, const SDL_Rect& area, const SDL_Rect& target, bool opaque, Uint8 alpha) {
     SDL_Rect shown = {};
     if (!DrawsOwnPixelWork() || !BlendCopiedMatchesSdl()) return false;
     if (!SDL_IntersectRect(&target, &DrawArea, &shown)) return true;
-    if (shown.w * shown.h < LeastBlendedPixels || !ReadBack(shown)) return false;
+    if (shown.w * shown.h < LeastBlendedPixels) return false;
     const SDL_Rect from = {area.x + shown.x - target.x, area.y + shown.y - target.y, shown.w, shown.h};
     void* pixels = nullptr;
     int pitch = 0;
     if (SDL_LockTexture(copy, &from, &pixels, &pitch) != 0) return false;
     const auto* source = static_cast<const std::uint32_t*>(pixels);
-    if (opaque)
-        BlendFaded(BlendedPixels.data(), shown.w, source, pitch / 4, shown.w, shown.h, alpha);
-    else
-        BlendCopied(BlendedPixels.data(), shown.w, source, pitch / 4, shown.w, shown.h);
+    const int done = BlendBands(shown, nullptr, [&](std::uint32_t* under, const SDL_Rect& band) {
+        const std::uint32_t* rows = source + std::ptrdiff_t(band.y - shown.y) * (pitch / 4);
+        if (opaque)
+            BlendFaded(under, band.w, rows, pitch / 4, band.w, band.h, alpha);
+        else
+            BlendCopied(under, band.w, rows, pitch / 4, band.w, band.h);
+    });
     SDL_UnlockTexture(copy);
-    if (!WriteBack(SDL_GetRenderTarget(Renderer), shown)) return false;
+    if (done == 0) return false;
+    if (done < shown.h) {
+        const SDL_Rect restFrom = RowsLeft(from, done), restTarget = RowsLeft(shown, done);
+        SDL_RenderCopy(Renderer, copy, &restFrom, &restTarget);
+    }
     ++OwnPixelWorkDone;
     return true;
 }
@@ -1169,10 +1211,10 @@ bool PutThroughScratch(BitmapEntry& entry, const SDL_Rect& source, double x, dou
         copy = scratch.texture;
     }
     const SDL_Rect area = {0, 0, width, height}, target = {across.from, down.from, width, height};
-    if (!(entry.opaque && alpha == 255) && BlendCopyHere(copy, area, target, entry.opaque, alpha)) return true;
+    const bool copied = entry.opaque && alpha == 255;
     SDL_SetTextureAlphaMod(copy, entry.opaque ? alpha : 255);
-    SDL_SetTextureBlendMode(copy, entry.opaque && alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    SDL_RenderCopy(Renderer, copy, &area, &target);
+    SDL_SetTextureBlendMode(copy, copied ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    if (copied || !BlendCopyHere(copy, area, target, entry.opaque, alpha)) SDL_RenderCopy(Renderer, copy, &area, &target);
     return true;
 }
 
@@ -1734,18 +1776,16 @@ void RestoreKeptStart(const SDL_Rect& area) {
 // Blends the strip over its rows of the kept start into the frame. When the pixels could not be read or
 // written, the kept rows are copied back and false returned: the strip is then drawn as any box.
 bool BlendStripFromKept(const BoxOp& box, const SDL_Rect& rows) {
-    SDL_SetRenderTarget(Renderer, Kept.texture);
-    const bool read = ReadBack(rows);
     DrawIntoFrame();
-    if (read) {
-        const SDL_Color colour = ColourOf(box.brush.paint.colour, box.brush.paint.opacity);
-        BlendSolid(BlendedPixels.data(), rows.w, rows.w, rows.h, colour.r, colour.g, colour.b, colour.a);
-        if (WriteBack(FrameTexture, rows)) {
-            ++OwnPixelWorkDone;
-            return true;
-        }
+    const SDL_Color colour = ColourOf(box.brush.paint.colour, box.brush.paint.opacity);
+    const int done = BlendBands(rows, Kept.texture, [&colour](std::uint32_t* pixels, const SDL_Rect& band) {
+        BlendSolid(pixels, band.w, band.w, band.h, colour.r, colour.g, colour.b, colour.a);
+    });
+    if (done == rows.h) {
+        ++OwnPixelWorkDone;
+        return true;
     }
-    CopyKeptRows(rows, rows.y, rows.y + rows.h);
+    CopyKeptRows(rows, rows.y, rows.y + rows.h); // the kept rows, unblended, under the whole strip again
     return false;
 }
 
