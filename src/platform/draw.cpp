@@ -1693,27 +1693,48 @@ void GrowAround(SDL_Rect& around, const SDL_Rect& reach) {
         around = reach;
 }
 
-// Grows `around` by where the record's ops into the frame after its first `start` ones may draw; false when
-// one of them could draw anywhere.
-bool AddReachAfter(const FrameRecord& record, std::size_t start, SDL_Rect& around) {
-    std::size_t frameOps = 0;
-    for (const RecordedOp& recorded : record.ops) {
-        if (!recorded.intoFrame || ++frameOps <= start) continue;
-        SDL_Rect reach = {};
-        if (!ReachOf(recorded.op, record.frame, reach)) return false;
-        GrowAround(around, reach);
-    }
-    return true;
+// The index of the first op into the frame at or after op i of the record.
+std::size_t FrameOpAt(const FrameRecord& record, std::size_t i) {
+    while (i < record.ops.size() && !record.ops[i].intoFrame) ++i;
+    return i;
 }
 
-// Where the frame recorded now may differ from the one the window shows: two frames that begin with the same
-// ops hold the same pixels but where the ops after those draw in one frame or the other.
+// The index of the op into the frame that follows the record's first `count` ones.
+std::size_t FrameOpAfter(const FrameRecord& record, std::size_t count) {
+    std::size_t i = FrameOpAt(record, 0);
+    for (; count > 0 && i < record.ops.size(); --count) i = FrameOpAt(record, i + 1);
+    return i;
+}
+
+// Where the frame recorded now may differ from the one the window shows. Walking both records op by op, the
+// two frames hold the same pixels but where ops that differ draw, in one frame or the other: an op the same in
+// both changes each pixel by what was under it, so it leaves pixels that were the same the same (the score
+// table's OK button under its rippling lines). Where the ops differ in a change of target, which ends a clip,
+// what follows may be clipped otherwise: the whole frame.
 SDL_Rect ChangedSincePresented() {
     const SDL_Rect frame = WholeFrame();
     if (!PresentedShown) return frame;
     const std::size_t shared = SharedStart(Recorded, Presented, false);
+    std::size_t now = FrameOpAfter(Recorded, shared), was = FrameOpAfter(Presented, shared);
     SDL_Rect changed = {};
-    if (!AddReachAfter(Recorded, shared, changed) || !AddReachAfter(Presented, shared, changed)) return frame;
+    while (now < Recorded.ops.size() || was < Presented.ops.size()) {
+        const DrawOp* nowOp = now < Recorded.ops.size() ? &Recorded.ops[now].op : nullptr;
+        const DrawOp* wasOp = was < Presented.ops.size() ? &Presented.ops[was].op : nullptr;
+        SDL_Rect nowReach = {}, wasReach = {};
+        if ((nowOp && !ReachOf(*nowOp, Recorded.frame, nowReach)) ||
+            (wasOp && !ReachOf(*wasOp, Presented.frame, wasReach)))
+            return frame;
+        const bool same = nowOp && wasOp && SameFrameOp(*nowOp, Recorded.frame, *wasOp, Presented.frame, false);
+        const bool targetChanged = (nowOp && std::holds_alternative<FrameTargetOp>(*nowOp)) ||
+                                   (wasOp && std::holds_alternative<FrameTargetOp>(*wasOp));
+        if (!same && targetChanged && nowOp && wasOp) return frame;
+        if (!same) {
+            GrowAround(changed, nowReach);
+            GrowAround(changed, wasReach);
+        }
+        if (nowOp) now = FrameOpAt(Recorded, now + 1);
+        if (wasOp) was = FrameOpAt(Presented, was + 1);
+    }
     if (!SDL_IntersectRect(&changed, &frame, &changed)) return {};
     return changed;
 }

@@ -272,8 +272,8 @@ TEST_F(FrameSkipping, ExposingOrResizingTheWindowPresentsTheFrameAgain) {
 }
 
 // A presented frame fills the window's pixels anew only where it may differ from the frame before: around
-// what the ops after the start both frames share draw in either. Wherever the change lies, the window then
-// shows the frame drawn whole.
+// what the ops that differ between the two frames draw in either (not the same text after a changed box).
+// Wherever the change lies, the window then shows the frame drawn whole.
 TEST_F(FrameSkipping, PresentingFillsOnlyThePartOfTheWindowThatMayHaveChanged) {
     struct Case {
         const char* change;
@@ -284,8 +284,9 @@ TEST_F(FrameSkipping, PresentingFillsOnlyThePartOfTheWindowThatMayHaveChanged) {
     const D2PixelArea whole = {0, 0, Width, Height};
     const Case cases[] = {
         {"the text", {.text = "Score 20"}, {100, 40, Width, Height}, {100, 40, 140, 50}},
-        {"the box moved, the text after it", {.boxX = 30}, {18, 18, Width, 62}, {20, 20, 90, 60}},
-        {"the box's colour", {.boxColour = Blue}, {18, 18, Width, 62}, {20, 20, 80, 60}},
+        {"the box moved, the same text beside it", {.boxX = 30}, {18, 18, 92, 62}, {20, 20, 90, 60}},
+        {"the box's colour", {.boxColour = Blue}, {18, 18, 82, 62}, {20, 20, 80, 60}},
+        {"the box moved under the same text", {.boxX = 90}, {18, 18, Width, 62}, {100, 40, 140, 50}},
         {"a picture of the start moved", {.putX = 3}, whole, whole},
         {"a picture of the start drawn anew", {.composeTarget = true}, whole, whole},
     };
