@@ -1003,6 +1003,25 @@ bool BlendCopyHere(SDL_Texture* copy, const SDL_Rect& area, const SDL_Rect& targ
     return true;
 }
 
+// An opaque picture's scaled copy put 1:1 at full opacity into `target` of what drawing goes into, cut to the
+// clip: the copy's pixels hold alpha 255, as their picture's do, so they go in as they are, where SDL would
+// convert them from the copy's RGB format a pixel at a time, setting each alpha to 255 again.
+bool CopyOpaqueHere(SDL_Texture* copy, const SDL_Rect& area, const SDL_Rect& target) {
+    SDL_Rect shown = {};
+    if (!DrawsOwnPixelWork()) return false;
+    if (!SDL_IntersectRect(&target, &DrawArea, &shown)) return true;
+    const SDL_Rect from = {area.x + shown.x - target.x, area.y + shown.y - target.y, shown.w, shown.h};
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(copy, &from, &pixels, &pitch) != 0) return false;
+    // What SDL has queued for the target is drawn first, under these pixels, as it would be.
+    SDL_RenderFlush(Renderer);
+    const bool copied = SDL_UpdateTexture(SDL_GetRenderTarget(Renderer), &shown, pixels, pitch) == 0;
+    SDL_UnlockTexture(copy);
+    if (copied) ++OwnPixelWorkDone;
+    return copied;
+}
+
 // One axis of a copy cut down to what the target shows: the whole source pixels [first, last) that reach
 // into [areaFrom, areaTo) and the whole target pixels [from, to) they cover.
 struct VisibleSpan {
@@ -1214,7 +1233,9 @@ bool PutThroughScratch(BitmapEntry& entry, const SDL_Rect& source, double x, dou
     const bool copied = entry.opaque && alpha == 255;
     SDL_SetTextureAlphaMod(copy, entry.opaque ? alpha : 255);
     SDL_SetTextureBlendMode(copy, copied ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    if (copied || !BlendCopyHere(copy, area, target, entry.opaque, alpha)) SDL_RenderCopy(Renderer, copy, &area, &target);
+    const bool drawnHere = copied ? CopyOpaqueHere(copy, area, target)
+                                  : BlendCopyHere(copy, area, target, entry.opaque, alpha);
+    if (!drawnHere) SDL_RenderCopy(Renderer, copy, &area, &target);
     return true;
 }
 

@@ -629,8 +629,8 @@ TEST_F(Draw, BoxesAndTextsTheGameBlendsItselfShowSdlsPixels) {
 // Pictures stretched smoothly: a target bitmap with detail (a gradient crossed by boxes and a thin line)
 // blown up twice into the frame, a part of it put past the frame's edges, a part shrunk into another target,
 // and once inside a clip that cuts it, which SDL stretches its own way; file pictures stretched and blended:
-// an opaque one faded (small, large enough to be blended by the game, and past the frame's edges), one with
-// transparency.
+// an opaque one faded (small, large enough to be blended by the game, and past the frame's edges) and at full
+// opacity (inside the frame and past its edges), one with transparency.
 void DrawStretchedScene(D2BitmapId sky, D2BitmapId into) {
     D2BeginFrame(D2WindowTarget, 0);
     ASSERT_TRUE(D2DrawInto(sky, 0)); // opaque black, so the sky is copied, not blended
@@ -649,6 +649,8 @@ void DrawStretchedScene(D2BitmapId sky, D2BitmapId into) {
     D2Put(5, 5, Quadrants(), 81, 61, 0.4);
     D2Put(100.5, 40.25, RedGlass(), 91, 53, 1);
     D2Put(-30.5, 70, Quadrants(), 83, 47, 0.55);
+    D2Put(150, 5, Quadrants(), 45, 33, 1);
+    D2Put(180.5, 85, Quadrants(), 41, 29, 1);
     D2ClipTo(20, 20, 80, 50);
     D2Put(10, 10, sky, 90, 45, 1);
     D2EndFrame();
@@ -661,8 +663,8 @@ TEST_F(Draw, PicturesTheGameStretchesAndBlendsItselfShowSdlsPixels) {
     const BothWays both = DrawBothWays([sky, into] { DrawStretchedScene(sky, into); });
     D2FreeBitmap(sky);
     D2FreeBitmap(into);
-    EXPECT_EQ(both.ownWork, 10) << "the sky blown up, past the edges and into the target; four file pictures "
-                                   "stretched, three of them blended";
+    EXPECT_EQ(both.ownWork, 14) << "the sky blown up, past the edges and into the target; six file pictures "
+                                   "stretched, three of them blended and two copied";
     EXPECT_EQ(both.ownWorkWhenOff, 0);
     ExpectSameFrame(both.ours, both.sdls);
 }
