@@ -121,8 +121,16 @@ void CopyRow(std::uint32_t* row, const std::uint32_t* from, int width) {
     int x = 0;
     for (; x + 4 <= width; x += 4) {
         auto* at = reinterpret_cast<__m128i*>(row + x);
-        const __m128i under = _mm_loadu_si128(at);
         const __m128i source = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + x));
+        // Most of a picture is wholly opaque or wholly clear: four such pixels are copied or left at once.
+        const __m128i alphas = _mm_and_si128(source, alphaMask);
+        const __m128i opaque = _mm_cmpeq_epi32(alphas, alphaMask), clear = _mm_cmpeq_epi32(alphas, zero);
+        if (_mm_movemask_epi8(clear) == 0xFFFF) continue;
+        if (_mm_movemask_epi8(opaque) == 0xFFFF) {
+            _mm_storeu_si128(at, source);
+            continue;
+        }
+        const __m128i under = _mm_loadu_si128(at);
         __m128i halves[2];
         for (int half = 0; half < 2; ++half) {
             const __m128i s = half ? _mm_unpackhi_epi8(source, zero) : _mm_unpacklo_epi8(source, zero);
@@ -133,8 +141,6 @@ void CopyRow(std::uint32_t* row, const std::uint32_t* from, int width) {
                                          _mm_srli_epi16(_mm_mullo_epi16(u, underBy), 8));
         }
         const __m128i blended = _mm_packus_epi16(halves[0], halves[1]);
-        const __m128i alphas = _mm_and_si128(source, alphaMask);
-        const __m128i opaque = _mm_cmpeq_epi32(alphas, alphaMask), clear = _mm_cmpeq_epi32(alphas, zero);
         const __m128i chosen = _mm_or_si128(_mm_and_si128(opaque, source), _mm_andnot_si128(opaque, blended));
         _mm_storeu_si128(at, _mm_or_si128(_mm_and_si128(clear, under), _mm_andnot_si128(clear, chosen)));
     }

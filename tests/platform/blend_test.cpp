@@ -108,13 +108,25 @@ TEST(Blend, ATintedCopyOfEveryAlphaOverEveryValueGivesSdlsPixels) {
     }
 }
 
-// A source whose pixel x of row y has alpha x (every alpha, transparent and opaque among them) and colour
-// channels running through all values, copied with its own transparency, neither tinted nor faded.
+// The alpha of a copied source's pixel x in row y: x in the upper half (every alpha, clear and opaque among
+// them), and in the lower half whole groups of four clear, opaque or of alpha x in turn, as most of a picture
+// with transparency is.
+unsigned CopiedAlpha(int x, int y) {
+    if (y < Rows / 2) return unsigned(x) & 255;
+    switch (x / 4 % 3) {
+    case 0: return 0;
+    case 1: return 255;
+    default: return unsigned(x) & 255;
+    }
+}
+
+// A source whose colour channels run through all values, copied with its own transparency, neither tinted nor
+// faded.
 TEST(Blend, ACopyWithItsOwnTransparencyOverEveryValueGivesSdlsPixels) {
     ASSERT_TRUE(BlendCopiedMatchesSdl()) << "built without SSE2: the drawing layer leaves these copies to SDL";
     std::vector<std::uint32_t> source;
     for (int y = 0; y < Rows; ++y)
-        for (int x = 0; x < Width; ++x) source.push_back(std::uint32_t(x & 255) << 24 | (UnderPixel(y, x) & 0xFFFFFF));
+        for (int x = 0; x < Width; ++x) source.push_back(CopiedAlpha(x, y) << 24 | (UnderPixel(y, x) & 0xFFFFFF));
     SdlTarget sdl;
     ASSERT_TRUE(sdl.renderer && sdl.target) << SDL_GetError();
     SDL_Texture* copied =
