@@ -322,7 +322,7 @@ long KeptStartsRestored = 0;
 bool OwnPixelWorkOn = true;
 long OwnPixelWorkDone = 0;
 constexpr int LeastBlendedPixels = 1024; // fewer: SDL's fill costs about as much as reading the pixels back
-constexpr int BandPixels = 1 << 16;      // read back and blended at a time: a quarter of a megabyte
+constexpr int BandPixels = 1 << 15;      // read back and blended at a time: 128 kB
 // A full-width strip of the frame being rasterised that is blended straight from its kept start: its index in
 // Recorded.ops and its rows (x 0, the frame's width).
 struct Strip {

@@ -64,6 +64,22 @@ void ExpectSamePixels(const std::vector<std::uint32_t>& ours, const std::vector<
                                     << std::hex << ours[i] << " instead of " << sdls[i];
 }
 
+// What SDL's software renderer makes of a copy of the source, a Width x Rows texture of the format, tinted and
+// faded as given, blended over UnderPixels.
+std::vector<std::uint32_t> SdlsCopy(const std::vector<std::uint32_t>& source, Uint32 format, SDL_Color tint) {
+    SdlTarget sdl;
+    EXPECT_TRUE(sdl.renderer && sdl.target) << SDL_GetError();
+    SDL_Texture* copied = SDL_CreateTexture(sdl.renderer, format, SDL_TEXTUREACCESS_STATIC, Width, Rows);
+    SDL_UpdateTexture(copied, nullptr, source.data(), Width * 4);
+    SDL_SetTextureBlendMode(copied, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureColorMod(copied, tint.r, tint.g, tint.b);
+    SDL_SetTextureAlphaMod(copied, tint.a);
+    SDL_RenderCopy(sdl.renderer, copied, nullptr, nullptr);
+    std::vector<std::uint32_t> pixels = sdl.Pixels();
+    SDL_DestroyTexture(copied);
+    return pixels;
+}
+
 // Row y is filled with a colour of alpha y: every alpha over every under value.
 TEST(Blend, AFillOfEveryAlphaOverEveryValueGivesSdlsPixels) {
     SdlTarget sdl;
@@ -92,19 +108,9 @@ TEST(Blend, ATintedCopyOfEveryAlphaOverEveryValueGivesSdlsPixels) {
         for (int x = 0; x < Width; ++x)
             source.push_back(std::uint32_t(x & 255) << 24 | (UnderPixel(y, x) & 0xFFFFFF));
     for (const SDL_Color& tint : tints) {
-        SdlTarget sdl;
-        ASSERT_TRUE(sdl.renderer && sdl.target) << SDL_GetError();
-        SDL_Texture* copied =
-            SDL_CreateTexture(sdl.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, Width, Rows);
-        SDL_UpdateTexture(copied, nullptr, source.data(), Width * 4);
-        SDL_SetTextureBlendMode(copied, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureColorMod(copied, tint.r, tint.g, tint.b);
-        SDL_SetTextureAlphaMod(copied, tint.a);
-        SDL_RenderCopy(sdl.renderer, copied, nullptr, nullptr);
         std::vector<std::uint32_t> ours = UnderPixels();
         BlendTinted(ours.data(), Width, source.data(), Width, Width, Rows, tint.r, tint.g, tint.b, tint.a);
-        ExpectSamePixels(ours, sdl.Pixels(), "tinted copy");
-        SDL_DestroyTexture(copied);
+        ExpectSamePixels(ours, SdlsCopy(source, SDL_PIXELFORMAT_ARGB8888, tint), "tinted copy");
     }
 }
 
@@ -127,17 +133,10 @@ TEST(Blend, ACopyWithItsOwnTransparencyOverEveryValueGivesSdlsPixels) {
     std::vector<std::uint32_t> source;
     for (int y = 0; y < Rows; ++y)
         for (int x = 0; x < Width; ++x) source.push_back(CopiedAlpha(x, y) << 24 | (UnderPixel(y, x) & 0xFFFFFF));
-    SdlTarget sdl;
-    ASSERT_TRUE(sdl.renderer && sdl.target) << SDL_GetError();
-    SDL_Texture* copied =
-        SDL_CreateTexture(sdl.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, Width, Rows);
-    SDL_UpdateTexture(copied, nullptr, source.data(), Width * 4);
-    SDL_SetTextureBlendMode(copied, SDL_BLENDMODE_BLEND);
-    SDL_RenderCopy(sdl.renderer, copied, nullptr, nullptr);
     std::vector<std::uint32_t> ours = UnderPixels();
     BlendCopied(ours.data(), Width, source.data(), Width, Width, Rows);
-    ExpectSamePixels(ours, sdl.Pixels(), "copy with its own transparency");
-    SDL_DestroyTexture(copied);
+    ExpectSamePixels(ours, SdlsCopy(source, SDL_PIXELFORMAT_ARGB8888, {255, 255, 255, 255}),
+                     "copy with its own transparency");
 }
 
 // An opaque source (of pixels without an alpha channel) over every under value, faded to every alpha between
@@ -149,18 +148,10 @@ TEST(Blend, AFadedOpaqueCopyOfEveryAlphaOverEveryValueGivesSdlsPixels) {
         for (int x = 0; x < Width; ++x) source.push_back(UnderPixel(y + 77, x) | 0xFF000000u);
     for (int alpha = 1; alpha < 255; ++alpha) {
         SCOPED_TRACE(alpha);
-        SdlTarget sdl;
-        ASSERT_TRUE(sdl.renderer && sdl.target) << SDL_GetError();
-        SDL_Texture* copied =
-            SDL_CreateTexture(sdl.renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STATIC, Width, Rows);
-        SDL_UpdateTexture(copied, nullptr, source.data(), Width * 4);
-        SDL_SetTextureBlendMode(copied, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureAlphaMod(copied, Uint8(alpha));
-        SDL_RenderCopy(sdl.renderer, copied, nullptr, nullptr);
         std::vector<std::uint32_t> ours = UnderPixels();
         BlendFaded(ours.data(), Width, source.data(), Width, Width, Rows, Uint8(alpha));
-        ExpectSamePixels(ours, sdl.Pixels(), "faded copy");
-        SDL_DestroyTexture(copied);
+        ExpectSamePixels(ours, SdlsCopy(source, SDL_PIXELFORMAT_RGB888, {255, 255, 255, Uint8(alpha)}),
+                         "faded copy");
     }
 }
 
