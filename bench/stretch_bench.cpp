@@ -29,8 +29,8 @@ void BM_SdlStretch(benchmark::State& state) {
     std::vector<std::uint32_t> from = Pixels(s.fromWidth, s.fromHeight), to(std::size_t(s.width) * s.height);
     SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(from.data(), s.fromWidth, s.fromHeight, 32,
                                                              s.fromWidth * 4, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Surface* target =
-        SDL_CreateRGBSurfaceWithFormatFrom(to.data(), s.width, s.height, 32, s.width * 4, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormatFrom(to.data(), s.width, s.height, 32, s.width * 4,
+                                                             SDL_PIXELFORMAT_ARGB8888);
     for (auto _ : state) {
         SDL_SoftStretchLinear(source, nullptr, target, nullptr);
         benchmark::DoNotOptimize(to.data());

@@ -48,7 +48,8 @@ std::uint32_t CopyPixel(std::uint32_t under, std::uint32_t source) {
     std::uint32_t out = 0;
     for (int shift = 0; shift < 32; shift += 8) {
         const unsigned by = shift == 24 ? 255 : alpha;
-        const unsigned sum = ((source >> shift & 255) * by >> 8) + ((under >> shift & 255) * (255 - alpha) >> 8);
+        const unsigned sum =
+            ((source >> shift & 255) * by >> 8) + ((under >> shift & 255) * (255 - alpha) >> 8);
         out |= std::min(sum, 255u) << shift;
     }
     return out;
@@ -150,8 +151,8 @@ void CopyRow(std::uint32_t* row, const std::uint32_t* from, int width) {
 // that wrap, its high byte added to the pixel under it byte by byte.
 void FadeRow(std::uint32_t* row, const std::uint32_t* from, int width, unsigned alpha) {
     const __m128i zero = _mm_setzero_si128(), alphaMask = _mm_set1_epi32(int(0xFF000000u));
-    const __m128i by = _mm_set_epi16(0, short(alpha), short(alpha), short(alpha), 0, short(alpha), short(alpha),
-                                     short(alpha));
+    const __m128i by = _mm_set_epi16(0, short(alpha), short(alpha), short(alpha), 0, short(alpha),
+                                     short(alpha), short(alpha));
     int x = 0;
     for (; x + 4 <= width; x += 4) {
         auto* at = reinterpret_cast<__m128i*>(row + x);

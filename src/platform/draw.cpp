@@ -1,9 +1,9 @@
 // The drawing layer over SDL's renderer: every frame is drawn into a render-target texture of the client
 // size, which D2EndFrame copies to the window (on the software renderer, only the part that changed since the
-// frame before); target bitmaps are further render-target textures that drawing
-// can go into in the middle of a frame. Rectangles and bitmaps take SDL's direct copy and fill paths when no
-// rotation is set; everything else (rotated bitmaps, gradients, bitmap brushes, polygons) becomes triangles
-// for SDL_RenderGeometry, split into convex pieces wherever a colour or texture mapping changes.
+// frame before); target bitmaps are further render-target textures that drawing can go into in the middle of
+// a frame. Rectangles and bitmaps take SDL's direct copy and fill paths when no rotation is set; everything
+// else (rotated bitmaps, gradients, bitmap brushes, polygons) becomes triangles for SDL_RenderGeometry, split
+// into convex pieces wherever a colour or texture mapping changes.
 #include "platform/draw.h"
 
 #include "platform/blend.h"
@@ -294,7 +294,6 @@ void (*GlFlush)() = nullptr;
 Scratch BlendScratch;  // software renderer: copies of pictures with transparency, opacity folded in
 Scratch OpaqueScratch; // software renderer: copies of opaque pictures, blended with one alpha
 Scratch EdgeScratch;   // software renderer: a render target for scaled copies reaching past the edges
-SDL_Rect LastPresentedPart = {};
 std::vector<ScaledCopy> ScaledCopies;   // software renderer: scaled copies asked for more than once
 std::vector<ScaledKey> ScaledAskedOnce; // and the last ones asked for once
 long ScaledCopyPixels = 0;
@@ -316,6 +315,7 @@ std::size_t ReplayedOps = 0;  // ops of Recorded already rasterised (a snapshot 
 bool PresentedShown = false;
 bool SkipUnchangedFrames = true;
 long PresentedCount = 0;
+SDL_Rect LastPresentedPart = {}; // of the window, filled anew by the last present
 KeptStart Kept;
 bool KeepStarts = true;
 long KeptStartsRestored = 0;
@@ -915,12 +915,14 @@ bool EnsureScratch(Scratch& scratch, Uint32 format, int width, int height,
 // Stretches the source part of a locked picture smoothly into the top-left width x height pixels of another,
 // as SDL_SoftStretchLinear does; false when SDL is to stretch it.
 bool StretchHere(SDL_Surface* picture, const SDL_Rect& from, SDL_Surface* into, int width, int height) {
-    if (!DrawsOwnPixelWork() || !StretchMatchesSdl() || !PlanStretch(Stretching, from.w, from.h, width, height))
+    if (!DrawsOwnPixelWork() || !StretchMatchesSdl() ||
+        !PlanStretch(Stretching, from.w, from.h, width, height))
         return false;
     const int fromPitch = picture->pitch / 4;
-    const auto* pixels = static_cast<const std::uint32_t*>(picture->pixels) + std::ptrdiff_t(from.y) * fromPitch;
-    StretchRows(Stretching, pixels + from.x, fromPitch, 0, 0, height, static_cast<std::uint32_t*>(into->pixels),
-                into->pitch / 4);
+    const auto* pixels =
+        static_cast<const std::uint32_t*>(picture->pixels) + std::ptrdiff_t(from.y) * fromPitch;
+    StretchRows(Stretching, pixels + from.x, fromPitch, 0, 0, height,
+                static_cast<std::uint32_t*>(into->pixels), into->pitch / 4);
     ++OwnPixelWorkDone;
     return true;
 }
@@ -956,15 +958,16 @@ bool StretchCopyHere(BitmapEntry& entry, const SDL_Rect& source, const SDL_FRect
     SDL_Rect shown = {};
     if (!SDL_IntersectRect(&target, &DrawArea, &shown)) return true;
     const bool whole = shown.w == target.w && shown.h == target.h;
-    if ((!whole && !pastEdge) || !PlanStretch(Stretching, source.w, source.h, target.w, target.h)) return false;
+    if ((!whole && !pastEdge) || !PlanStretch(Stretching, source.w, source.h, target.w, target.h))
+        return false;
     StretchedRows.resize(std::size_t(target.w) * RowsStretchedAtATime);
     const int lastRow = shown.y + shown.h - target.y;
     for (int first = shown.y - target.y; first < lastRow; first += RowsStretchedAtATime) {
         const int last = std::min(first + RowsStretchedAtATime, lastRow);
         int fromFirstRow = 0;
         if (!ReadRowsStretched(entry.texture, source, first, last, into, fromFirstRow)) return false;
-        StretchRows(Stretching, SourcePixels.data(), source.w, fromFirstRow, first, last, StretchedRows.data(),
-                    target.w);
+        StretchRows(Stretching, SourcePixels.data(), source.w, fromFirstRow, first, last,
+                    StretchedRows.data(), target.w);
         const SDL_Rect rows = {shown.x, target.y + first, shown.w, last - first};
         if (SDL_UpdateTexture(into, &rows, StretchedRows.data() + (shown.x - target.x), target.w * 4) != 0)
             return false;
@@ -976,7 +979,8 @@ bool StretchCopyHere(BitmapEntry& entry, const SDL_Rect& source, const SDL_FRect
 // A scaled copy's texture blended 1:1 into `target` of what drawing goes into, cut to the clip, by the game
 // itself as SDL's blitters blend it: a picture with transparency at its own alpha, or an opaque one faded to
 // `alpha`. False when SDL is to blend it (with the alpha and blend mode the caller set on the copy).
-bool BlendCopyHere(SDL_Texture* copy, const SDL_Rect& area, const SDL_Rect& target, bool opaque, Uint8 alpha) {
+bool BlendCopyHere(SDL_Texture* copy, const SDL_Rect& area, const SDL_Rect& target, bool opaque,
+                   Uint8 alpha) {
     SDL_Rect shown = {};
     if (!DrawsOwnPixelWork() || !BlendCopiedMatchesSdl()) return false;
     if (!SDL_IntersectRect(&target, &DrawArea, &shown)) return true;
@@ -1233,8 +1237,8 @@ bool PutThroughScratch(BitmapEntry& entry, const SDL_Rect& source, double x, dou
     const bool copied = entry.opaque && alpha == 255;
     SDL_SetTextureAlphaMod(copy, entry.opaque ? alpha : 255);
     SDL_SetTextureBlendMode(copy, copied ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    const bool drawnHere = copied ? CopyOpaqueHere(copy, area, target)
-                                  : BlendCopyHere(copy, area, target, entry.opaque, alpha);
+    const bool drawnHere =
+        copied ? CopyOpaqueHere(copy, area, target) : BlendCopyHere(copy, area, target, entry.opaque, alpha);
     if (!drawnHere) SDL_RenderCopy(Renderer, copy, &area, &target);
     return true;
 }
@@ -1467,7 +1471,7 @@ bool PresentIntoWindow(const SDL_Rect& part) {
     if (part.w <= 0 || part.h <= 0) return true;
     // XRGB pixels take the frame's ARGB bytes as they are: their top byte is not shown.
     const Uint32 format = surface->format->format == SDL_PIXELFORMAT_RGB888 ? Uint32(SDL_PIXELFORMAT_ARGB8888)
-                                                                             : surface->format->format;
+                                                                            : surface->format->format;
     auto* at = static_cast<Uint8*>(surface->pixels) + std::ptrdiff_t(part.y) * surface->pitch +
                std::ptrdiff_t(part.x) * surface->format->BytesPerPixel;
     return SDL_RenderReadPixels(Renderer, &part, format, at, surface->pitch) == 0 &&
@@ -1698,7 +1702,8 @@ bool ReachOf(const DrawOp& op, const OpData& data, SDL_Rect& reach) {
         return !geometry->transform.rotated;
     }
     if (const auto* text = std::get_if<TextCall>(&op)) {
-        const std::string_view utf8 = std::string_view(data.texts).substr(text->text.first, text->text.length);
+        const std::string_view utf8 =
+            std::string_view(data.texts).substr(text->text.first, text->text.length);
         reach = TextReach(text->text, utf8);
         return !text->transform.rotated;
     }
@@ -1728,8 +1733,8 @@ std::size_t FrameOpAfter(const FrameRecord& record, std::size_t count) {
 }
 
 // Where the frame recorded now may differ from the one the window shows. Walking both records op by op, the
-// two frames hold the same pixels but where ops that differ draw, in one frame or the other: an op the same in
-// both changes each pixel by what was under it, so it leaves pixels that were the same the same (the score
+// two frames hold the same pixels but where ops that differ draw, in one frame or the other: an op the same
+// in both changes each pixel by what was under it, so it leaves pixels that were the same the same (the score
 // table's OK button under its rippling lines). Where the ops differ in a change of target, which ends a clip,
 // what follows may be clipped otherwise: the whole frame.
 SDL_Rect ChangedSincePresented() {
@@ -1745,7 +1750,8 @@ SDL_Rect ChangedSincePresented() {
         if ((nowOp && !ReachOf(*nowOp, Recorded.frame, nowReach)) ||
             (wasOp && !ReachOf(*wasOp, Presented.frame, wasReach)))
             return frame;
-        const bool same = nowOp && wasOp && SameFrameOp(*nowOp, Recorded.frame, *wasOp, Presented.frame, false);
+        const bool same =
+            nowOp && wasOp && SameFrameOp(*nowOp, Recorded.frame, *wasOp, Presented.frame, false);
         const bool targetChanged = (nowOp && std::holds_alternative<FrameTargetOp>(*nowOp)) ||
                                    (wasOp && std::holds_alternative<FrameTargetOp>(*wasOp));
         if (!same && targetChanged && nowOp && wasOp) return frame;

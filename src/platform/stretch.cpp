@@ -63,7 +63,8 @@ void MixRows(const std::uint32_t* upper, const std::uint32_t* lower, int width, 
     int x = 0;
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
-    const __m128i upperLanes = _mm_set1_epi16(short(upperWeight)), lowerLanes = _mm_set1_epi16(short(lowerWeight));
+    const __m128i upperLanes = _mm_set1_epi16(short(upperWeight)),
+                  lowerLanes = _mm_set1_epi16(short(lowerWeight));
     for (; x + 4 <= width; x += 4) {
         const __m128i top = _mm_loadu_si128(reinterpret_cast<const __m128i*>(upper + x));
         const __m128i bottom = _mm_loadu_si128(reinterpret_cast<const __m128i*>(lower + x));
@@ -78,8 +79,8 @@ void MixRows(const std::uint32_t* upper, const std::uint32_t* lower, int width, 
     for (; x < width; ++x)
         for (int channel = 0; channel < 4; ++channel) {
             const int shift = 8 * channel;
-            mixed[4 * x + channel] =
-                std::int16_t(int(upper[x] >> shift & 255) * upperWeight + int(lower[x] >> shift & 255) * lowerWeight);
+            mixed[4 * x + channel] = std::int16_t(int(upper[x] >> shift & 255) * upperWeight +
+                                                  int(lower[x] >> shift & 255) * lowerWeight);
         }
     for (int channel = 0; channel < 4; ++channel) mixed[4 * width + channel] = 0;
 }
@@ -108,7 +109,8 @@ std::uint32_t MixPixel(const std::int16_t* paired, int column, std::uint32_t wei
     std::uint32_t pixel = 0;
     for (int channel = 0; channel < 4; ++channel) {
         const std::int16_t* samples = paired + 8 * column + 2 * channel;
-        pixel |= std::uint32_t((samples[0] * left + samples[1] * right) >> (2 * FractionBits)) << (8 * channel);
+        pixel |= std::uint32_t((samples[0] * left + samples[1] * right) >> (2 * FractionBits))
+                 << (8 * channel);
     }
     return pixel;
 }
@@ -122,7 +124,8 @@ constexpr int QuarterBits = 4; // weights of 4 each way instead of 128: 4 * 4 = 
 std::uint32_t DoubledPixel(const std::int16_t* mixed, int left, int leftWeight, int right) {
     std::uint32_t pixel = 0;
     for (int channel = 0; channel < 4; ++channel) {
-        const int sum = mixed[4 * left + channel] * leftWeight + mixed[4 * right + channel] * (4 - leftWeight);
+        const int sum =
+            mixed[4 * left + channel] * leftWeight + mixed[4 * right + channel] * (4 - leftWeight);
         pixel |= std::uint32_t(sum >> QuarterBits) << (8 * channel);
     }
     return pixel;
@@ -171,7 +174,8 @@ std::uint32_t GatheredPixel(const std::uint32_t* upper, const std::uint32_t* low
         auto mixed = [&](int c) {
             return int(upper[c] >> shift & 255) * upperWeight + int(lower[c] >> shift & 255) * lowerWeight;
         };
-        pixel |= std::uint32_t((mixed(column) * left + mixed(column + 1) * right) >> (2 * FractionBits)) << shift;
+        pixel |= std::uint32_t((mixed(column) * left + mixed(column + 1) * right) >> (2 * FractionBits))
+                 << shift;
     }
     return pixel;
 }
@@ -180,10 +184,12 @@ std::uint32_t GatheredPixel(const std::uint32_t* upper, const std::uint32_t* low
 __m128i GatheredLanes(const std::uint32_t* upper, const std::uint32_t* lower, __m128i upperWeight,
                       __m128i lowerWeight, int column, const std::uint32_t* weights) {
     const __m128i zero = _mm_setzero_si128();
-    const __m128i top = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(upper + column)), zero);
+    const __m128i top =
+        _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(upper + column)), zero);
     const __m128i bottom =
         _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(lower + column)), zero);
-    const __m128i mixed = _mm_add_epi16(_mm_mullo_epi16(top, upperWeight), _mm_mullo_epi16(bottom, lowerWeight));
+    const __m128i mixed =
+        _mm_add_epi16(_mm_mullo_epi16(top, upperWeight), _mm_mullo_epi16(bottom, lowerWeight));
     const __m128i samples = _mm_unpacklo_epi16(mixed, _mm_srli_si128(mixed, 8));
     const __m128i weighted =
         _mm_madd_epi16(samples, _mm_loadu_si128(reinterpret_cast<const __m128i*>(weights)));
@@ -308,8 +314,8 @@ void RowsStretchedFrom(const LinearStretch& plan, int firstRow, int lastRow, int
     last = plan.rows[lastRow - 1].lower + 1;
 }
 
-void StretchRows(LinearStretch& plan, const std::uint32_t* from, int fromPitch, int fromFirstRow, int firstRow,
-                 int lastRow, std::uint32_t* to, int toPitch) {
+void StretchRows(LinearStretch& plan, const std::uint32_t* from, int fromPitch, int fromFirstRow,
+                 int firstRow, int lastRow, std::uint32_t* to, int toPitch) {
     for (int y = firstRow; y < lastRow; ++y) {
         const RowMix& mix = plan.rows[y];
         std::uint32_t* row = to + std::ptrdiff_t(y - firstRow) * toPitch;

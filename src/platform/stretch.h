@@ -40,5 +40,5 @@ void RowsStretchedFrom(const LinearStretch& plan, int firstRow, int lastRow, int
 // Writes rows [firstRow, lastRow) of the stretched picture, as SDL_SoftStretchLinear would write them, from
 // `to` on (its first row there, rows toPitch pixels apart), stretched from `from`, which holds the source's
 // rows from fromFirstRow on, fromPitch pixels apart.
-void StretchRows(LinearStretch& plan, const std::uint32_t* from, int fromPitch, int fromFirstRow, int firstRow,
-                 int lastRow, std::uint32_t* to, int toPitch);
+void StretchRows(LinearStretch& plan, const std::uint32_t* from, int fromPitch, int fromFirstRow,
+                 int firstRow, int lastRow, std::uint32_t* to, int toPitch);

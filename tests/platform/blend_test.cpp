@@ -64,8 +64,8 @@ void ExpectSamePixels(const std::vector<std::uint32_t>& ours, const std::vector<
                                     << std::hex << ours[i] << " instead of " << sdls[i];
 }
 
-// What SDL's software renderer makes of a copy of the source, a Width x Rows texture of the format, tinted and
-// faded as given, blended over UnderPixels.
+// What SDL's software renderer makes of a copy of the source, a Width x Rows texture of the format, tinted
+// and faded as given, blended over UnderPixels.
 std::vector<std::uint32_t> SdlsCopy(const std::vector<std::uint32_t>& source, Uint32 format, SDL_Color tint) {
     SdlTarget sdl;
     EXPECT_TRUE(sdl.renderer && sdl.target) << SDL_GetError();
@@ -120,19 +120,24 @@ TEST(Blend, ATintedCopyOfEveryAlphaOverEveryValueGivesSdlsPixels) {
 unsigned CopiedAlpha(int x, int y) {
     if (y < Rows / 2) return unsigned(x) & 255;
     switch (x / 4 % 3) {
-    case 0: return 0;
-    case 1: return 255;
-    default: return unsigned(x) & 255;
+    case 0:
+        return 0;
+    case 1:
+        return 255;
+    default:
+        return unsigned(x) & 255;
     }
 }
 
 // A source whose colour channels run through all values, copied with its own transparency, neither tinted nor
 // faded.
 TEST(Blend, ACopyWithItsOwnTransparencyOverEveryValueGivesSdlsPixels) {
-    ASSERT_TRUE(BlendCopiedMatchesSdl()) << "built without SSE2: the drawing layer leaves these copies to SDL";
+    ASSERT_TRUE(BlendCopiedMatchesSdl())
+        << "built without SSE2: the drawing layer leaves these copies to SDL";
     std::vector<std::uint32_t> source;
     for (int y = 0; y < Rows; ++y)
-        for (int x = 0; x < Width; ++x) source.push_back(CopiedAlpha(x, y) << 24 | (UnderPixel(y, x) & 0xFFFFFF));
+        for (int x = 0; x < Width; ++x)
+            source.push_back(CopiedAlpha(x, y) << 24 | (UnderPixel(y, x) & 0xFFFFFF));
     std::vector<std::uint32_t> ours = UnderPixels();
     BlendCopied(ours.data(), Width, source.data(), Width, Width, Rows);
     ExpectSamePixels(ours, SdlsCopy(source, SDL_PIXELFORMAT_ARGB8888, {255, 255, 255, 255}),

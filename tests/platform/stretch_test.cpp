@@ -1,5 +1,6 @@
-// The game's own linear stretch gives, pixel for pixel, what SDL_SoftStretchLinear gives: blown up, shrunk, by
-// whole and odd factors, from and to a single pixel, from a part of a larger picture, a few rows at a time.
+// The game's own linear stretch gives, pixel for pixel, what SDL_SoftStretchLinear gives: blown up, shrunk,
+// by whole and odd factors, from and to a single pixel, from a part of a larger picture, a few rows at a
+// time.
 #include "platform/stretch.h"
 
 #include <SDL.h>
@@ -103,8 +104,8 @@ TEST(Stretch, RowsStretchedAFewAtATimeAreTheRowsOfTheWholeStretch) {
         LinearStretch plan;
         ASSERT_TRUE(PlanStretch(plan, 50, 30, c.width, c.height));
         const int last = c.height;
-        for (const auto& [firstRow, lastRow] : {std::pair{0, 1}, std::pair{1, 8}, std::pair{8, last - 1},
-                                               std::pair{last - 1, last}}) {
+        for (const auto& [firstRow, lastRow] :
+             {std::pair{0, 1}, std::pair{1, 8}, std::pair{8, last - 1}, std::pair{last - 1, last}}) {
             int from = 0, to = 0;
             RowsStretchedFrom(plan, firstRow, lastRow, from, to);
             ASSERT_TRUE(from >= 0 && from < to && to <= 30) << from << " to " << to;
