@@ -1746,21 +1746,17 @@ SDL_Rect ChangedSincePresented() {
     while (now < Recorded.ops.size() || was < Presented.ops.size()) {
         const DrawOp* nowOp = now < Recorded.ops.size() ? &Recorded.ops[now].op : nullptr;
         const DrawOp* wasOp = was < Presented.ops.size() ? &Presented.ops[was].op : nullptr;
-        SDL_Rect nowReach = {}, wasReach = {};
-        if ((nowOp && !ReachOf(*nowOp, Recorded.frame, nowReach)) ||
-            (wasOp && !ReachOf(*wasOp, Presented.frame, wasReach)))
-            return frame;
-        const bool same =
-            nowOp && wasOp && SameFrameOp(*nowOp, Recorded.frame, *wasOp, Presented.frame, false);
-        const bool targetChanged = (nowOp && std::holds_alternative<FrameTargetOp>(*nowOp)) ||
-                                   (wasOp && std::holds_alternative<FrameTargetOp>(*wasOp));
-        if (!same && targetChanged && nowOp && wasOp) return frame;
-        if (!same) {
-            GrowAround(changed, nowReach);
-            GrowAround(changed, wasReach);
-        }
         if (nowOp) now = FrameOpAt(Recorded, now + 1);
         if (wasOp) was = FrameOpAt(Presented, was + 1);
+        if (nowOp && wasOp && SameFrameOp(*nowOp, Recorded.frame, *wasOp, Presented.frame, false)) continue;
+        const bool targetChanged = (nowOp && std::holds_alternative<FrameTargetOp>(*nowOp)) ||
+                                   (wasOp && std::holds_alternative<FrameTargetOp>(*wasOp));
+        SDL_Rect nowReach = {}, wasReach = {};
+        if ((targetChanged && nowOp && wasOp) || (nowOp && !ReachOf(*nowOp, Recorded.frame, nowReach)) ||
+            (wasOp && !ReachOf(*wasOp, Presented.frame, wasReach)))
+            return frame;
+        GrowAround(changed, nowReach);
+        GrowAround(changed, wasReach);
     }
     if (!SDL_IntersectRect(&changed, &frame, &changed)) return {};
     return changed;
