@@ -304,7 +304,7 @@ bool PlanStretch(LinearStretch& plan, int fromWidth, int fromHeight, int width, 
     plan.gathered = !plan.doubled && fromWidth > width;
     PlanRows(plan);
     if (!plan.doubled) PlanColumns(plan);
-    plan.mixed.resize(4 * std::size_t(fromWidth + 1));
+    plan.mixed.resize(plan.gathered ? 0 : 4 * std::size_t(fromWidth + 1));
     plan.paired.resize(plan.doubled || plan.gathered ? 0 : 8 * std::size_t(fromWidth));
     return true;
 }
