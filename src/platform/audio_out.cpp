@@ -324,8 +324,9 @@ AudioError AudioOpenContext() {
     if (ContextResult) return *ContextResult;
     if (!Device) return *(ContextResult = AudioError::InvalidDevice);
     // The library's limiter also on outputs of floating-point samples: whatever the headroom misjudges never
-    // clips.
-    std::vector<ALCint> attributes = {ALC_OUTPUT_LIMITER_SOFT, ALC_TRUE};
+    // clips. No effect sends: the game has no effects, and each of the library's 256 voices would keep the
+    // state of two sends (0.7 MB in all).
+    std::vector<ALCint> attributes = {ALC_OUTPUT_LIMITER_SOFT, ALC_TRUE, ALC_MAX_AUXILIARY_SENDS, 0};
     if (Kind == DeviceKind::Loopback)
         attributes.insert(attributes.end(), {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT,
                                              ALC_SHORT_SOFT, ALC_FREQUENCY, LoopbackRate});
