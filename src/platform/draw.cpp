@@ -976,6 +976,11 @@ bool StretchCopyHere(BitmapEntry& entry, const SDL_Rect& source, const SDL_FRect
     return true;
 }
 
+// The part of a copy's `area`, put 1:1 at `target`, that lands on `shown` (a part of the target).
+SDL_Rect PartCopied(const SDL_Rect& area, const SDL_Rect& target, const SDL_Rect& shown) {
+    return {area.x + shown.x - target.x, area.y + shown.y - target.y, shown.w, shown.h};
+}
+
 // A scaled copy's texture blended 1:1 into `target` of what drawing goes into, cut to the clip, by the game
 // itself as SDL's blitters blend it: a picture with transparency at its own alpha, or an opaque one faded to
 // `alpha`. False when SDL is to blend it (with the alpha and blend mode the caller set on the copy).
@@ -985,7 +990,7 @@ bool BlendCopyHere(SDL_Texture* copy, const SDL_Rect& area, const SDL_Rect& targ
     if (!DrawsOwnPixelWork() || !BlendCopiedMatchesSdl()) return false;
     if (!SDL_IntersectRect(&target, &DrawArea, &shown)) return true;
     if (shown.w * shown.h < LeastBlendedPixels) return false;
-    const SDL_Rect from = {area.x + shown.x - target.x, area.y + shown.y - target.y, shown.w, shown.h};
+    const SDL_Rect from = PartCopied(area, target, shown);
     void* pixels = nullptr;
     int pitch = 0;
     if (SDL_LockTexture(copy, &from, &pixels, &pitch) != 0) return false;
@@ -1014,7 +1019,7 @@ bool CopyOpaqueHere(SDL_Texture* copy, const SDL_Rect& area, const SDL_Rect& tar
     SDL_Rect shown = {};
     if (!DrawsOwnPixelWork()) return false;
     if (!SDL_IntersectRect(&target, &DrawArea, &shown)) return true;
-    const SDL_Rect from = {area.x + shown.x - target.x, area.y + shown.y - target.y, shown.w, shown.h};
+    const SDL_Rect from = PartCopied(area, target, shown);
     void* pixels = nullptr;
     int pitch = 0;
     if (SDL_LockTexture(copy, &from, &pixels, &pitch) != 0) return false;

@@ -319,15 +319,13 @@ void StretchRows(LinearStretch& plan, const std::uint32_t* from, int fromPitch, 
     for (int y = firstRow; y < lastRow; ++y) {
         const RowMix& mix = plan.rows[y];
         std::uint32_t* row = to + std::ptrdiff_t(y - firstRow) * toPitch;
+        const std::uint32_t* upper = from + std::ptrdiff_t(mix.upper - fromFirstRow) * fromPitch;
+        const std::uint32_t* lower = from + std::ptrdiff_t(mix.lower - fromFirstRow) * fromPitch;
         if (plan.gathered) {
-            GatherColumns(plan, from + std::ptrdiff_t(mix.upper - fromFirstRow) * fromPitch,
-                          from + std::ptrdiff_t(mix.lower - fromFirstRow) * fromPitch, mix.upperWeight,
-                          mix.lowerWeight, row);
+            GatherColumns(plan, upper, lower, mix.upperWeight, mix.lowerWeight, row);
             continue;
         }
-        MixRows(from + std::ptrdiff_t(mix.upper - fromFirstRow) * fromPitch,
-                from + std::ptrdiff_t(mix.lower - fromFirstRow) * fromPitch, plan.fromWidth, mix.upperWeight,
-                mix.lowerWeight, plan.mixed.data());
+        MixRows(upper, lower, plan.fromWidth, mix.upperWeight, mix.lowerWeight, plan.mixed.data());
         if (plan.doubled) {
             DoubleColumns(plan.mixed.data(), plan.fromWidth, row);
         } else {
