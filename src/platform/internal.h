@@ -2,6 +2,7 @@
 // Never included by the game.
 #pragma once
 
+#include <csignal>
 #include <cstddef>
 #include <string>
 
@@ -13,6 +14,8 @@ bool PlatformHeadless();        // tests: dummy video, software renderer, virtua
 void PlatformWindowGone();      // the window is about to go: drop the renderer and everything made with it
 void PlatformWindowExposed();   // the window's picture may be lost (uncovered, shown again): present anew
 bool PlatformOnEventThread();   // the thread that owns the window and runs the handlers
+// The signals that end the run as a quit does (the game's score kept): a kill, Ctrl+C, a logout, Ctrl+\.
+inline constexpr int PlatformQuitSignals[] = {SIGTERM, SIGINT, SIGHUP, SIGQUIT};
 // A quit signal arrived or the display was lost: the program ends without asking anyone anything.
 bool PlatformQuitSignalled();
 // The connection to the display broke: every loop ends, and nothing touches the display again (no event is

@@ -66,7 +66,7 @@ void ShowAndWait(Uint32 flags, const std::string& title, const std::string& text
     std::thread shower([box, flags, title, text, parent] {
         sigset_t quitSignals;
         sigemptyset(&quitSignals);
-        for (int signal : {SIGTERM, SIGINT, SIGHUP}) sigaddset(&quitSignals, signal);
+        for (int signal : PlatformQuitSignals) sigaddset(&quitSignals, signal);
         pthread_sigmask(SIG_BLOCK, &quitSignals, nullptr); // they are the waiting thread's to hear
         {
             std::lock_guard hold(box->lock);

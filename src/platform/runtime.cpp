@@ -80,13 +80,17 @@ void OnQuitSignal(int) {
     QuitSignalled = true;
 }
 
-// SIGTERM, SIGINT and SIGHUP set a flag that every loop and every waiting message box looks at. SDL's own
-// handlers would only queue an event, which nothing reads while a box is up.
-void CatchQuitSignals() {
+// The quit signals set a flag that every loop and every waiting message box looks at. SDL's own handlers
+// would only queue an event, which nothing reads while a box is up. SIGPIPE and SIGXFSZ are ignored: a line
+// written to a stderr whose reader has gone, or a save past a file-size limit, then fails as a write (EPIPE,
+// EFBIG) that the caller handles, instead of killing the game before it has saved.
+void CatchSignals() {
     struct sigaction action {};
     action.sa_handler = OnQuitSignal;
     sigemptyset(&action.sa_mask);
-    for (int signal : {SIGTERM, SIGINT, SIGHUP}) sigaction(signal, &action, nullptr);
+    for (int signal : PlatformQuitSignals) sigaction(signal, &action, nullptr);
+    std::signal(SIGPIPE, SIG_IGN);
+    std::signal(SIGXFSZ, SIG_IGN);
 }
 
 bool Named(const char* variable) {
@@ -409,6 +413,7 @@ std::vector<RtRecordedBox>& RtRecordedBoxes() { return Twin.boxes; }
 void RtLoseDisplay() { PlatformDisplayLost(); }
 
 bool RtOpenWindow(const std::string& caption, int width, int height) {
+    CatchSignals();
     KeepTheHeapSmall();
     if (Twin.on) SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
     else if (!ChooseVideoDriver()) return false;
@@ -425,7 +430,6 @@ bool RtOpenWindow(const std::string& caption, int width, int height) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     }
-    CatchQuitSignals();
     PadsStart(DeliverPadButton);
     ClockStart = SDL_GetPerformanceCounter();
     if (Twin.on && width > 0 && height > 0) {

@@ -144,6 +144,6 @@ struct RtDisplaySize {
 };
 std::vector<RtDisplaySize> RtDisplayPixelSizes();
 
-// SIGTERM, SIGINT, SIGHUP (a logout) and the loss of the display make the window read as gone, so every loop
+// SIGTERM, SIGINT, SIGHUP (a logout), SIGQUIT (Ctrl+\\) and the loss of the display make the window read as gone, so every loop
 // ends and shutdown runs; RtRequestQuit does the same from inside the program.
 void RtRequestQuit();

@@ -99,8 +99,7 @@ void Start(Process& process, const Launch& launch) {
         }
         if (launch.smallFiles) {
             const rlimit limit = {SmallestFileLimit, SmallestFileLimit};
-            ::setrlimit(RLIMIT_FSIZE, &limit);
-            std::signal(SIGXFSZ, SIG_IGN); // a write past the limit fails instead of ending the process
+            ::setrlimit(RLIMIT_FSIZE, &limit); // SIGXFSZ keeps its default: ending the process
         }
         std::vector<char*> argv;
         for (const std::string& word : launch.argv) argv.push_back(const_cast<char*>(word.c_str()));
@@ -256,6 +255,41 @@ TEST_F(PrivateX, TheLossOfTheXServerEndsTheGameWhileAMessageBoxIsUpAndTheTableIs
     ASSERT_TRUE(WIFEXITED(game.status)) << game.stderrText;
     EXPECT_EQ(game.stderrText.find("XIO:"), std::string::npos) << "the game's own handler, not Xlib's, met the loss";
     EXPECT_EQ(FileSize(TableFolder() / "scores.dat"), 880u) << game.stderrText;
+}
+
+// A launcher or a closed terminal leaves stderr on a pipe that nobody reads: the lines the game writes there
+// fail, and the game still ends as it would and saves its table.
+TEST_F(PrivateX, StderrOnAPipeNobodyReadsNeverKeepsTheTableFromBeingSaved) {
+    struct Row {
+        const char* what;
+        bool loseTheServer; // else SIGTERM
+    };
+    // The display is lost last: it ends the test's X server.
+    const Row rows[] = {{"a damaged table, then SIGTERM", false}, {"a damaged table, then the display lost", true}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        fs::remove_all(TableFolder());
+        DamageTheTable();
+        Process game;
+        StartGame(game);
+        ::close(game.errors);
+        game.errors = -1;
+        // The damaged table is copied aside just before the message about it goes to stderr.
+        const auto end = std::chrono::steady_clock::now() + StartLimit;
+        while (!fs::exists(TableFolder() / "scores.dat.bad") && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(20ms);
+        ASSERT_TRUE(fs::exists(TableFolder() / "scores.dat.bad"));
+        std::this_thread::sleep_for(500ms); // the message written, the box on the screen
+        if (row.loseTheServer) {
+            ::kill(server.pid, SIGKILL);
+            server.WaitForEnd(HangLimit);
+        } else {
+            ::kill(game.pid, SIGTERM);
+        }
+        ASSERT_TRUE(game.WaitForEnd(HangLimit));
+        ASSERT_TRUE(WIFEXITED(game.status)) << "ended by signal " << WTERMSIG(game.status);
+        EXPECT_EQ(FileSize(TableFolder() / "scores.dat"), 880u);
+    }
 }
 
 TEST_F(PrivateX, ASaveThatFailsAtASignalIsReportedOnStderrWithoutABox) {

@@ -213,6 +213,7 @@ TEST_P(ProgramEndedInAGame, KeepsTheGamesScore) {
 
 INSTANTIATE_TEST_SUITE_P(Causes, ProgramEndedInAGame,
                          ::testing::Values(GameEnd{"SIGTERM", [] { std::raise(SIGTERM); }},
+                                           GameEnd{"SIGQUIT", [] { std::raise(SIGQUIT); }},
                                            GameEnd{"DisplayLost", RtLoseDisplay}),
                          [](const auto& info) { return std::string(info.param.name); });
 
