@@ -1,6 +1,7 @@
 // The demonstration player's search on its worst case, boards where no block of three can be made in three
 // moves (the search then runs in every frame until a random cell is a legal move), and on freshly dealt
-// boards; the straightforward search runs beside it for the ratio.
+// boards; the straightforward search runs beside it for the ratio. The hint's deeper look on the boards where
+// the player's search finds nothing, and on its worst case, boards with no block within its reach at all.
 #include "reference_search.h"
 
 #include "rules/board.h"
@@ -8,6 +9,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -51,9 +53,38 @@ const std::vector<CellGrid<int>>& DealtBoards() {
     return boards;
 }
 
+// Boards whose tokens repeat only far apart, token (column + 3 row + shift) mod 10 + 1, the empty cell in each
+// place, kept when no block is within the hint's reach: the deeper look then tries every way to its end.
+const std::vector<CellGrid<int>>& BoardsOutOfReach() {
+    static const std::vector<CellGrid<int>> boards = [] {
+        std::vector<CellGrid<int>> found;
+        for (int shift = 0; shift < TokenKinds && static_cast<int>(found.size()) < BoardSetSize; ++shift) {
+            for (int empty = 0; empty < BoardCells * BoardCells; ++empty) {
+                for (int column = 1; column <= BoardCells; ++column)
+                    for (int row = 1; row <= BoardCells; ++row)
+                        Board[column][row] = (column + 3 * row + shift) % TokenKinds + 1;
+                Board[empty % BoardCells + 1][empty / BoardCells + 1] = 0;
+                if (FindShortestWay(LongestHintWay).empty()) found.push_back(Board);
+            }
+        }
+        found.resize(std::min<std::size_t>(found.size(), BoardSetSize));
+        return found;
+    }();
+    return boards;
+}
+
+std::string HintsDeeperLook() {
+    return FindShortestWay(LongestHintWay);
+}
+
 template <std::string (*Search)(), const std::vector<CellGrid<int>>& (*Boards)()>
 void SearchBoards(benchmark::State& state) {
     const auto& boards = Boards();
+    if (boards.empty()) {
+        state.SkipWithError("no board in the set");
+        return;
+    }
+    state.SetLabel(std::to_string(boards.size()) + " boards");
     std::size_t next = 0;
     for (auto _ : state) {
         Board = boards[next];
@@ -75,11 +106,20 @@ void BM_FindDemoPlanStraightforwardDealtBoards(benchmark::State& state) {
     SearchBoards<ReferenceFindDemoPlan, DealtBoards>(state);
 }
 
+void BM_FindShortestWayWithoutPlan(benchmark::State& state) {
+    SearchBoards<HintsDeeperLook, BoardsWithoutPlan>(state);
+}
+void BM_FindShortestWayOutOfReach(benchmark::State& state) {
+    SearchBoards<HintsDeeperLook, BoardsOutOfReach>(state);
+}
+
 } // namespace
 
 BENCHMARK(BM_FindDemoPlan)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FindDemoPlanStraightforward)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FindDemoPlanDealtBoards)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FindDemoPlanStraightforwardDealtBoards)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FindShortestWayWithoutPlan)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FindShortestWayOutOfReach)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

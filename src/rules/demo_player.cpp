@@ -1,5 +1,6 @@
 // The demonstration's computer player: a search over every sequence of up to three moves for the shortest
-// one that makes the largest block, and the step that plays one planned (or random) move.
+// one that makes the largest block, and the step that plays one planned (or random) move. Beside it, the
+// hint's deeper look for the shortest way to any block.
 #include "rules/demo_player.h"
 
 #include "rules/blocks.h"
@@ -224,8 +225,8 @@ struct LastMoveContext {
     std::uint64_t outOfNext = 0;                    // line + 1 to line + 2
 };
 
-LastMoveContext ContextOfLine(const PackedBoard& board, int line) {
-    auto word = [&](int i) { return i >= 0 && i < BoardCells ? board.lines[i] : std::uint64_t{0}; };
+LastMoveContext ContextOfLine(const PackedLines& lines, int line) {
+    auto word = [&](int i) { return i >= 0 && i < BoardCells ? lines[i] : std::uint64_t{0}; };
     LastMoveContext context = {};
     context.previousLine = word(line - 1);
     context.nextLine = word(line + 1);
@@ -255,8 +256,8 @@ void Judge(int value, DepthBest& best, const std::array<Move, SearchDepth>& move
 }
 
 void JudgeLastMoves(const Position& p, DepthBest& best, std::array<Move, SearchDepth>& moves) {
-    const LastMoveContext alongRow = ContextOfLine(p.rows, p.emptyRow);
-    const LastMoveContext alongColumn = ContextOfLine(p.columns, p.emptyColumn);
+    const LastMoveContext alongRow = ContextOfLine(p.rows.lines, p.emptyRow);
+    const LastMoveContext alongColumn = ContextOfLine(p.columns.lines, p.emptyColumn);
     const MoveList lastMoves = LegalMoves(p);
     for (int m = 0; m < lastMoves.count; ++m) {
         const Move move = lastMoves.moves[m];
@@ -271,13 +272,92 @@ void JudgeLastMoves(const Position& p, DepthBest& best, std::array<Move, SearchD
     }
 }
 
+std::string MoveText(Move move) {
+    return {static_cast<char>('1' + move.column), static_cast<char>('1' + move.row)};
+}
+
 std::string PlanText(const DepthBest& best, int depth) {
     std::string plan;
-    for (int i = 0; i < depth; ++i) {
-        plan += static_cast<char>('1' + best.moves[i].column);
-        plan += static_cast<char>('1' + best.moves[i].row);
-    }
+    for (int i = 0; i < depth; ++i) plan += MoveText(best.moves[i]);
     return plan;
+}
+
+// The hint's deeper look, depth-first over sequences of an exact length on the lines alone (no seeds). Two
+// moves along one line make one move along it (or none), so a shortest way never has them: after the first
+// move, each move goes across the line of the one before. Every position fewer moves away is known to hold
+// no block, so a last move is judged from the lines beside it alone.
+struct WayPosition {
+    PackedLines rows = {}, columns = {};
+    int emptyColumn = 0, emptyRow = 0; // 0-based
+};
+
+struct Way {
+    std::array<Move, LongestHintWay> moves = {};
+};
+
+WayPosition Slid(const WayPosition& p, bool alongRow, int clicked) {
+    WayPosition next = p;
+    if (alongRow) {
+        next.rows[p.emptyRow] = SlideAlong(p.rows[p.emptyRow], p.emptyColumn, clicked);
+        SlideAcross(next.columns, p.emptyRow, p.emptyColumn, clicked);
+        next.emptyColumn = clicked;
+    } else {
+        next.columns[p.emptyColumn] = SlideAlong(p.columns[p.emptyColumn], p.emptyRow, clicked);
+        SlideAcross(next.rows, p.emptyColumn, p.emptyRow, clicked);
+        next.emptyRow = clicked;
+    }
+    return next;
+}
+
+// The line that a move along the empty cell's row (alongRow) or column slides, and the empty cell's place in it.
+struct MovedLine {
+    const PackedLines& lines;
+    int line = 0, empty = 0;
+};
+
+MovedLine LineAlong(const WayPosition& p, bool alongRow) {
+    if (alongRow) return {p.rows, p.emptyRow, p.emptyColumn};
+    return {p.columns, p.emptyColumn, p.emptyRow};
+}
+
+bool LeavesASeed(const MovedLine& moved, const LastMoveContext& context, int clicked) {
+    return LeavesASeedNearby(context, SlideAlong(moved.lines[moved.line], moved.empty, clicked));
+}
+
+// The first sequence of `left` more moves, the next one along the empty cell's row (alongRow) or column,
+// that makes a block; written from way.moves[at].
+bool FindWayAlong(const WayPosition& p, bool alongRow, int at, int left, Way& way) {
+    const MovedLine moved = LineAlong(p, alongRow);
+    const LastMoveContext context = left == 1 ? ContextOfLine(moved.lines, moved.line) : LastMoveContext{};
+    for (int clicked = 0; clicked < BoardCells; ++clicked) {
+        if (clicked == moved.empty) continue;
+        way.moves[at] = alongRow ? Move{clicked, moved.line} : Move{moved.line, clicked};
+        if (left == 1) {
+            if (LeavesASeed(moved, context, clicked)) return true;
+        } else if (FindWayAlong(Slid(p, alongRow, clicked), !alongRow, at + 1, left - 1, way)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The first move in the search's scan order, then the rest across it.
+bool FindWayOfLength(const Position& start, int length, Way& way) {
+    const WayPosition p = {start.rows.lines, start.columns.lines, start.emptyColumn, start.emptyRow};
+    const MoveList moves = LegalMoves(start);
+    for (int m = 0; m < moves.count; ++m) {
+        const Move move = moves.moves[m];
+        const bool alongRow = move.row == p.emptyRow;
+        const int clicked = alongRow ? move.column : move.row;
+        way.moves[0] = move;
+        if (length == 1) {
+            const MovedLine moved = LineAlong(p, alongRow);
+            if (LeavesASeed(moved, ContextOfLine(moved.lines, moved.line), clicked)) return true;
+        } else if (FindWayAlong(Slid(p, alongRow, clicked), !alongRow, 1, length - 1, way)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 } // namespace
@@ -308,6 +388,19 @@ std::string FindDemoPlan() {
         return PlanText(best[1], 1);
     if (best[2].value > 0 && best[2].value >= best[3].value) return PlanText(best[2], 2);
     if (best[3].value > 0) return PlanText(best[3], 3);
+    return {};
+}
+
+std::string FindShortestWay(int longestWay) {
+    Position start = {};
+    if (!PackBoard(start) || LargestBlockOfThree(start) > 0) return {};
+    Way way = {};
+    for (int length = 1; length <= std::min(longestWay, LongestHintWay); ++length) {
+        if (!FindWayOfLength(start, length, way)) continue;
+        std::string plan;
+        for (int i = 0; i < length; ++i) plan += MoveText(way.moves[i]);
+        return plan;
+    }
     return {};
 }
 

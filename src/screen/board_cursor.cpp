@@ -16,6 +16,10 @@ bool SameCell(CellPos a, CellPos b) {
     return a.column == b.column && a.row == b.row;
 }
 
+bool HintOnShow(double now) {
+    return now < Hint.until && SameCell(Hint.emptyCell, EmptyCell);
+}
+
 bool BoardSettled() {
     return SlidingCount == 0 && RemovalQueue.empty() && RefillFlights.empty() && LargestBlock() < SmallestBlock;
 }
@@ -71,17 +75,23 @@ void AnswerHint(double now) {
     }
     if (!BoardSettled()) return;
     Hint.wanted = false;
-    // The search plays its moves on the Board itself and puts it back as it found it.
-    const std::string plan = FindDemoPlan();
-    if (plan.size() < 2) return;
-    Hint.cell = {plan[0] - '0', plan[1] - '0'};
+    // Both searches leave the Board as they found it.
+    std::string plan = FindDemoPlan();
+    if (plan.empty()) plan = FindShortestWay(LongestHintWay);
+    Hint.found = plan.size() >= 2;
     Hint.until = now + HintSeconds;
     Hint.emptyCell = EmptyCell;
+    if (!Hint.found) return;
+    Hint.cell = {plan[0] - '0', plan[1] - '0'};
     BoardCursor = {true, Hint.cell};
 }
 
+bool NoHintShown(double now) {
+    return !Hint.found && HintOnShow(now);
+}
+
 CellPos HighlightedCell(CellPos pointerCell, double now) {
-    if (now < Hint.until && SameCell(Hint.emptyCell, EmptyCell)) return Hint.cell;
+    if (Hint.found && HintOnShow(now)) return Hint.cell;
     if (!KeysHaveHighlight) return pointerCell;
     return BoardCursor.placed ? BoardCursor.cell : CellPos{};
 }

@@ -14,10 +14,12 @@ struct BoardCursorState {
 };
 inline BoardCursorState BoardCursor{};
 
-// A hint asked for (it waits for the board to settle) and the one on show: its cell until the clock reaches
-// until, as long as no move has changed the board (the empty cell is still where it was).
+// A hint asked for (it waits for the board to settle) and the one on show: its cell, or the notice that no
+// block is in reach (found is false), until the clock reaches until, as long as no move has changed the board
+// (the empty cell is still where it was).
 struct HintState {
     bool wanted = false;
+    bool found = false;
     CellPos cell{};
     double until = 0;
     CellPos emptyCell{};
@@ -32,8 +34,12 @@ void ResetBoardCursor();
 // asks for a hint. Only while the game is played; after the break they are dropped.
 void TakeBoardKeys();
 // Once the board has settled (nothing slides, no cell waits for its refill, no block stands), a hint asked
-// for is searched: its cell is shown for two seconds and the cursor moves there. No plan, no hint.
+// for is searched: the first move of the computer player's plan, or when it has none, of the shortest way to
+// a block that the deeper look finds. Its cell is shown for two seconds and the cursor moves there; with no
+// way at all, the notice shows for as long.
 void AnswerHint(double now);
+// True while the notice that no block is in reach shows.
+bool NoHintShown(double now);
 // The cell the game highlights: the hint while it shows, else the cursor after a key (none while it is not
 // placed), else the cell under the pointer.
 CellPos HighlightedCell(CellPos pointerCell, double now);

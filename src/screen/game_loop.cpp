@@ -255,6 +255,7 @@ void GameFrame() {
     if (ScreenMode == ModeDemo) DrawDemoBanner();
     DrawScorePanel();
     DrawScorePopups();
+    DrawHintNotice();
     if (RtMouseX() > Layout.BoardLeft + Layout.BoardSize) DrawAudioToggles();
     D2EndFrame();
 }

@@ -4,6 +4,7 @@
 #include "platform/translation.h"
 #include "platform/text.h"
 #include "rules/blocks.h"
+#include "screen/board_cursor.h"
 #include "screen/game_loop.h"
 #include "ui/assets.h"
 #include "ui/text_panels.h"
@@ -27,6 +28,8 @@ constexpr double BannerMargin = 5;   // pixels above the window's bottom edge
 constexpr double BannerBackingX = 1, BannerBackingY = 0.5; // the backing's reach beyond the text, in text heights
 constexpr double Pi = 3.141592653589793;
 const char* const BannerText = TrMark("DEMONSTRATION\r\nPress [Escape] for main menu");
+constexpr double NoticeFontSize = 28; // at 1280 x 720
+constexpr double NoticeBackingX = 1, NoticeBackingY = 0.6; // the backing's reach beyond the text, in text heights
 
 double Frac(double v) {
     return v - std::trunc(v);
@@ -124,4 +127,19 @@ void DrawDemoBanner() {
     const int flags = TextCentre | TextMiddle;
     PutTextBox(x, y, x + w, y + h, banner, flags, D2Brush(D2Argb(alpha, 0, 0, 0)));
     PutTextBox(x, y, x + w, y + h, banner, flags, D2Brush(D2Argb(alpha, 255, 255, 255)));
+}
+
+void DrawHintNotice() {
+    if (!NoHintShown(RtClock())) return;
+    D2SetFont(D2Font("arial", WindowTextSize(NoticeFontSize), TextNormal, false, TextStretch));
+    const std::string notice = Tr("No block in reach");
+    double w = 0, h = 0;
+    MeasureText(notice, w, h);
+    const double x = Layout.BoardLeft + Layout.BoardSize / 2 - w / 2;
+    const double y = Layout.BoardTop + Layout.BoardSize / 2 - h / 2;
+    const double padX = NoticeBackingX * h, padY = NoticeBackingY * h;
+    D2Put(x - padX, y - padY, Bitmaps.shadow, w + 2 * padX, h + 2 * padY, 1);
+    const int flags = TextCentre | TextMiddle;
+    PutTextBox(x + 1, y + 1, x + w + 1, y + h + 1, notice, flags, D2Brush(D2Argb(255, 0, 0, 0)));
+    PutTextBox(x, y, x + w, y + h, notice, flags, D2Brush(D2Argb(255, 255, 224, 140)));
 }

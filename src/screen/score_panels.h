@@ -1,5 +1,6 @@
 // The overlays of the game screen: the running score in the board's top band, the rising points labels of
-// scored blocks, the game-over picture and the demonstration's banner. Reads the Layout of this frame.
+// scored blocks, the game-over picture, the demonstration's banner and the hint's notice that no block is in
+// reach. Reads the Layout of this frame.
 #pragma once
 
 #include "platform/draw.h"
@@ -35,3 +36,5 @@ void DrawScorePopups();
 void DrawGameOverPicture();
 // "DEMONSTRATION" and how to leave it, blinking at the bottom of the window.
 void DrawDemoBanner();
+// Over the board's middle while a hint asked for found no block in reach.
+void DrawHintNotice();

@@ -29,7 +29,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <random>
 #include <sstream>
 
 namespace {
@@ -418,17 +417,15 @@ TEST_F(Program, AWholeGameToTheScoreTableWithoutTheMouse) {
     }
 }
 
-// A player without a mouse who plays whatever the hint shows and, when there is no hint, stirs the board by
-// sliding a cell drawn at random from the empty cell's row or column: one script step that runs a game to the
-// break.
-ScriptStep PlayToTheBreakByHints(const Device& device, int& hintedMoves, int& otherMoves) {
+// A player without a mouse who plays only what the hint shows: one script step that runs a game to the break.
+// A hint that shows no move ends the step, counted in unanswered.
+ScriptStep PlayToTheBreakByHints(const Device& device, int& hintedMoves, int& unanswered) {
     auto pending = std::make_shared<std::deque<ScriptStep>>();
     auto queue = [pending](std::vector<ScriptStep> steps) {
         for (ScriptStep& step : steps) pending->push_back(std::move(step));
     };
     auto askedBefore = std::make_shared<bool>(false);
-    auto draw = std::make_shared<std::mt19937>(1);
-    return [=, &device, &hintedMoves, &otherMoves] {
+    return [=, &device, &hintedMoves, &unanswered] {
         if (!pending->empty()) {
             if (pending->front()()) pending->pop_front();
             return false;
@@ -436,27 +433,15 @@ ScriptStep PlayToTheBreakByHints(const Device& device, int& hintedMoves, int& ot
         if (ScreenMode == ModeBroken) return true;
         if (Hint.wanted) return false; // the board has not settled yet
         const CellPos emptyBefore = EmptyCell;
-        if (RtClock() < Hint.until && Hint.emptyCell.column == EmptyCell.column &&
-            Hint.emptyCell.row == EmptyCell.row) {
+        if (*askedBefore) {
+            const bool onShow = RtClock() < Hint.until && Hint.emptyCell.column == EmptyCell.column &&
+                                Hint.emptyCell.row == EmptyCell.row;
+            if (!Hint.found || !onShow) {
+                ++unanswered;
+                return true;
+            }
             ++hintedMoves;
             queue(device.tap(Action::Choose));
-        } else if (*askedBefore) {
-            ++otherMoves;
-            if (!BoardCursor.placed) queue(device.tap(Action::Left)); // shows the cursor on the empty cell
-            const CellPos start = BoardCursor.placed ? BoardCursor.cell : EmptyCell;
-            CellPos target = EmptyCell;
-            while (target.column == EmptyCell.column && target.row == EmptyCell.row) {
-                const int along = int((*draw)() % BoardCells) + 1;
-                if ((*draw)() % 2) target.column = along;
-                else target.row = along;
-            }
-            for (int c = start.column; c < target.column; ++c) queue(device.tap(Action::Right));
-            for (int c = start.column; c > target.column; --c) queue(device.tap(Action::Left));
-            for (int r = start.row; r < target.row; ++r) queue(device.tap(Action::Down));
-            for (int r = start.row; r > target.row; --r) queue(device.tap(Action::Up));
-            queue(device.tap(Action::Choose));
-        }
-        if (!pending->empty()) {
             // Then wait for the move to start (or the break), and ask for the next hint.
             auto waited = std::make_shared<int>(0);
             queue({[emptyBefore, waited] {
@@ -476,7 +461,7 @@ TEST_F(Program, AGameToTheBreakAndTheScoreTablePlayedByHintsWithoutTheMouse) {
         SCOPED_TRACE(device.name);
         HarnessReset();
         EnterScratchGameFolder();
-        int hintedMoves = 0, otherMoves = 0;
+        int hintedMoves = 0, unanswered = 0;
         bool broken = false, named = false, tableShown = false;
         std::vector<ScriptStep> steps = {Do(device.plugIn), WaitSteps(2)};
         auto add = [&steps](std::vector<ScriptStep> more) {
@@ -487,7 +472,7 @@ TEST_F(Program, AGameToTheBreakAndTheScoreTablePlayedByHintsWithoutTheMouse) {
         add(device.tap(Action::Down));
         add(device.tap(Action::Choose));
         add({WaitForMode(ModeGame), WaitSteps(10)});
-        add({PlayToTheBreakByHints(device, hintedMoves, otherMoves), Do([&] { broken = true; }), WaitSteps(60)});
+        add({PlayToTheBreakByHints(device, hintedMoves, unanswered), Do([&] { broken = true; }), WaitSteps(60)});
         add(device.tap(Action::Choose)); // any press ends the broken game
         add({WaitForMode(ModeNameEntry), Do([&] { named = true; }), WaitSteps(5)});
         add(device.tap(Action::Choose)); // OK
@@ -501,11 +486,12 @@ TEST_F(Program, AGameToTheBreakAndTheScoreTablePlayedByHintsWithoutTheMouse) {
         EXPECT_TRUE(ScriptFinished());
         EXPECT_TRUE(broken);
         EXPECT_GT(hintedMoves, 0);
+        EXPECT_EQ(unanswered, 0) << "every hint showed a move";
         EXPECT_TRUE(named);
         EXPECT_TRUE(tableShown);
         EXPECT_GT(HighScoreTable.score[1], 0);
-        std::printf("%s: %d moves shown by the hint, %d others, %ld pump steps\n", device.name, hintedMoves,
-                    otherMoves, HarnessStep());
+        std::printf("%s: %d moves shown by the hint, %d hints without one, %ld pump steps\n", device.name,
+                    hintedMoves, unanswered, HarnessStep());
     }
 }
 

@@ -1,6 +1,7 @@
 #include "rules_fixture.h"
 
 #include "reference_search.h"
+#include "way_boards.h"
 #include "rules/demo_player.h"
 
 #include <random>
@@ -9,18 +10,6 @@ namespace {
 
 using DemoPlayerTest = RulesTest;
 
-// No two equal tokens within three moves of any empty cell: token (column + 3 row) mod 10 + 1.
-// clang-format off
-const BoardText NoBlockBoard = {
-    "56789A1",
-    "89A1234",
-    "1234567",
-    "456.89A",
-    "789A123",
-    "A123456",
-    "3456789",
-};
-// clang-format on
 
 TEST_F(DemoPlayerTest, SimulatedMovesMatchThePlayersMoves) {
     const std::vector<CellPos> clicks = {{4, 1}, {4, 3}, {1, 4}, {3, 4}, {5, 4}, {7, 4}, {4, 5}, {4, 7}};
@@ -114,6 +103,80 @@ TEST_F(DemoPlayerTest, FastSearchAgreesWithTheStraightforwardOne) {
     EXPECT_GT(plansFound, boards / 2);
     EXPECT_LT(plansFound, boards);
     EXPECT_EQ(longestPlan, 6);
+}
+
+// Plays a plan's moves on the Board; false when one of them is no move.
+bool PlayPlan(const std::string& plan) {
+    for (std::size_t i = 0; i + 1 < plan.size(); i += 2)
+        if (SimulateMove(plan[i] - '0', plan[i + 1] - '0') == 0) return false;
+    return true;
+}
+
+TEST_F(DemoPlayerTest, ShortestWayIsTheFewestMovesToABlock) {
+    // Inputs: a board and the longest way looked for. Expected: the way's length in moves (0: none), checked
+    // against the straightforward breadth-first search; the way played makes a block only at its last move.
+    const struct {
+        const char* name;
+        BoardText board;
+        int longest, length;
+    } cases[] = {
+        {"one move", OneMoveBoard, LongestHintWay, 1},
+        {"three moves", ThreeMoveBoard, LongestHintWay, 3},
+        {"four moves", FourMoveBoard, LongestHintWay, 4},
+        {"five moves", FiveMoveBoard, LongestHintWay, 5},
+        {"five moves, looked for four", FiveMoveBoard, 4, 0},
+        {"none within reach", NoBlockBoard, LongestHintWay, 0},
+        {"a block stands already: nothing to look for",
+         {"11189A1", "89A1234", "1234567", "456.89A", "789A123", "A123456", "3456789"}, LongestHintWay, 0},
+        {"two empty cells are not a settled board",
+         {"56789A1", "89A1234", "1234567", "456.89A", "789A123", "A12.456", "3456789"}, LongestHintWay, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetBoard(c.board);
+        const std::string way = FindShortestWay(c.longest);
+        EXPECT_EQ(BoardAsText(), c.board);
+        ASSERT_EQ(way.size(), std::size_t(2 * c.length));
+        if (c.length == 0) continue;
+        EXPECT_EQ(ReferenceShortestWayLength(c.length), c.length);
+        ASSERT_TRUE(PlayPlan(way.substr(0, way.size() - 2)));
+        EXPECT_LT(LargestBlock(), 3);
+        ASSERT_TRUE(PlayPlan(way.substr(way.size() - 2)));
+        EXPECT_GE(LargestBlock(), 3);
+    }
+    // Out of the hint's reach, the straightforward search finds nothing either as far as it affords to look.
+    SetBoard(NoBlockBoard);
+    EXPECT_EQ(ReferenceShortestWayLength(6), -1);
+}
+
+// The deeper look against the straightforward one on dealt boards with the empty cell anywhere, and on
+// random boards without a block.
+TEST_F(DemoPlayerTest, ShortestWayAgreesWithTheStraightforwardOne) {
+    std::mt19937 rng(20270101);
+    std::uniform_int_distribution<int> cell(1, BoardCells), token(1, TokenKinds);
+    SeedRandom(0.7);
+    constexpr int longest = 5;
+    std::array<int, longest + 1> lengthsSeen = {};
+    for (int b = 0; b < 400; ++b) {
+        const int emptyColumn = cell(rng), emptyRow = cell(rng);
+        if (b % 2 == 0) {
+            NewBoard();
+            std::swap(Board[EmptyCell.column][EmptyCell.row], Board[emptyColumn][emptyRow]);
+        } else {
+            for (int column = 1; column <= BoardCells; ++column)
+                for (int row = 1; row <= BoardCells; ++row) Board[column][row] = token(rng);
+            Board[emptyColumn][emptyRow] = 0;
+        }
+        if (LargestBlock() >= 3) continue;
+        const std::string way = FindShortestWay(longest);
+        const int expected = ReferenceShortestWayLength(longest);
+        ASSERT_EQ(static_cast<int>(way.size()) / 2, std::max(0, expected)) << "board " << b;
+        ++lengthsSeen[std::max(0, expected)];
+    }
+    // Short and longer ways both came up, so the comparison covered them.
+    EXPECT_GT(lengthsSeen[1], 0);
+    EXPECT_GT(lengthsSeen[2], 0);
+    EXPECT_GT(lengthsSeen[3] + lengthsSeen[4] + lengthsSeen[5], 0);
 }
 
 TEST_F(DemoPlayerTest, StepWaitsUntilTheBoardHasSettled) {

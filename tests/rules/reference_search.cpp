@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <array>
 #include <initializer_list>
+#include <set>
+#include <vector>
 
 namespace {
 
@@ -120,4 +122,23 @@ std::string ReferenceFindDemoPlan() {
     if (!depth1.plan.empty() && depth1.best >= depth2.best && depth1.best >= depth3.best) return depth1.plan;
     if (!depth2.plan.empty() && depth2.best >= depth3.best) return depth2.plan;
     return depth3.plan;
+}
+
+int ReferenceShortestWayLength(int longest) {
+    if (Largest(Board) > 2) return 0;
+    std::set<CellGrid<int>> seen = {Board};
+    std::vector<CellGrid<int>> frontier = {Board};
+    for (int length = 1; length <= longest; ++length) {
+        std::vector<CellGrid<int>> next;
+        for (const CellGrid<int>& position : frontier) {
+            for (int i = 0; i < CellCount; ++i) {
+                CellGrid<int> grid = position;
+                if (!Slide(grid, i % BoardCells + 1, i / BoardCells + 1) || !seen.insert(grid).second) continue;
+                if (Largest(grid) > 2) return length;
+                next.push_back(grid);
+            }
+        }
+        frontier = std::move(next);
+    }
+    return -1;
 }

@@ -2,7 +2,11 @@
 // it on the empty cell; the highlighted cell is the hint's, the cursor's or the pointer's.
 #include "screen/board_cursor.h"
 
+#include "reference_search.h"
+#include "rules/blocks.h"
 #include "rules/board.h"
+#include "rules/demo_player.h"
+#include "way_boards.h"
 #include "ui/events.h"
 #include "ui/input.h"
 
@@ -86,6 +90,7 @@ TEST(BoardCursor, TheHintThenTheCursorAfterAKeyThenThePointerIsHighlighted) {
         KeysHaveHighlight = c.keys;
         BoardCursor = {c.placed, {6, 6}};
         Hint = {};
+        Hint.found = true;
         Hint.cell = {3, 4};
         Hint.until = c.hintUntil;
         Hint.emptyCell = c.movedSince ? CellPos{4, 5} : CellPos{4, 4};
@@ -94,6 +99,53 @@ TEST(BoardCursor, TheHintThenTheCursorAfterAKeyThenThePointerIsHighlighted) {
         EXPECT_EQ(cell.row, c.highlighted.row) << c.name;
     }
     KeysHaveHighlight = false;
+    ResetBoardCursor();
+}
+
+TEST(BoardCursor, TheHintLightsTheFirstMoveOfAShortestWayOrSaysThereIsNone) {
+    // Inputs: a settled board and the length of its shortest way to a block (0: none within reach). Expected:
+    // the cell lit starts a shortest way (the straightforward search finds the rest one move shorter), the
+    // cursor stands on it; with none, no cell is lit and the notice shows until a move or two seconds.
+    const struct {
+        const char* name;
+        BoardText board;
+        int length;
+    } cases[] = {
+        {"one move", OneMoveBoard, 1},     {"three moves", ThreeMoveBoard, 3},
+        {"four moves", FourMoveBoard, 4},  {"five moves", FiveMoveBoard, 5},
+        {"none in reach", NoBlockBoard, 0},
+    };
+    constexpr double now = 50;
+    const CellPos pointer = {1, 1};
+    ScreenMode = ModeGame;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetBoard(c.board);
+        SlidingCount = 0;
+        RemovalQueue.clear();
+        RefillFlights.clear();
+        ResetBoardCursor();
+        Hint.wanted = true;
+        AnswerHint(now);
+        EXPECT_FALSE(Hint.wanted);
+        EXPECT_EQ(BoardAsText(), c.board) << "the searches leave the board as they found it";
+        const CellPos lit = HighlightedCell(pointer, now + 1);
+        if (c.length == 0) {
+            EXPECT_TRUE(NoHintShown(now + 1));
+            EXPECT_FALSE(NoHintShown(now + HintSeconds));
+            EXPECT_EQ(lit.column, pointer.column) << "no cell lit, the empty one least of all";
+            EXPECT_EQ(lit.row, pointer.row);
+            EmptyCell = {4, 5};
+            EXPECT_FALSE(NoHintShown(now + 1)) << "a move ends the notice";
+            continue;
+        }
+        EXPECT_FALSE(NoHintShown(now + 1));
+        EXPECT_TRUE(BoardCursor.placed);
+        EXPECT_EQ(BoardCursor.cell.column, lit.column);
+        EXPECT_EQ(BoardCursor.cell.row, lit.row);
+        ASSERT_NE(SimulateMove(lit.column, lit.row), 0);
+        EXPECT_EQ(ReferenceShortestWayLength(c.length), c.length - 1);
+    }
     ResetBoardCursor();
 }
 
