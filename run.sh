@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2027 The Glimmerflask developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds Glimmerflask (installing the Debian packages it needs when they are missing) and starts it.
 set -euo pipefail
 cd "$(dirname "$0")"

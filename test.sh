@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2027 The Glimmerflask developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer and runs every test headless
 # (SDL's dummy video driver, OpenAL's null back end) with leak detection on (tests/lsan.supp names only what the
 # libraries keep for the whole process), then each fuzzer for a short, bounded time, then builds

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Glimmerflask developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Resident memory over ten minutes of demonstration in virtual time on the software renderer at 1280 x 720,
 // sampled once a virtual minute: it must stay under 60 MB and flat. A demonstration that ends (15 seconds
 // after its vial breaks) is started again until the ten minutes are over.

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2027 The Glimmerflask developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The game in a real X window (Xvfb with the openbox window manager, no GPU): CPU share of one core, frames
 # presented per second (repaints reported by the X DAMAGE extension), proportional and resident memory, and the
 # time from the process start to its window being mapped, for

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Glimmerflask developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The drawing layer's hot paths on the software renderer at 1280 x 720, headless: the backdrop's three
 // scaled, faded full-window copies of a large picture, a score table's worth of cached text lines, and the
 // 128 turned bitmap-brush triangles of a shattered vial.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Glimmerflask developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The demonstration player's search on its worst case, boards where no block of three can be made in three
 // moves (the search then runs in every frame until a random cell is a legal move), and on freshly dealt
 // boards; the straightforward search runs beside it for the ratio. The hint's deeper look on the boards where

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Glimmerflask developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up measurement: runs the whole program headless and prints the wall-clock time (nanoseconds since
 // the epoch) of its first event-pump step, which comes right after the title's first presented frame; then
 // asks the program to stop. first_frame.sh compares it with the time the process was started.

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2027 The Glimmerflask developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Process start to first presented frame, headless (SDL's dummy video driver, OpenAL's null back end):
 # median of RUNS starts of the Release build's first_frame program in a scratch folder holding the assets.
 #   bench/first_frame.sh [BUILD_DIR] [RUNS]

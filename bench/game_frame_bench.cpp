@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Glimmerflask developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One game frame (ComputeLayout + GameFrame) at 1280 x 720 with a full board, 20 tokens in the vial, the
 // hover highlight and two points labels. By default on the software renderer (the headless runtime, virtual
 // clock); with GLIMMER_BENCH_OPENGL=1 and SDL_VIDEODRIVER=offscreen on SDL's OpenGL renderer (llvmpipe

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Glimmerflask developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A game at rest, frame after frame, on the software renderer (the headless runtime, virtual clock): the
 // board full and still, the vial empty, the drawer away, the pointer on the sky. Most of these frames equal
 // the one shown and are neither drawn nor presented; every few frames the backdrop's kept sky is composed

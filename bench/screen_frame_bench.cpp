@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Glimmerflask developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The score table and the help screen left alone, frame after frame, on the software renderer (the headless
 // runtime, virtual clock): both animate in every frame (the cups turn and the bands ripple; the tokens light
 // up and swell under the moving sky), so every frame is drawn and presented. One iteration is one frame; the

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Glimmerflask developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What an effect request costs inside a frame: SfxPlay of a playing sound (a status query and a rewind) and
 // SfxPlayMulti with all eight copies busy (eight status queries and cursor reads, the settings, a rewind).
 #include "audio/music.h"

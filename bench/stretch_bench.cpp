@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Glimmerflask developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game's own linear stretch against SDL_SoftStretchLinear, on the backdrop's sky: the kept half-size sky
 // blown up to a 1280 x 720 window, and a copy of the 1600 x 900 backdrop shrunk and magnified into that sky.
 #include "platform/stretch.h"

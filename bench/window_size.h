@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Glimmerflask developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window size a benchmark of whole frames runs at: 1280 x 720 unless GLIMMER_BENCH_SIZE says otherwise
 // ("921x518"), and the label that names it in the results.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Glimmerflask developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 /* X-side measurements for bench/desktop.sh, one per mode:
  *
  *   x_frames launch PROGRAM [ARG...]   starts PROGRAM and waits for the first top-level window that gets

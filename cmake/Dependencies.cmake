@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2027 The Glimmerflask developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Libraries of the platform layer and of the sound back end, all from Debian's -dev packages.
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)

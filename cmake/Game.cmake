@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2027 The Glimmerflask developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The whole program as a library (whole-program tests call it) and the game executable, written into the game
 # folder beside its assets.
 if(TARGET app AND TARGET screen AND TARGET scores)

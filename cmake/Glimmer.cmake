@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2027 The Glimmerflask developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # glimmer_library(name SOURCES...): one static library per subsystem folder, includes rooted at src/.
 function(glimmer_library name)
   add_library(${name} STATIC ${ARGN})

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2027 The Glimmerflask developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # What `cmake --install` puts where, in Debian's layout for games (InstallDirs.cmake): the executable, the
 # desktop entry, the AppStream metadata and the man page here; the pictures, sounds, music and icons in
 # assets/CMakeLists.txt, beside the rules that make them.

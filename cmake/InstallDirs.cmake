@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2027 The Glimmerflask developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Debian's layout for games: the executable in PREFIX/games, its data in PREFIX/share/games/glimmerflask. The
 # game finds its data relative to its own folder, so only that relative path is built into it.
 include(GNUInstallDirs)

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2027 The Glimmerflask developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # usage: fuzz/run_all.sh BUILD_DIR SECONDS
 # Runs every fuzzer found in BUILD_DIR/fuzz for SECONDS each, starting from its corpus in fuzz/corpus/<name>/.
 # New inputs go to a scratch folder, so the committed corpus stays as it is. Fails on the first crash.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Glimmerflask developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target for the reader of "scores.dat": any bytes give a table of plausible entries (scores of at
 // least 0, printable names and dates) that saves as 880 bytes, reads back to the same table, and shows as
 // lines of 67 characters.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Glimmerflask developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target for the reader of "settings.ini": any bytes give settings whose sides are both kept and in
 // range or both unset, and that the writer turns into a text reading back to the same settings.
 #include "ui/settings.h"

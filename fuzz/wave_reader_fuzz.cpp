@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Glimmerflask developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary bytes to the WAV reader's parsing core: it must never crash, never allocate more than
 // the input holds, and either succeed with PCM or fail with one of its own messages.
 #include "audio/wave_reader.h"

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2027 The Glimmerflask developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package the Debian way from a clean copy of the committed sources (dpkg-buildpackage writes
 # beside the source tree, so the copy keeps the repository's parent folder clean), checks that the build
 # dependencies declared in debian/control are installed, and runs lintian on the result: any error fails.

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2027 The Glimmerflask developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # cmake -DRSVG=rsvg-convert -DGAME_DIR=build/game -DOUT=build/contact_sheet.png -P contact_sheet.cmake
 # Lays every built picture out on one sheet over a checkerboard (so transparency shows), with a small game
 # scene put together from the pictures, and renders it with rsvg-convert.

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2027 The Glimmerflask developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced by run.sh and test.sh: installs the Debian packages that are missing, with sudo when not root.
 # usage: need_packages pkg...
 need_packages() {

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Glimmerflask developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Checks a recording of the game's mix against the trace of its sound starts (GLIMMER_AUDIO_TRACE): for each
 // named sound, how often it started, at which rates, and the mix's level in the window right after each
 // start, beside the level in the same window just before it.

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2027 The Glimmerflask developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Records the real game's mix and checks that every sound is heard when it starts (docs/SOUND.md).
 #
 #   tools/record_mix.sh [BUILD_DIR] [OUT_DIR]      defaults: build, /tmp/glimmer-mix

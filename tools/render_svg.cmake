@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2027 The Glimmerflask developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # cmake -DRSVG=rsvg-convert -DSVG=in.svg -DOUT=out.png -DWIDTH=w -DHEIGHT=h [-DSTYLE=x.css] [-DCOPY_TO=x.svg]
 #       -P render_svg.cmake
 # Renders one picture through a temporary file, checks that it is a PNG of the promised size (RGBA, or RGB when

@@ -1,4 +1,6 @@
 #!/bin/bash
+# SPDX-FileCopyrightText: 2027 The Glimmerflask developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The translation catalogues' upkeep. Sourced by the catalogue test for make_template; run as a program it
 # writes po/glimmerflask.pot anew from the texts the code marks and merges it into every po/<lang>.po, where
 # new texts then wait, untranslated or fuzzy, for a translator (the catalogue test fails until they are done).
@@ -11,7 +13,11 @@ make_template() {
   (cd "$source" && find src -name '*.cpp' -o -name '*.h' | LC_ALL=C sort |
     xgettext --files-from=- --language=C++ --from-code=UTF-8 -k -kTr -kTrMark -kTrFile:1 \
       --add-comments=Translators: --add-location=file --sort-by-file \
-      --package-name=glimmerflask --msgid-bugs-address=glimmerflask@localhost -o "$out")
+      --package-name=glimmerflask --msgid-bugs-address=glimmerflask@localhost -o "$out.part")
+  # The template carries the same licence lines as every other source file.
+  { printf '# SPDX-FileCopyrightText: 2027 The Glimmerflask developers\n# SPDX-License-Identifier: GPL-3.0-or-later\n'
+    cat "$out.part"; } >"$out"
+  rm -f "$out.part"
 }
 
 if [ "${BASH_SOURCE[0]}" = "$0" ]; then

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Glimmerflask developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game's command line: --help, --version, and --fullscreen or --window for how this run starts.
 // Its texts are in the player's language, in UTF-8 for the terminal.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Glimmerflask developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The executable's front door: the command line, then the game's own folders, then the game.
 #include "app/command_line.h"
 #include "app/program.h"

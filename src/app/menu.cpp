@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Glimmerflask developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main menu: items that ease into a centred, evenly spaced column over the moving backdrop.
 #include "app/menu.h"
 

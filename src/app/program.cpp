@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Glimmerflask developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's spine: start-up in a fixed order, the title fade-in, the main loop and shutdown.
 #include "app/program.h"
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Glimmerflask developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The whole program: start-up, title, main loop and shutdown. main() and the whole-program tests call it.
 #pragma once
 

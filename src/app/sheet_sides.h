@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Glimmerflask developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tile sides the token and audio-icon sheets are loaded at: as large as the largest window on this
 // machine's displays shows their tiles, so that they are sharp there, and no larger, so that a small display
 // holds small sheets. The files are rendered larger; loading shrinks them to these sides.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Glimmerflask developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sound effects engine: every effect is one buffer of samples with eight copies that share it, so up
 // to eight plays of a sound overlap. Sounds are addressed by number; -1 and unknown numbers play nothing.
 // Failures are shown in a message box (a few are silent) and never passed to the caller.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Glimmerflask developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The WAV reader: walks a file's RIFF chunks and hands back its PCM format block and its sample bytes.
 // Depends only on the runtime's message box; the parsing core depends on nothing but the C library.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Glimmerflask developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The audio output over OpenAL Soft: the one device and context shared by the effects engine and the music,
 // static sample stores with voices that play them, and a loopback mode in which tests render the mix.
 // Depends on nothing of the game's; no OpenAL type leaves this file's .cpp.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Glimmerflask developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // SDL's software renderer blends a colour of alpha a over a pixel channel by channel as
 //   out = (255 - a) * under / 255 + colour * a / 255   (alpha: (255 - a) * under / 255 + a)
 // and a tinted copy first tints each source pixel, channel times tint / 255, then blends it the same way

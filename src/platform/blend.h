@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Glimmerflask developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Blending done by the game itself on ARGB8888 pixels, with the very arithmetic of SDL's software renderer,
 // several pixels at a time: SDL's own blended fills and tinted copies go one pixel at a time, and were most
 // of the work of screens that change everywhere in every frame. Platform-private: never included by the game.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Glimmerflask developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's X display connection, watched through Xlib's own handlers. When the connection breaks, Xlib
 // cannot be used again by anyone (a request made after the break crashes inside Xlib): the thread that met the
 // break never returns into it. On the game's thread Xlib then ends the process with exit(), whose handlers

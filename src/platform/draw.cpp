@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Glimmerflask developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The drawing layer over SDL's renderer: every frame is drawn into a render-target texture of the client
 // size, which D2EndFrame copies to the window (on the software renderer, only the part that changed since the
 // frame before); target bitmaps are further render-target textures that drawing can go into in the middle of

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Glimmerflask developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The immediate-mode drawing layer: one render target for the window's client area, off-screen target
 // bitmaps, PNG bitmaps, solid, bitmap and gradient brushes, rectangles, polygons and a rotation. Units are
 // client pixels, angles degrees. Colours are ARGB values; a colour whose alpha byte is 0 is drawn opaque.

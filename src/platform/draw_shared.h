@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Glimmerflask developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What draw.cpp lends the platform's other files: the renderer, whether this frame is rasterised, the frame
 // record that text drawing adds to, and the textured-quad path that text drawing uses. Platform-private: never
 // included by the game.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Glimmerflask developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The runtime's file services: reading a file up to a bound, replacing a file atomically and keeping a copy
 // of one. Every write goes to a file this process created itself, exclusively and under a name nobody can
 // guess, and reaches the target's name by a rename, so no link planted in the folder is ever written through.

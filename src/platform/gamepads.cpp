@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Glimmerflask developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Gamepads through SDL's game controller interface: every pad SDL knows, opened when SDL reports it (at start
 // or plugged in later) and closed when it goes. Their buttons reach the game as Pad* codes; the d-pad and the
 // left stick as the same four directions, which repeat while held, as a keyboard repeats a held key. Also the

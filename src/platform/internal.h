@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Glimmerflask developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Shared by the platform's own files only: the SDL window behind the runtime and the headless switch.
 // Never included by the game.
 #pragma once

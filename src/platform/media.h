@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Glimmerflask developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The media-control command service behind RtMediaCommand: MP3 files opened under an alias, decoded by
 // mpg123 and streamed through one OpenAL voice that the audio layer's thread keeps fed.
 // Depends on the audio output only; the game sees nothing but command strings.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Glimmerflask developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The runtime's message boxes: shown by the thread that owns the window, gathered into one box while the game
 // starts, recorded by the headless twin, and never waited on once a signal or the loss of the display asked
 // the program to end.

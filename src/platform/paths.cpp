@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Glimmerflask developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game's folders: the data found from the executable's own location, the player's files from the XDG
 // environment. No absolute path is built in: the install may sit under any prefix and move as a whole.
 #include "platform/paths.h"

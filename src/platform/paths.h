@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Glimmerflask developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the game's files lie: its pictures and sounds, found from the executable's own folder, and each
 // player's scores and settings in their own XDG folders. Depends on nothing of the game's.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Glimmerflask developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // PNG decoding in parallel: start-up queues every bitmap at once, worker threads decode them into surfaces,
 // and the main thread takes each surface when the bitmap is first drawn (decoding it itself if no worker has
 // started on it yet), so the first frame waits only for the pictures it shows. A quit abandons the decodes in

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Glimmerflask developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The renderer choice: no SDL here, only the rules and a look at the device folder.
 #include "platform/renderer_choice.h"
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Glimmerflask developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which of SDL's renderers draws the game, decided from plain facts so that tests can hand it any: the
 // override in the environment, whether a GPU device is there, and the name OpenGL gives its renderer.
 // Depends on nothing.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Glimmerflask developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window-and-event runtime over SDL2, and its headless twin for tests.
 #include "platform/runtime.h"
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Glimmerflask developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window-and-event runtime: the one game window, its events, the clock, random reals, files, message
 // boxes, the current date, media commands and the timer. Depends on nothing of the game's: the game hands its
 // event handlers in with RtSetHandlers.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Glimmerflask developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The runtime's headless twin, switched on by test programs only: SDL's dummy video driver, a virtual clock
 // that advances 1/60 s per event-pump step, input only from the queue below, message boxes recorded instead
 // of shown, a fixed random seed.

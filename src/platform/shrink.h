@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Glimmerflask developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Shrinking a picture by area averaging, for pictures loaded at a smaller size than their file's. Plain pixel
 // arrays: depends on nothing, not even SDL. Platform-private: never included by the game.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Glimmerflask developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // SDL's linear stretch samples each axis in 16.16 fixed point from the first pixel's centre, with weights
 // of 7 bits: a row of the stretched picture mixes two source rows, each channel as
 //   mixed = upper * (128 - f) + lower * f            (16 bits, at most 255 * 128)

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Glimmerflask developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Linear stretching done by the game itself on 32-bit pixels, with the very sampling and arithmetic of SDL's
 // linear stretch (its SSE2 path): SDL works out every pixel's sources and weights anew and blends two pixels
 // at a time, which was most of the work of the backdrop's sky. Platform-private: never included by the game.

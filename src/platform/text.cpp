@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Glimmerflask developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Text over SDL2_ttf: faces found by fontconfig and opened once per (face, size, weight, italic); texts
 // rasterised white once and kept as textures in a bounded least-recently-used cache, tinted when drawn, and
 // dropped once they have not been drawn for a few seconds (a running score would otherwise fill the cache).

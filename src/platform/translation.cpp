@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Glimmerflask developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // gettext behind the game's one translation call. Only the messages category of the locale is set, so numbers
 // and dates keep the C locale's form whatever the player's language.
 #include "platform/translation.h"

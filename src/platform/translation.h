@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Glimmerflask developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The player's language: the game's texts, which are the message ids, looked up in gettext's catalogues
 // ("glimmerflask.mo", compiled from po/). Depends on nothing of the game's.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Glimmerflask developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Measuring, removing and scoring blocks with one depth-first flood fill.
 #include "rules/blocks.h"
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Glimmerflask developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Blocks, groups of three or more equal tokens joined side by side: measuring them, removing them and scoring
 // them. Never draws and never includes SDL.
 #pragma once

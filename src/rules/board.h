@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Glimmerflask developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The puzzle's state: the 7 x 7 board, the empty cell, the slides in progress and the program's own random
 // source, with the rules that deal a board and slide tokens. Never draws and never includes SDL.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Glimmerflask developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The demonstration's computer player: a search over every sequence of up to three moves for the shortest
 // one that makes the largest block, and the step that plays one planned (or random) move. Beside it, the
 // hint's deeper look for the shortest way to any block.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Glimmerflask developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The computer player of the demonstration: a search over every sequence of up to three moves and the step
 // that plays one move once the board has settled; and the hint's deeper look for the shortest way to a block.
 // Never draws and never includes SDL.

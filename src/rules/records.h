@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Glimmerflask developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Records that the game rules fill and the game screen draws: the layout the rules read positions from, the
 // flights of tokens, the score labels and the queue of coming tokens. Plain data only: no drawing, no
 // library.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Glimmerflask developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The only calls the game rules make to the outside world: the clock, the runtime's random real and sound
 // requests. The app points these at the platform and the sound engine at start-up; tests point them at fakes.
 // Must not depend on anything but the standard library.

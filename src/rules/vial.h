@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Glimmerflask developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The vial's contents: the tokens in it, which pairs merge into what, the search for a merging pair and the
 // completion of a merge. Moving and drawing the tokens belongs to the game screen. Never draws, never SDL.
 #pragma once

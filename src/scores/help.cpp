@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Glimmerflask developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The help screen: the rules as one centred text over the moving backdrop, and along the bottom edge the ten
 // tokens walking through the vial's merging pairs, one pair every 5 seconds.
 #include "scores/help.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Glimmerflask developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The high-score table in memory and its file: 20 records of 44 bytes, place 1 first, each a name of 20
 // bytes, the score as a little-endian 32-bit signed integer and a date text of 20 bytes.
 #include "scores/high_scores.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Glimmerflask developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The 20-place high-score table, its file "scores.dat" and the screen that lists it. The file logic (encode,
 // decode, sort, insert) needs no window; only the load, save and the screen reach the platform.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Glimmerflask developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The name entry after a qualifying game: the place's message and cup, the score, and a one-line field that
 // edits PlayerName with a fading caret. Enter or the OK button ends it.
 #include "scores/name_entry.h"

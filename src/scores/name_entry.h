@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Glimmerflask developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The name entry after a game that reached a place in the high-score table: the editing of the name, the
 // place's message and cup. Draws through the platform and the app helpers; knows nothing of the game screen.
 #pragma once

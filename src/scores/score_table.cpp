@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Glimmerflask developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The score table screen: the 20 lines over the metal panel, the swelling cups of the first three places,
 // the rippling bands of the others, an optional flashing line and the OK button. Enter, Escape, Space, the
 // OK button or the close box end it.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Glimmerflask developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The keyboard cursor on the board and the hint: the cell that the keys and the gamepad point at, and the
 // demonstration player's move shown on request. The game loop calls these between its frames.
 #pragma once

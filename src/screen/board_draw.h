@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Glimmerflask developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Drawing of the board scene: the parchment drawer, the row of coming tokens, the board picture, the board's
 // tokens with their slides and the highlight of the tokens a click would move. Reads the Layout that the game
 // loop computed for this frame; never pumps events.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Glimmerflask developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game screen: layout, the per-frame step, the play loop and the demonstration loop. The only file of the
 // screen that runs loops with event-pump steps; the drawing files below it never pump events.
 #pragma once

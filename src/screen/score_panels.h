@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Glimmerflask developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The overlays of the game screen: the running score in the board's top band, the rising points labels of
 // scored blocks, the game-over picture, the demonstration's banner and the hint's notice that no block is in
 // reach. Reads the Layout of this frame.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Glimmerflask developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The vial's breaking effect: 64 triangular shards cut once at start-up from the glass picture, drawn flying
 // out, turning and dropping to the window's bottom edge. Depends on the drawing layer only.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Glimmerflask developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The vial beside the board: its pictures, the fill label, and the per-frame physics of its tokens (gravity,
 // crowding, the glass outline, merges under a star, and the window's edges once it has broken). Reads the
 // Layout of this frame; never pumps events.

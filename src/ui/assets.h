@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Glimmerflask developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game's bitmaps and sounds, loaded once at start-up and kept for the whole run.
 #pragma once
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Glimmerflask developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The music and sound icons: each shows its switch's state and flips it when clicked; the settings keep it.
 #include "ui/audio_toggles.h"
 

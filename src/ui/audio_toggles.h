@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Glimmerflask developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The music and sound icons in the bottom-right corner: drawn every frame, toggled by a click on them.
 #pragma once
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Glimmerflask developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The moving backdrop: three zooming, fading copies of "orion.png", composed at half the window's size into a
 // kept picture that each frame puts once, blown up to the whole window. Three full-window blends a frame were
 // most of a frame's pixel work; the sky is soft and its content moves by well under a pixel a frame, so a

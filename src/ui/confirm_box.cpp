@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Glimmerflask developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The confirmation box: a question and a row of buttons over the darkening picture of the window.
 #include "ui/confirm_box.h"
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Glimmerflask developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's only dialog: a question and a row of buttons over a dimmed picture of the window.
 #pragma once
 

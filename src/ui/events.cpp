@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Glimmerflask developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Event handlers: each looks at ScreenMode and sets the flag that the running screen reads on its next pass.
 // The move on the board, the resize of the drawing target and the full-screen switch act at once; the switch
 // is kept in the player's settings.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Glimmerflask developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's event handlers and the flags through which they reach the running screen. The handlers do
 // almost nothing themselves: they look at ScreenMode and set a flag or a value that the screen's loop reads
 // on its next pass. A click chooses the target under the point where the button went down (ui/targets.h).

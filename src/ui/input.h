@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Glimmerflask developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Keys and gamepad buttons as the few actions that the screens with a cursor ask for (move, choose, back,
 // hint), and who shows the highlight: the keyboard cursor or the mouse pointer. A gamepad button stands for
 // the key of the same use, so a pad reaches every screen exactly as those keys do.

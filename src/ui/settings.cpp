@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Glimmerflask developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings file: a few "key=value" lines the game reads at start-up and writes back when the player
 // changes something, so that music, sound, full screen and the window's size stay as they were left.
 #include "ui/settings.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Glimmerflask developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The player's settings, kept between runs in "settings.ini" in their own configuration folder: music and
 // sound effects on or off, full screen, and the window's size. Reading never fails and never shows a message:
 // a missing, empty or damaged file gives the defaults, and keys this version does not know are kept.

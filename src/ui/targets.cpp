@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Glimmerflask developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The choosable targets of the screens and what choosing each one does.
 #include "ui/targets.h"
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Glimmerflask developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the player can choose on the running screen: where its last frame drew each target, which target lies
 // under a point, and what choosing one does. A click chooses what lies where the button went down; a keyboard
 // or gamepad cursor can walk the same targets and choose them the same way. Never draws.

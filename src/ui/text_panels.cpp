@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Glimmerflask developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Text helpers that never hand the drawing layer an empty text, and nine-slice panels.
 #include "ui/text_panels.h"
 

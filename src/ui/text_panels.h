@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Glimmerflask developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Text and panel helpers shared by every screen: text that never reaches the drawing layer empty, and
 // nine-slice panels that stretch a framed 96 x 96 bitmap over any rectangle without distorting its corners.
 #pragma once

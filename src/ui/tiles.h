@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Glimmerflask developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pictures cut from sheets of square tiles laid side by side (the tokens, the audio icons). A tile's side is
 // the sheet's height in pixels, so a sheet may be rendered at whatever resolution the largest window needs.
 #pragma once

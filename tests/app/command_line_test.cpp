@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Glimmerflask developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command line: what each argument list asks for, and the texts printed for --help and --version.
 #include "app/command_line.h"
 #include "support/languages.h"

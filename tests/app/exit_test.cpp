@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Glimmerflask developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The built game in a process of its own: without a display it says so and ends; under a private X server it
 // ends at a signal or at the loss of the server without waiting for anyone to close a message box, and saves
 // its table. Every wait has a limit far above what the end takes, so a hang fails instead of blocking.

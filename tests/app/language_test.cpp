@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Glimmerflask developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The whole program in the player's language: the menu, the "Quit ?" box and a message box under French,
 // English and C locales, run through the headless harness; the help, the place and the score table's texts
 // in French, and the score file that keeps its own texts whatever the language.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Glimmerflask developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main menu's items: strict hover edges, a click on an item, a click beside every item, the keyboard's
 // cursor going round the items and choosing one, and the mouse taking the highlight back.
 #include "app/menu.h"

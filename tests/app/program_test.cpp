@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Glimmerflask developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whole-program runs through the headless harness: title, menu, "Quit ?", the full-screen switch, a tiny
 // window, a missing picture and a missing sound. Each test starts the program anew (CTest runs every test in
 // its own process).

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Glimmerflask developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every screen at the smallest window, a tall one, the usual one and a 4K one: the texts follow the window's
 // size, each whole, legible and inside the window, none over another or under a button; the game keeps the
 // board, the vial, the drawer and the icons in the window and apart, the vial never a sliver.

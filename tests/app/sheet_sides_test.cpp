@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Glimmerflask developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The token and icon sheets are loaded at the sides the displays need: a table of displays, the largest of
 // several, a default for a display nobody can ask; and a whole game at 3840 x 2160 on a display of that size
 // drawn from sheets at least as large as its tiles are shown.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Glimmerflask developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Small readers shared by the asset tests: whole files, PNG pixels through SDL2_image, and running a tool.
 #pragma once
 

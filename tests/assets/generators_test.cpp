@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Glimmerflask developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The generators behind the assets refuse bad sources: the build stops with a message naming the file (and
 // the line, for recipes), and no output is written or overwritten, so a broken source never leaves a
 // truncated or stale-looking asset in the game folder.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Glimmerflask developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The built pictures: sizes and transparency the drawing code relies on, seamless nine-slices, the board's
 // layout, tokens told apart by shape, and a vial whose glass holds the tokens where the physics keeps them.
 #include "asset_files.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Glimmerflask developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The built sounds: every effect a plain 16-bit mono PCM WAV that starts and ends on silence, never clips and
 // matches the others' loudness; the music a stereo MP3 of the recipe's exact length, plus the loop's last
 // millisecond before its start, whose end runs without a gap or a click into the point where the game restarts

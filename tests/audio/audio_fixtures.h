@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Glimmerflask developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Builders for the audio tests: WAV files assembled chunk by chunk, a scratch folder, and the loopback mix.
 #pragma once
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Glimmerflask developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A device that opens but refuses to mix: the effects engine names the failed step and its reason once,
 // then the game runs silently.
 #include "audio/music.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Glimmerflask developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The checker of recorded mixes (tools/record_mix.sh), run on mixes made here: a second of silence, half a
 // second of a tone, then silence up to three seconds, in each layout the wave writer may use.
 #include "audio_fixtures.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Glimmerflask developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A machine without a sound card: one message from the effects engine, then a silent game.
 #include "audio/music.h"
 #include "audio/sfx.h"

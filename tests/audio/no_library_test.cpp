@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Glimmerflask developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A machine without the OpenAL library: the effects engine says so once, then the game runs silently.
 #include "audio/music.h"
 #include "audio/sfx.h"

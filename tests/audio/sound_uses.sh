@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2027 The Glimmerflask developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Lists where the game plays each of its 14 effects and flags every expected play that no code makes.
 # usage: tests/audio/sound_uses.sh   (from anywhere; exits 1 when an expected play is missing)
 set -uo pipefail

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Glimmerflask developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The mix trace: each start of an effect is written with the amount of output mixed before it, so that a
 // recording of the output can be lined up with it.
 #include "audio/sfx.h"

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2027 The Glimmerflask developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The fonts no library dependency brings, named by the Debian package:
 #   debian_fonts_test.sh SOURCE_DIR
 # - every font family the artwork's SVG sources name is installed (fontconfig finds that very family, so the

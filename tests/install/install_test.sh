@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2027 The Glimmerflask developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The installed game, as a player's machine would have it:
 #   install_test.sh BUILD_DIR SOURCE_DIR INSTALLED_PLAYER
 # 1. `cmake --install` into a scratch DESTDIR: every file where the layout puts it, and nothing else.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Glimmerflask developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A player for the install test: the game's own executable path (GameEntry: command line, folders, settings,
 // scores) under the headless harness, copied into an installed tree beside the real executable so that it
 // finds the data as the real one does. "play" skips the title, plays a game that scores, enters the name

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Glimmerflask developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game's own blending gives, pixel for pixel, what SDL's software renderer gives for the same fill or
 // tinted copy: every under value of every channel, every alpha, rows whose width is not a multiple of four.
 #include "platform/blend.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Glimmerflask developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The drawing layer on the software renderer: pixels of bitmaps, boxes, gradients and rotated bitmap-brush
 // triangles, the missing-bitmap report, snapshots, target bitmaps and the size of the render target.
 #include "platform/draw.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Glimmerflask developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The runtime's file services: bounded reads that tell a missing file from one that cannot be read, and
 // atomic replacement and copies that never write through a link, whatever stands at the temporary names.
 #include "platform/runtime.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Glimmerflask developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Test helpers of the drawing layer's tests: a headless window with its target, the last frame's pixels read
 // back through D2SaveFramePng, and small PNG fixtures written with SDL_image.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Glimmerflask developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Frame records: a frame whose drawing equals the last presented frame's is neither rasterised nor presented;
 // one that differs in any call, argument, picture or text is, and shows the same pixels as a frame drawn with
 // skipping off. A frame that begins with the very ops whose pixels were kept from an earlier frame starts

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Glimmerflask developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Gamepads through SDL's virtual joysticks under the dummy video driver: buttons by their place, the d-pad and
 // the left stick as the same four directions with a dead zone and a repeat of their own, pads plugged in and
 // out at any moment, several at once, and pads that lack a d-pad or a stick.

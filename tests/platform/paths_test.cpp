@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Glimmerflask developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game's folders: the player's XDG folders from the environment, the data folder from the executable's
 // own location, and the folders made for the player's files.
 #include "platform/paths.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Glimmerflask developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The renderer choice: the override, a missing GPU device, OpenGL's renderer names of software rasterisers
 // and of GPUs; and the look for a GPU device in a made-up device folder.
 #include "platform/renderer_choice.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Glimmerflask developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The runtime's message boxes raised off the event thread: held back, then shown by the event thread in
 // order; messages gathered at start-up shown as one box; the end that a signal or a lost display asks for,
 // after which nobody is asked anything; and the end of the run, which frees what the run made.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Glimmerflask developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Shrinking by area averaging: the sizes (never enlarged), and the pixels made: a flat colour kept, an opaque
 // tile's edge beside transparent pixels more transparent but not darker, an alternating pattern averaged.
 #include "platform/shrink.h"

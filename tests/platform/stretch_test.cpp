@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Glimmerflask developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game's own linear stretch gives, pixel for pixel, what SDL_SoftStretchLinear gives: blown up, shrunk,
 // by whole and odd factors, from and to a single pixel, from a part of a larger picture, a few rows at a
 // time.

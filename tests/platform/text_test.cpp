@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Glimmerflask developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Text: measuring (blanks, empty texts, line ends, Latin-1), the fixed-width console face, layout in a box
 // with clipping and centring, gradient text and the rendered-text cache.
 #include "platform/text.h"

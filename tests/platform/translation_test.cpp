@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Glimmerflask developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The languages chosen from the environment, the catalogues found and read in the game's Latin-1, and the
 // placeholders the code fills in.
 #include "platform/translation.h"

@@ -1,4 +1,6 @@
 #!/bin/bash
+# SPDX-FileCopyrightText: 2027 The Glimmerflask developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Checks of the translation catalogues, one per call:
 #   complete LANG   po/LANG.po has every text translated, none fuzzy, and passes msgfmt's format checks
 #   template        po/glimmerflask.pot holds exactly the texts that the code marks (run tools/translations.sh)

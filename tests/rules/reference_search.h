@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Glimmerflask developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The demonstration player's search and the hint's deeper look written the straightforward way,
 // self-contained: every sequence of moves played on a copy of the Board, every position judged by a flood fill
 // from each of its 49 cells. The reference that the fast searches must agree with, in the tests and in the

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Glimmerflask developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Small builders for the rules' tests: boards written as seven lines of seven characters ('.' empty, '1'-'9'
 // and 'A' for tokens 1..10), a settable clock and a record of the sounds asked for.
 #pragma once

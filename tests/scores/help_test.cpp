@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Glimmerflask developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The help screen: its text, built from the points per block size, and the inputs that end it.
 #include "scores/help.h"
 

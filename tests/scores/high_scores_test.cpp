@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Glimmerflask developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The high-score table's file logic: the 880-byte layout, damaged files, sorting, places and insertion.
 #include "scores/high_scores.h"
 

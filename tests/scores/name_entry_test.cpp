@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Glimmerflask developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The name field's editing: keys and typed characters, the 20-character limit, and the place messages.
 #include "scores/name_entry.h"
 

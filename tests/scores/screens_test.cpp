@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Glimmerflask developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The score table, the name entry and the help screen run headless: the inputs that end each one, the OK
 // buttons, and a whole game that scores, enters a name and shows the table with the new line flashing.
 #include "app/program.h"

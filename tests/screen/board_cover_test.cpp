@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Glimmerflask developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The board hides the backdrop wherever the game says it does: under BoardCover, outside its opening, the
 // board picture is opaque at every window size, so the sky left out there can never show.
 #include "platform/draw.h"

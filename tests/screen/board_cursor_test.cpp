@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Glimmerflask developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The keyboard cursor on the board: one cell per arrow, stopping at the edges; its first arrow of a game puts
 // it on the empty cell; the highlighted cell is the hint's, the cursor's or the pointer's.
 #include "screen/board_cursor.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Glimmerflask developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The board's moving pieces: where a sliding token is drawn, and the row of coming tokens shifting left.
 #include "screen/board_draw.h"
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Glimmerflask developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A scripted game, and the score table and the help left running, each played twice from the same start: once
 // as players see them, with unchanged frames skipped, frames started from kept pixels and texts blended only
 // where they hold ink, and once with every frame drawn whole by the plain way. The frames saved are the same

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Glimmerflask developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whole games through the headless harness and its virtual clock (1/60 s per pump step): moves, blocks,
 // flights into the vial, refills, the break, the question on leaving, the demonstration, and play with the
 // keyboard's cursor, the hint and a gamepad. Each test runs in a

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Glimmerflask developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Headless harness for whole-screen tests: the real runtime under SDL's dummy video driver and the software
 // renderer, a virtual clock that advances 1/60 s per event-pump step, input queued for the next pump step,
 // a step function run at every pump step, message boxes recorded instead of shown, frames saved as PNG.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Glimmerflask developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game's languages in tests: the translations started from the catalogues the build compiled, as the game
 // starts them for a player whose only locale variable is LANG.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Glimmerflask developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Legibility of text on its ground, measured as the contrast ratio of the two colours' relative luminances
 // (the measure of the web's accessibility guidelines): 1 for equal colours, 21 for black on white.
 #pragma once

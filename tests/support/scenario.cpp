@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Glimmerflask developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whole-program test scripts run from the harness's step function.
 #include "support/scenario.h"
 

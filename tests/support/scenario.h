@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Glimmerflask developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Scripts for whole-program tests: a list of steps, each tried once per event-pump step until it reports that
 // it is done, then the next one. Built on the harness; knows the game's screens and flags.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Glimmerflask developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The screens visited one by one through scripts run from the harness's pump.
 #include "support/screen_visits.h"
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Glimmerflask developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every screen of the game visited headless at the window size the harness has now: each runs until it has
 // settled, its frame's texts and buttons are taken (and the frame saved when asked), and it is then left as
 // a player would leave it. Used by the screen-size tests and the screens' contact sheet; needs StartUp().

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Glimmerflask developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // screens_sheet OUT.png [LANG]: renders every screen headless at 640 x 360, 600 x 900, 1280 x 720 and
 // 3840 x 2160 in the language a player with that LANG reads (C, English, when none is given) and lays the
 // frames out on one picture for a person to look at: one row per screen (in the order of AllScreenVisits,

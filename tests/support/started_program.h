@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Glimmerflask developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A test suite run against the program started once, headless at 1280 x 720, in a scratch game folder; each test
 // begins with the harness's input and recordings cleared. Tests that use it link the whole program.
 #pragma once

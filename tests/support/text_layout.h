@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Glimmerflask developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Checks of a frame's text layout, measured on the boxes the text layer drew (D2LastFrameTexts): every text
 // whole, legible and inside the window, and no two texts over one another. A text drawn again a few pixels
 // off (its shadow) counts as one text with it.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Glimmerflask developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The moving backdrop: the kept half-size picture, blown up, looks like the three copies drawn straight into
 // the frame at full size, at any time and after the window changed size; nothing is drawn under a cover, or
 // without a backdrop.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Glimmerflask developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The confirmation box's buttons: a click answers with the button under it wherever the mouse rested before,
 // a click beside every button is dropped, an edge is not on a button, any key answers a one-button box, the
 // keyboard's and the gamepad's cursor answers any box, and the close box never answers.

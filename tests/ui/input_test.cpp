@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Glimmerflask developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Keys and gamepad buttons as actions, the auto-repeat that never runs ahead of the frames, the cursor that
 // goes round a row of items, and the handlers that hand the highlight to the keys or back to the mouse.
 #include "ui/input.h"

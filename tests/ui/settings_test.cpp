@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Glimmerflask developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings file: what each line gives, what a bad one leaves at its default, what is kept for another
 // version, and when the game writes it.
 #include "ui/settings.h"

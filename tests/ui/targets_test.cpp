@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Glimmerflask developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The targets a click chooses: strict edges, the target under the click's own position whatever the last
 // frame's hover was, the audio icons, and board cells chosen while tokens slide.
 #include "ui/targets.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Glimmerflask developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Nine-slice geometry and the text helpers' handling of empty and blank texts.
 #include "ui/text_panels.h"
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Glimmerflask developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tiles cut from sheets of any resolution: the tile's side is read from the sheet, so a sheet rendered at a
 // larger size still gives each tile whole, and a missing sheet draws nothing.
 #include "ui/tiles.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Glimmerflask developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Building blocks of the sound and music generators: seeded noise, envelopes, oscillators, filters and a
 // reverb. Plain functions over small state structs; depends on nothing but the standard library.
 #pragma once

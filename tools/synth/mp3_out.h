@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Glimmerflask developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // MP3 encoding of the music through libmp3lame, written through a temporary name. Only glimmer_music uses it.
 #pragma once
 

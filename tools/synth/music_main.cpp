@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Glimmerflask developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // glimmer_music RECIPE OUTPUT.mp3: renders the looping background music from its text recipe
 // (assets/music/*.txt) and encodes it as MP3.
 //

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Glimmerflask developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writing finished sounds: 16-bit PCM WAV files, always through a temporary name so that a failed run never
 // leaves a truncated asset behind. Depends on nothing but the standard library.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Glimmerflask developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reader of the text recipes in assets/sounds and assets/music: one command per line, then positional words
 // and key=value settings. Depends on nothing but the standard library.
 #pragma once

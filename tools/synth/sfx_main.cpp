@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Glimmerflask developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // glimmer_sfx RECIPE OUTPUT.wav: renders one sound effect from its text recipe (assets/sounds/*.txt).
 //
 // A recipe starts with "length SECONDS" and may trim its loudness with "level DB"; every other line adds a
