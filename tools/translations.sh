@@ -14,9 +14,12 @@ make_template() {
     xgettext --files-from=- --language=C++ --from-code=UTF-8 -k -kTr -kTrMark -kTrFile:1 \
       --add-comments=Translators: --add-location=file --sort-by-file \
       --package-name=glimmerflask --msgid-bugs-address=glimmerflask@localhost -o "$out.part")
-  # The template carries the same licence lines as every other source file.
+  # The template carries the same licence lines as every other source file (the markers keep reuse from
+  # reading them as this script's own).
+  # REUSE-IgnoreStart
   { printf '# SPDX-FileCopyrightText: 2027 The Glimmerflask developers\n# SPDX-License-Identifier: GPL-3.0-or-later\n'
     cat "$out.part"; } >"$out"
+  # REUSE-IgnoreEnd
   rm -f "$out.part"
 }
 
