@@ -1,11 +1,14 @@
 // SPDX-FileCopyrightText: 2027 The Glimmerflask developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The runtime's file services: reading a file up to a bound, replacing a file atomically and keeping a copy
-// of one. Every write goes to a file this process created itself, exclusively and under a name nobody can
-// guess, and reaches the target's name by a rename, so no link planted in the folder is ever written through.
+// The runtime's file services: reading a file up to a bound, replacing a file atomically, keeping a copy of
+// one, and the lock two copies of the game take to save one after the other. Every write goes to a file this
+// process created itself, exclusively and under a name nobody can guess, and reaches the target's name by a
+// rename, so no link planted in the folder is ever written through.
 #include "platform/runtime.h"
+#include "platform/translation.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -13,6 +16,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -22,6 +26,8 @@ constexpr const char* UniqueEnding = "-XXXXXX";
 constexpr std::size_t UniqueLetters = 6;
 constexpr std::size_t CopyChunkBytes = 64 * 1024;
 constexpr mode_t PlainFileMode = 0644;
+constexpr const char* LockEnding = ".lock"; // "scores.dat.lock": held while a save reads, merges and replaces
+constexpr auto LockPoll = std::chrono::milliseconds(20);
 
 std::string FolderOf(const std::string& path) {
     const auto slash = path.find_last_of('/');
@@ -133,15 +139,21 @@ void SyncFolderOf(const std::string& name) {
 }
 
 // Writes what write() produces into a new temporary file and renames it over name. The temporary file is gone
-// afterwards whatever happens.
-template <typename Writer> bool ReplaceAtomically(const std::string& name, Writer write) {
+// afterwards whatever happens; why receives the reason of a failure (a full disk, a file-size limit).
+template <typename Writer> bool ReplaceAtomically(const std::string& name, Writer write, std::string* why) {
     RemoveStaleTemporaries(name);
     std::string temporary;
     const int fd = CreateTemporary(name, temporary);
-    if (fd < 0) return false;
+    if (fd < 0) {
+        if (why) *why = std::strerror(errno);
+        return false;
+    }
     const bool written = write(fd) && ::fsync(fd) == 0;
     const bool renamed = written && ::rename(temporary.c_str(), name.c_str()) == 0;
-    if (!renamed) ::unlink(temporary.c_str());
+    if (!renamed) {
+        if (why) *why = std::strerror(errno);
+        ::unlink(temporary.c_str());
+    }
     ::close(fd);
     if (renamed) SyncFolderOf(name);
     return renamed;
@@ -181,7 +193,7 @@ RtFileRead RtReadFile(const std::string& name, std::size_t limit, std::vector<st
     const int fd = OpenRegular(name, true);
     if (fd < 0) {
         const int error = errno;
-        if (why) *why = error == EINVAL ? "it is not a plain file" : std::strerror(error);
+        if (why) *why = error == EINVAL ? Tr("it is not a plain file") : std::strerror(error);
         return error == ENOENT ? RtFileRead::Missing : RtFileRead::Unreadable;
     }
     const bool read = ReadUpTo(fd, limit, bytes);
@@ -193,8 +205,40 @@ RtFileRead RtReadFile(const std::string& name, std::size_t limit, std::vector<st
     return RtFileRead::Unreadable;
 }
 
-bool RtWriteFileAtomic(const std::string& name, const std::vector<std::uint8_t>& bytes) {
-    return ReplaceAtomically(name, [&](int fd) { return WriteAll(fd, bytes.data(), bytes.size()); });
+bool RtWriteFileAtomic(const std::string& name, const std::vector<std::uint8_t>& bytes, std::string* why) {
+    return ReplaceAtomically(name, [&](int fd) { return WriteAll(fd, bytes.data(), bytes.size()); }, why);
+}
+
+int RtLockBeside(const std::string& name, double waitSeconds, std::string* why) {
+    const std::string lockName = name + LockEnding;
+    // Read-only is enough for flock, so a lock file that another user made still serves. A link under the
+    // lock's name is never followed (it could make the game create a file elsewhere): it is removed as a
+    // name, and the lock file made in its place.
+    const auto openLock = [&] {
+        return ::open(lockName.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY,
+                      CreationMode());
+    };
+    int fd = openLock();
+    if (fd < 0 && errno == ELOOP && ::unlink(lockName.c_str()) == 0) fd = openLock();
+    if (fd < 0) {
+        if (why) *why = std::strerror(errno);
+        return -1;
+    }
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::duration<double>(waitSeconds);
+    for (;;) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return fd;
+        const int error = errno;
+        if ((error != EWOULDBLOCK && error != EINTR) || std::chrono::steady_clock::now() >= giveUp) {
+            if (why) *why = error == EWOULDBLOCK ? Tr("another copy of the game is using it") : std::strerror(error);
+            ::close(fd);
+            return -1;
+        }
+        std::this_thread::sleep_for(LockPoll);
+    }
+}
+
+void RtUnlock(int lock) {
+    if (lock >= 0) ::close(lock);
 }
 
 bool RtCopyFile(const std::string& from, const std::string& to) {
@@ -202,14 +246,17 @@ bool RtCopyFile(const std::string& from, const std::string& to) {
     // No second name on this file system: copy the bytes, a chunk at a time.
     const int source = OpenRegular(from, true);
     if (source < 0) return false;
-    const bool copied = ReplaceAtomically(to, [&](int fd) {
-        std::vector<std::uint8_t> chunk;
-        do {
-            if (!ReadUpTo(source, CopyChunkBytes, chunk) || !WriteAll(fd, chunk.data(), chunk.size()))
-                return false;
-        } while (chunk.size() == CopyChunkBytes);
-        return true;
-    });
+    const bool copied = ReplaceAtomically(
+        to,
+        [&](int fd) {
+            std::vector<std::uint8_t> chunk;
+            do {
+                if (!ReadUpTo(source, CopyChunkBytes, chunk) || !WriteAll(fd, chunk.data(), chunk.size()))
+                    return false;
+            } while (chunk.size() == CopyChunkBytes);
+            return true;
+        },
+        nullptr);
     ::close(source);
     return copied;
 }

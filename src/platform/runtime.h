@@ -111,9 +111,16 @@ RtFileRead RtReadFile(const std::string& name, std::size_t limit, std::vector<st
 // Writes to a new temporary file in the same folder (created exclusively under an unpredictable name),
 // flushes it to disk and renames it over the target, so the old file survives a crash or a full disk and no
 // link in the folder is written through; a link named like the target is replaced, not followed. Temporary
-// files left by a run that died are removed first. Returns false, leaving the old file as it was, on any
-// failure.
-bool RtWriteFileAtomic(const std::string& name, const std::vector<std::uint8_t>& bytes);
+// files left by a run that died are removed first. Returns false, leaving the old file as it was and no
+// temporary file, on any failure (a full disk, a file-size limit: why, when given, receives the reason).
+bool RtWriteFileAtomic(const std::string& name, const std::vector<std::uint8_t>& bytes,
+                       std::string* why = nullptr);
+// An exclusive hold on "NAME.lock" beside name (made when missing, never removed), so that two copies of the
+// game read, merge and replace the file one after the other. Waits at most waitSeconds for another copy to
+// let go, never longer (a copy stopped in a debugger keeps its hold); -1, with why set when given, when it
+// could not be had. RtUnlock lets go of a hold (and ignores -1).
+int RtLockBeside(const std::string& name, double waitSeconds, std::string* why = nullptr);
+void RtUnlock(int lock);
 // Makes to a copy of from, replacing whatever to was (a link is replaced, not followed): a second name for
 // the same file where the file system allows it, else a copy of its bytes written like RtWriteFileAtomic.
 bool RtCopyFile(const std::string& from, const std::string& to);

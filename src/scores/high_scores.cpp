@@ -129,30 +129,45 @@ int DecodeHighScores(const std::vector<std::uint8_t>& bytes) {
     return kept;
 }
 
+namespace {
+
 // Highest score first; of two equal scores the greater date text first, so that with the runtime's
 // year-first dates the newer entry stays above the older one. Entries equal in both keep their order.
-void SortHighScores() {
-    struct Entry {
-        std::string name;
-        std::int32_t score = 0;
-        std::string date;
-    };
-    std::array<Entry, HighScorePlaces> entries{};
-    for (int place = 1; place <= HighScorePlaces; ++place) {
-        entries[place - 1] = {std::move(HighScoreTable.name[place]), HighScoreTable.score[place],
-                              std::move(HighScoreTable.date[place])};
-    }
-    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+void SortEntries(std::vector<HighScoreEntry>& entries) {
+    std::stable_sort(entries.begin(), entries.end(), [](const HighScoreEntry& a, const HighScoreEntry& b) {
         if (a.score != b.score) return a.score > b.score;
         return a.date > b.date;
     });
+}
+
+std::vector<HighScoreEntry> TakeTableEntries() {
+    std::vector<HighScoreEntry> entries;
     for (int place = 1; place <= HighScorePlaces; ++place) {
-        Entry& entry = entries[place - 1];
+        entries.push_back({std::move(HighScoreTable.name[place]), HighScoreTable.score[place],
+                           std::move(HighScoreTable.date[place])});
+    }
+    return entries;
+}
+
+// The first 20 of entries, sorted, become the table.
+void PutTableEntries(std::vector<HighScoreEntry> entries) {
+    SortEntries(entries);
+    for (int place = 1; place <= HighScorePlaces; ++place) {
+        HighScoreEntry& entry = entries[place - 1];
         HighScoreTable.name[place] = std::move(entry.name);
         HighScoreTable.score[place] = entry.score;
         HighScoreTable.date[place] = std::move(entry.date);
     }
 }
+
+// A text as the file gives it back: cut to its field, spaces around it dropped.
+std::string AsStored(const std::string& text) {
+    return TrimSpaces(FitLeft(TrimSpaces(text), HighScoreTextBytes));
+}
+
+} // namespace
+
+void SortHighScores() { PutTableEntries(TakeTableEntries()); }
 
 int HighScorePlaceFor(std::int32_t score) {
     if (score < 1) return 0;
@@ -172,6 +187,7 @@ void InsertHighScore(int place, const std::string& name, std::int32_t score, con
     HighScoreTable.name[place] = name;
     HighScoreTable.score[place] = score;
     HighScoreTable.date[place] = date;
+    HighScoresAdded.push_back({AsStored(name), score, AsStored(date)});
 }
 
 std::string HighScoreLine(int place) {
@@ -187,6 +203,7 @@ std::string HighScoreLine(int place) {
 // not 880 bytes of plausible records keeps its plausible records, and a copy of it is kept beside the player's
 // table before the save at exit replaces that.
 void LoadHighScores() {
+    HighScoresAdded.clear();
     HighScoreFileLeftAlone = HighScoreFile.empty();
     if (HighScoreFileLeftAlone) {
         RtMessageBox(BoxExclamation, Tr("High scores"),
@@ -232,12 +249,53 @@ void LoadHighScores() {
                      "\n" + copy);
 }
 
+namespace {
+
+// The table on disk with this run's new entries merged in: each new entry that the table already holds (the
+// run's own earlier save, or the same entry twice) is matched once and not added again.
+void MergeIntoTableOnDisk(const std::vector<std::uint8_t>& onDisk) {
+    DecodeHighScores(onDisk);
+    std::vector<HighScoreEntry> merged = TakeTableEntries();
+    std::vector<bool> matched(merged.size(), false);
+    const std::size_t diskEntries = merged.size();
+    for (const HighScoreEntry& added : HighScoresAdded) {
+        std::size_t k = 0;
+        while (k < diskEntries && (matched[k] || !(merged[k] == added))) ++k;
+        if (k < diskEntries)
+            matched[k] = true;
+        else
+            merged.push_back(added);
+    }
+    PutTableEntries(std::move(merged));
+}
+
+// Under the lock: re-read, merge, replace. False with why set when the table on disk cannot be read or the
+// new one cannot be written (the old file then stays as it was).
+bool MergeAndWrite(std::string& why) {
+    std::vector<std::uint8_t> onDisk;
+    const RtFileRead read = RtReadFile(HighScoreFile, HighScoreFileBytes, onDisk, &why);
+    if (read == RtFileRead::Unreadable) return false;
+    if (read == RtFileRead::Read) MergeIntoTableOnDisk(onDisk);
+    return RtWriteFileAtomic(HighScoreFile, EncodeHighScores(), &why);
+}
+
+} // namespace
+
 void SaveHighScores() {
     SortHighScores();
     if (HighScoreFileLeftAlone) return;
-    if (!RtMakeFolderFor(HighScoreFile) || !RtWriteFileAtomic(HighScoreFile, EncodeHighScores())) {
-        RtMessageBox(BoxExclamation, Tr("High scores"),
-                     TrFile("The high scores could not be saved in \"{file}\"; this run's new scores are lost.",
-                            HighScoreFile));
+    std::string why = Tr("its folder cannot be made");
+    int lock = -1;
+    const bool saved = RtMakeFolderFor(HighScoreFile) &&
+                       (lock = RtLockBeside(HighScoreFile, HighScoreLockWaitSeconds, &why)) >= 0 &&
+                       MergeAndWrite(why);
+    RtUnlock(lock);
+    if (saved) {
+        HighScoresAdded.clear();
+        return;
     }
+    const std::string text = TrFile("The high scores could not be saved in \"{file}\" ({why}); this run's new "
+                                    "scores are lost.",
+                                    HighScoreFile);
+    RtMessageBox(BoxExclamation, Tr("High scores"), FillIn(text, "why", why));
 }

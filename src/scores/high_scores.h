@@ -22,6 +22,19 @@ struct HighScoreLists {
     std::array<std::string, 101> date{};
 };
 inline HighScoreLists HighScoreTable{};
+
+struct HighScoreEntry {
+    std::string name;
+    std::int32_t score = 0;
+    std::string date;
+    bool operator==(const HighScoreEntry&) const = default;
+};
+// The entries this run put into the table, as the file stores them: the save merges them into the table on
+// disk, which another copy of the game may have saved since this one read it. Kept for the whole run:
+// InsertHighScore adds to it, LoadHighScores and every save that succeeds empty it.
+inline std::vector<HighScoreEntry> HighScoresAdded{};
+// How long a save waits for another copy of the game to finish saving the same table before it gives up.
+constexpr double HighScoreLockWaitSeconds = 2;
 // The player's table and the copy of a damaged one beside it, set by start-up from the player's data folder;
 // "" when there is no folder to keep them in: the table then lives for the run only, and the player is told.
 inline std::string HighScoreFile = "scores.dat";
@@ -34,6 +47,9 @@ inline std::string HighScoreImportFile;
 inline bool HighScoreFileLeftAlone = false;
 
 void LoadHighScores();
+// Under a lock beside the file: re-reads the table on disk, merges this run's new entries into it (an entry
+// equal in name, score and date to one there is the same, never added twice), replaces the file atomically
+// and shows the merged table from then on. A missing file takes this run's whole table.
 void SaveHighScores();
 void SortHighScores();
 void InsertHighScore(int place, const std::string& name, std::int32_t score, const std::string& date);

@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
@@ -294,15 +296,28 @@ TEST_F(PrivateX, StderrOnAPipeNobodyReadsNeverKeepsTheTableFromBeingSaved) {
     }
 }
 
+// Under a file-size limit smaller than a table (prlimit --fsize) the save fails as on a full disk: the old
+// table stays, no temporary file is left, the failure is said, and the game ends as usual.
 TEST_F(PrivateX, ASaveThatFailsAtASignalIsReportedOnStderrWithoutABox) {
+    fs::create_directories(TableFolder());
+    const std::string old = std::string(20, 'o') + std::string(4, '\0') + std::string(20, 'd');
+    std::string table;
+    for (int place = 0; place < 20; ++place) table += old;
+    std::ofstream(TableFolder() / "scores.dat", std::ios::binary) << table;
     Process game;
     StartGame(game, true);
     std::this_thread::sleep_for(2s); // well into the title
     ::kill(game.pid, SIGTERM);
     ASSERT_TRUE(game.WaitForEnd(HangLimit))
         << "the game waited for someone to close a box: " << game.stderrText;
+    ASSERT_TRUE(WIFEXITED(game.status)) << "ended by signal " << WTERMSIG(game.status);
+    EXPECT_EQ(WEXITSTATUS(game.status), 0);
     EXPECT_NE(game.stderrText.find("could not be saved"), std::string::npos) << game.stderrText;
-    EXPECT_FALSE(fs::exists(TableFolder() / "scores.dat"));
+    EXPECT_NE(game.stderrText.find(std::strerror(EFBIG)), std::string::npos) << game.stderrText;
+    std::ifstream saved(TableFolder() / "scores.dat", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(saved), {}), table);
+    for (const auto& entry : fs::directory_iterator(TableFolder()))
+        EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
 }
 
 } // namespace

@@ -245,6 +245,114 @@ TEST(ProgramExit, AnExitInTheMiddleOfAGameKeepsItsScore) {
     EXPECT_EQ(saved[20] | saved[21] << 8 | saved[22] << 16 | saved[23] << 24, 1234);
 }
 
+// The names and scores of a saved table, place 1 first.
+std::vector<std::pair<std::string, int>> SavedEntries(const std::string& file) {
+    std::vector<std::uint8_t> saved;
+    if (RtReadFile(file, 881, saved) != RtFileRead::Read || saved.size() != 880u) return {};
+    std::vector<std::pair<std::string, int>> entries;
+    for (std::size_t at = 0; at < saved.size(); at += 44) {
+        std::string name(saved.begin() + std::ptrdiff_t(at), saved.begin() + std::ptrdiff_t(at) + 20);
+        name.erase(name.find_last_not_of(' ') + 1);
+        entries.push_back({name, saved[at + 20] | saved[at + 21] << 8 | saved[at + 22] << 16 | saved[at + 23] << 24});
+    }
+    return entries;
+}
+
+bool Holds(const std::vector<std::pair<std::string, int>>& entries, const std::string& name) {
+    return std::any_of(entries.begin(), entries.end(), [&](const auto& entry) { return entry.first == name; });
+}
+
+// A copy of the program in a process of its own, in the current folder: it plays a scoring game, enters
+// its name, says so on ready and quits from the menu once go gives it a byte.
+pid_t StartACopyThatScores(const std::string& name, int ready, int go) {
+    const pid_t child = ::fork();
+    if (child != 0) return child;
+    HarnessBegin(1280, 720);
+    HarnessReset();
+    std::vector<ScriptStep> steps = PlayAScoringGame();
+    steps.push_back(WaitSteps(5));
+    for (int k = 0; k < 12; ++k) steps.push_back(Do([] { HarnessKey(KeyBackspace); }));
+    for (char c : name) steps.push_back(Do([c] { HarnessChar(c); }));
+    steps.push_back(Do([] { HarnessKey(KeyEnter); }));
+    steps.push_back(WaitForMode(ModeScoreTable));
+    steps.push_back(Do([ready, go] {
+        char byte = 1;
+        if (::write(ready, &byte, 1) != 1 || ::read(go, &byte, 1) != 1) ::_exit(3);
+    }));
+    steps.push_back(Do([] { HarnessKey(KeyEscape); }));
+    steps.push_back(WaitForMode(ModeMenu));
+    steps.push_back(ClickMenuItem(5));
+    RunScript(steps);
+    const int result = GameMain();
+    ::_exit(ScriptFinished() && result == 0 ? 0 : 2);
+}
+
+// Two copies of the program share one data folder; each adds a score and quits, one after the other in
+// either order or both at once: the table keeps both scores.
+TEST(TwoCopies, EachAddsAScoreAndTheTableKeepsBoth) {
+    struct Row {
+        const char* what;
+        bool firstWaitsForTheSecond; // the second quits only after the first has ended
+        bool reversed;               // Beta quits first
+    };
+    const Row rows[] = {{"Alpha quits first", true, false}, {"Beta quits first", true, true},
+                        {"both at once", false, false}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const std::string folder = EnterScratchGameFolder();
+        int ready[2], goAlpha[2], goBeta[2];
+        ASSERT_EQ(::pipe(ready), 0);
+        ASSERT_EQ(::pipe(goAlpha), 0);
+        ASSERT_EQ(::pipe(goBeta), 0);
+        const pid_t alpha = StartACopyThatScores("Alpha", ready[1], goAlpha[0]);
+        const pid_t beta = StartACopyThatScores("Beta", ready[1], goBeta[0]);
+        ASSERT_GT(alpha, 0);
+        ASSERT_GT(beta, 0);
+        char byte = 0;
+        for (int copies = 0; copies < 2; ++copies) ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+        const std::pair<pid_t, int> first = row.reversed ? std::pair{beta, goBeta[1]} : std::pair{alpha, goAlpha[1]};
+        const std::pair<pid_t, int> second = row.reversed ? std::pair{alpha, goAlpha[1]} : std::pair{beta, goBeta[1]};
+        int status = 0;
+        ASSERT_EQ(::write(first.second, &byte, 1), 1);
+        if (row.firstWaitsForTheSecond) {
+            ASSERT_EQ(::waitpid(first.first, &status, 0), first.first);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        }
+        ASSERT_EQ(::write(second.second, &byte, 1), 1);
+        for (pid_t copy : {alpha, beta}) {
+            if (row.firstWaitsForTheSecond && copy == first.first) continue;
+            ASSERT_EQ(::waitpid(copy, &status, 0), copy);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        }
+        for (int fd : {ready[0], ready[1], goAlpha[0], goAlpha[1], goBeta[0], goBeta[1]}) ::close(fd);
+        const auto entries = SavedEntries(folder + "/scores.dat");
+        std::string shown;
+        for (const auto& [name, score] : entries) shown += name + " " + std::to_string(score) + "\n";
+        EXPECT_TRUE(Holds(entries, "Alpha")) << shown;
+        EXPECT_TRUE(Holds(entries, "Beta")) << shown;
+    }
+}
+
+// Another copy's save (or a table copied in by hand) replaces the file while this run sits in the menu; a
+// signal then ends this run, whose save keeps the outside entry.
+TEST_F(Program, ATableReplacedOnDiskWhileInTheMenuKeepsItsEntryAtASignal) {
+    RunScript({WaitForMode(ModeMenu), Do([] {
+                   SetDefaultHighScores();
+                   InsertHighScore(1, "Outside", 777, "2026-12-15 17:00:00");
+                   const std::vector<std::uint8_t> outside = EncodeHighScores();
+                   SetDefaultHighScores();
+                   std::ofstream("scores.dat", std::ios::binary)
+                       .write(reinterpret_cast<const char*>(outside.data()), std::streamsize(outside.size()));
+                   HighScoresAdded.clear(); // only the file knows of it
+                   std::raise(SIGTERM);
+               })});
+    EXPECT_EQ(GameMain(), 0);
+    EXPECT_TRUE(ScriptFinished());
+    const auto entries = SavedEntries("scores.dat");
+    ASSERT_FALSE(entries.empty());
+    EXPECT_EQ(entries[0], (std::pair<std::string, int>{"Outside", 777}));
+}
+
 std::string ReadFile(const std::string& name) {
     std::ifstream in(name, std::ios::binary);
     std::stringstream text;

@@ -168,6 +168,29 @@ TEST_F(Files, AFailedWriteReportsAndLeavesNothing) {
     EXPECT_EQ(Names(), std::set<std::string>{"scores.dat"});
 }
 
+// The lock beside the table: one holder at a time, a wait that ends, and a link at its name never followed.
+TEST_F(Files, TheLockBesideAFileIsHeldByOneAtATimeAndNeverFollowsALink) {
+    std::string why;
+    const int first = RtLockBeside(target, 1, &why);
+    ASSERT_GE(first, 0) << why;
+    EXPECT_EQ(RtLockBeside(target, 0.1, &why), -1) << "a second holder waits, then gives up";
+    EXPECT_NE(why.find("another copy"), std::string::npos) << why;
+    RtUnlock(first);
+    const int again = RtLockBeside(target, 0.1);
+    EXPECT_GE(again, 0) << "free once let go";
+    RtUnlock(again);
+    EXPECT_EQ(Names(), std::set<std::string>{"scores.dat.lock"});
+
+    fs::remove(folder / "scores.dat.lock");
+    const fs::path planted = root / "planted";
+    fs::create_symlink(planted, folder / "scores.dat.lock");
+    const int throughLink = RtLockBeside(target, 0.1);
+    EXPECT_GE(throughLink, 0);
+    RtUnlock(throughLink);
+    EXPECT_FALSE(fs::exists(planted)) << "nothing made where the link pointed";
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(folder / "scores.dat.lock")));
+}
+
 TEST_F(Files, ReadsUpToTheBoundAndTellsMissingFromUnreadable) {
     WriteAll(target, Bytes(10 * 1024 * 1024, 'z'));
     Bytes bytes;

@@ -10,6 +10,9 @@
 #include <climits>
 #include <functional>
 #include <random>
+#include <set>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <filesystem>
@@ -321,6 +324,12 @@ class HighScoreDisk : public ::testing::Test {
         std::ofstream(path, std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     }
+    std::set<std::string> FolderEntries() const {
+        std::set<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            names.insert(entry.path().filename().string());
+        return names;
+    }
     std::filesystem::path folder;
 };
 
@@ -382,8 +391,7 @@ TEST_F(HighScoreDisk, FailedSaveIsReportedAndLeavesNoTemporaryFile) {
     ASSERT_EQ(HarnessBoxes().size(), 1u);
     EXPECT_NE(HarnessBoxes()[0].text.find("could not be saved"), std::string::npos);
     EXPECT_TRUE(std::filesystem::is_directory(HighScoreFile));
-    EXPECT_EQ(
-        std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 1);
+    EXPECT_EQ(FolderEntries(), (std::set<std::string>{"scores.dat", "scores.dat.lock"})) << "no temporary file";
 }
 
 // Junk is not a table: every implausible record is replaced, every plausible one kept, the file kept as
@@ -509,6 +517,105 @@ TEST_F(HighScoreDisk, ALinkNamedScoresDatIsReadThroughAndReplacedAtTheSave) {
     EXPECT_FALSE(std::filesystem::is_symlink(HighScoreFile));
     EXPECT_EQ(ReadAll(HighScoreFile), EncodeHighScores());
     EXPECT_EQ(ReadAll(target), elsewhere);
+}
+
+// Another copy of the game saves the same table while this run plays: the save merges this run's entries
+// into what is on disk, an entry equal in name, score and date counting once.
+TEST_F(HighScoreDisk, TheSaveMergesThisRunsEntriesIntoTheTableOnDisk) {
+    struct Row {
+        const char* what;
+        std::vector<HighScoreEntry> outside; // put on disk by another copy after this run loaded the table
+        std::vector<HighScoreEntry> ours;    // this run's entries
+        std::vector<HighScoreEntry> expectedTop;
+    };
+    const HighScoreEntry a{"Ann", 5000, "2026-12-15 17:00:00"}, b{"Bob", 4000, "2026-12-15 17:01:00"},
+        c{"Cid", 4500, "2026-12-15 17:02:00"};
+    const std::vector<Row> rows = {
+        {"another copy's entry and ours", {a}, {b}, {a, b}},
+        {"ours above the other's", {b}, {a}, {a, b}},
+        {"the same entry on both sides, once", {a}, {a}, {a, {"name1", 2000, DateOf(1)}}},
+        {"our two equal entries, one already on disk", {a}, {a, a}, {a, a}},
+        {"two outside, one of ours between", {a, b}, {c}, {a, c, b}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        HarnessReset();
+        FillDescending();
+        WriteAll(HighScoreFile, EncodeHighScores());
+        LoadHighScores();
+        // The other copy: its own table with its entries, written over ours.
+        const HighScoreLists loaded = HighScoreTable;
+        for (const HighScoreEntry& entry : row.outside)
+            InsertHighScore(HighScorePlaceFor(entry.score), entry.name, entry.score, entry.date);
+        WriteAll(HighScoreFile, EncodeHighScores());
+        HighScoreTable = loaded;
+        HighScoresAdded.clear();
+        for (const HighScoreEntry& entry : row.ours)
+            InsertHighScore(HighScorePlaceFor(entry.score), entry.name, entry.score, entry.date);
+        SaveHighScores();
+        EXPECT_TRUE(HarnessBoxes().empty());
+        SetDefaultHighScores();
+        LoadHighScores();
+        for (std::size_t k = 0; k < row.expectedTop.size(); ++k) {
+            const int place = int(k) + 1;
+            EXPECT_EQ((HighScoreEntry{HighScoreTable.name[place], HighScoreTable.score[place],
+                                      HighScoreTable.date[place]}),
+                      row.expectedTop[k])
+                << "place " << place;
+        }
+        const auto newEntries = std::count_if(row.expectedTop.begin(), row.expectedTop.end(),
+                                              [](const HighScoreEntry& entry) { return entry.name.size() == 3; });
+        EXPECT_EQ(HighScoreTable.name[HighScorePlaces], "name" + std::to_string(HighScorePlaces - newEntries))
+            << "as many of the old entries pushed off as there are new ones";
+    }
+}
+
+// A run that saves twice (the table after a game, then at exit) or a table replaced by hand while it runs.
+TEST_F(HighScoreDisk, ASecondSaveAddsNothingTwiceAndKeepsWhatArrivedOnDisk) {
+    FillDescending();
+    WriteAll(HighScoreFile, EncodeHighScores());
+    LoadHighScores();
+    InsertHighScore(1, "mine", 9000, "2026-12-15 17:00:00");
+    SaveHighScores();
+    SaveHighScores();
+    SetDefaultHighScores();
+    LoadHighScores();
+    EXPECT_EQ(HighScoreTable.name[1], "mine");
+    EXPECT_EQ(HighScoreTable.name[2], "name1") << "entered once";
+
+    SetDefaultHighScores();
+    InsertHighScore(1, "outside", 7000, "2026-12-15 18:00:00");
+    WriteAll(HighScoreFile, EncodeHighScores());
+    HighScoresAdded.clear();
+    SaveHighScores();
+    EXPECT_EQ(HighScoreTable.name[1], "outside") << "the table shown is the merged one";
+    EXPECT_EQ(ReadAll(HighScoreFile), EncodeHighScores());
+}
+
+// Another copy holding the lock (stopped in a debugger in the middle of its save) makes the save wait a
+// bounded time, then say it could not save; the table on disk stays as it was.
+TEST_F(HighScoreDisk, ALockHeldByAnotherCopyEndsTheSaveWithAMessage) {
+    FillDescending();
+    const std::vector<std::uint8_t> old = EncodeHighScores();
+    WriteAll(HighScoreFile, old);
+    LoadHighScores();
+    const int other = ::open((HighScoreFile + ".lock").c_str(), O_RDONLY | O_CREAT, 0644);
+    ASSERT_GE(other, 0);
+    ASSERT_EQ(::flock(other, LOCK_EX), 0);
+    InsertHighScore(1, "mine", 9000, "2026-12-15 17:00:00");
+    SaveHighScores();
+    ASSERT_EQ(HarnessBoxes().size(), 1u);
+    EXPECT_NE(HarnessBoxes()[0].text.find("could not be saved"), std::string::npos) << HarnessBoxes()[0].text;
+    EXPECT_NE(HarnessBoxes()[0].text.find("another copy of the game"), std::string::npos) << HarnessBoxes()[0].text;
+    EXPECT_EQ(ReadAll(HighScoreFile), old);
+
+    ::close(other); // the other copy goes on and lets go: the next save gets through with this run's entry
+    HarnessReset();
+    SaveHighScores();
+    EXPECT_TRUE(HarnessBoxes().empty());
+    SetDefaultHighScores();
+    LoadHighScores();
+    EXPECT_EQ(HighScoreTable.name[1], "mine");
 }
 
 // The player's table in a data folder of their own that does not exist yet, and a table from before beside
