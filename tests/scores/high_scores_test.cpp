@@ -4,6 +4,7 @@
 #include "scores/high_scores.h"
 
 #include "support/harness.h"
+#include "support/player_files.h"
 
 #include <gtest/gtest.h>
 
@@ -303,11 +304,7 @@ class HighScoreDisk : public ::testing::Test {
     void SetUp() override {
         HarnessBegin();
         HarnessReset();
-        folder = std::filesystem::temp_directory_path() /
-                 ("glimmer_scores_" +
-                  std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
+        folder = FreshTestFolder("glimmer_scores_");
         HighScoreFile = (folder / "scores.dat").string();
         HighScoreDamagedCopy = (folder / "scores.dat.bad").string();
     }
@@ -315,14 +312,6 @@ class HighScoreDisk : public ::testing::Test {
         HighScoreFile = "scores.dat";
         HighScoreDamagedCopy = "scores.dat.bad";
         std::filesystem::remove_all(folder);
-    }
-    static std::vector<std::uint8_t> ReadAll(const std::filesystem::path& path) {
-        std::ifstream in(path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
-    static void WriteAll(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
-        std::ofstream(path, std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     }
     std::set<std::string> FolderEntries() const {
         std::set<std::string> names;
@@ -455,28 +444,13 @@ TEST_F(HighScoreDisk, JunkIsReportedKeptAsACopyAndItsPlausibleRecordsStay) {
 
 // A table that exists but cannot be read is left exactly as it was: no copy, no save over it, one message.
 TEST_F(HighScoreDisk, AnUnreadableTableIsLeftAsItWas) {
-    struct Row {
-        const char* what;
-        std::function<void()> make;
-        bool asRoot; // root reads a file whatever its permissions
-    };
-    const std::vector<Row> rows = {
-        {"a folder named scores.dat", [&] { std::filesystem::create_directory(HighScoreFile); }, true},
-        {"a pipe named scores.dat", [&] { ::mkfifo(HighScoreFile.c_str(), 0600); }, true},
-        {"a file without read permission",
-         [&] {
-             WriteAll(HighScoreFile, std::vector<std::uint8_t>(880, 'p'));
-             std::filesystem::permissions(HighScoreFile, std::filesystem::perms::owner_write);
-         },
-         false},
-    };
-    for (const Row& row : rows) {
+    for (const UnreadableFile& row : UnreadableFiles(std::vector<std::uint8_t>(880, 'p'))) {
         SCOPED_TRACE(row.what);
         if (!row.asRoot && ::geteuid() == 0) continue;
         HarnessReset();
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
-        row.make();
+        row.make(HighScoreFile);
         const auto statusBefore = std::filesystem::symlink_status(HighScoreFile);
         FillDescending();
         LoadHighScores();

@@ -29,7 +29,8 @@ std::shared_ptr<Script> Current;
 
 // Files a run in the game folder may have left there (benchmarks run in it): never shared with a test.
 bool IsPlayersFile(const std::string& name) {
-    return name == "scores.dat" || name == "scores.dat.bad" || name == "settings.ini";
+    return name == "scores.dat" || name == "scores.dat.bad" || name == "statistics.dat" ||
+           name == "statistics.dat.bad" || name == "settings.ini";
 }
 } // namespace
 
@@ -61,12 +62,14 @@ ScriptStep Do(std::function<void()> action) {
 
 ScriptStep ClickMenuItem(int k) {
     auto settle = std::make_shared<int>(MenuSettleSteps);
-    auto y = std::make_shared<double>(0);
+    // The click goes where the scan found the item: a hover from where the mouse happened to rest before the
+    // scan moved it is not taken, since the click would land elsewhere.
+    auto y = std::make_shared<double>(-ScanStride);
     return [settle, y, k] {
         if (ScreenMode != ModeMenu) return false;
         if (--*settle > 0) return false;
         double x = RtClientWidth() / 2.0;
-        if (MenuHover == k) {
+        if (*y >= 0 && MenuHover == k) {
             HarnessClick(x, *y);
             return true;
         }
