@@ -4,6 +4,7 @@
 #include "rules/blocks.h"
 
 #include "rules/board.h"
+#include "rules/game_tally.h"
 #include "rules/services.h"
 
 #include <limits>
@@ -69,6 +70,8 @@ int MeasureBlock(int column, int row, bool remove) {
     constexpr int smallestBlock = 3;
     if (remove && count >= smallestBlock) {
         AddToScore(PointsTable[count]);
+        ++GameTally.blocks;
+        if (count > GameTally.largestBlock) GameTally.largestBlock = count;
         AddScorePopup(sumX / count + Layout.CellSize / 2, sumY / count + Layout.CellSize / 2,
                       PointsTable[count]);
         RulesPlaySound(RuleSound::Harp);

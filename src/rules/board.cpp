@@ -4,6 +4,7 @@
 #include "rules/board.h"
 
 #include "rules/blocks.h"
+#include "rules/game_tally.h"
 #include "rules/services.h"
 #include "rules/vial.h"
 
@@ -110,6 +111,7 @@ void NewBoard() {
     RefillFlights.clear();
     VialCount = 0;
     GameScore = 0;
+    GameTally = {};
 }
 
 int MoveDirection(int column, int row) {

@@ -3,6 +3,7 @@
 // The vial's pair search and merge completion.
 #include "rules/vial.h"
 
+#include "rules/game_tally.h"
 #include "rules/services.h"
 
 namespace {
@@ -72,5 +73,6 @@ bool CompleteMerge(int i) {
     }
     Vial[VialCount] = {};
     --VialCount;
+    ++GameTally.merges;
     return i > VialCount;
 }

@@ -128,6 +128,27 @@ TEST_F(BlocksTest, TwoBlocksInOneScanEachScore) {
     for (const std::string& line : BoardAsText()) EXPECT_EQ(line, ".......");
 }
 
+// Only removed blocks count; the largest is kept, and a new board starts the tally afresh.
+TEST_F(BlocksTest, RemovedBlocksCountIntoTheGamesTally) {
+    SetBoard({"111....", ".......", ".......", ".......", ".....2.", ".....2.", "....22."});
+    EXPECT_EQ(MeasureBlock(6, 7, false), 4);
+    EXPECT_EQ(GameTally.blocks, 0) << "measuring alone counts nothing";
+    RemoveAllBlocks();
+    EXPECT_EQ(GameTally.blocks, 2);
+    EXPECT_EQ(GameTally.largestBlock, 4);
+    SetBoard({"333....", ".......", ".......", ".......", ".......", ".......", "......."});
+    RemoveAllBlocks();
+    EXPECT_EQ(GameTally.blocks, 3);
+    EXPECT_EQ(GameTally.largestBlock, 4) << "a smaller block leaves the largest as it was";
+    GameTally.seconds = 12;
+    GameTally.merges = 2;
+    NewBoard();
+    EXPECT_EQ(GameTally.blocks, 0);
+    EXPECT_EQ(GameTally.largestBlock, 0);
+    EXPECT_EQ(GameTally.merges, 0);
+    EXPECT_EQ(GameTally.seconds, 0);
+}
+
 TEST_F(BlocksTest, ScoreStopsAtItsLargestValue) {
     SetBoard({"888....", ".......", ".......", ".......", ".......", ".......", "......."});
     GameScore = std::numeric_limits<std::int32_t>::max() - 1;

@@ -6,6 +6,7 @@
 
 #include "rules/blocks.h"
 #include "rules/board.h"
+#include "rules/game_tally.h"
 #include "rules/records.h"
 #include "rules/services.h"
 #include "rules/vial.h"
@@ -73,6 +74,7 @@ class RulesTest : public ::testing::Test {
         SlideStart = {};
         SlidingCount = 0;
         GameScore = 0;
+        GameTally = {};
         RemovalQueue.clear();
         VialFlights.clear();
         RefillFlights.clear();

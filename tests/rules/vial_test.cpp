@@ -159,6 +159,7 @@ TEST_F(VialTest, CompletedMergeKeepsTheLowerSlotAndFillsTheFreedOne) {
 
     EXPECT_TRUE(CompleteMerge(4)); // upper slot is the last one: nothing is copied
     EXPECT_EQ(VialCount, 3);
+    EXPECT_EQ(GameTally.merges, 2);
     EXPECT_EQ(Vial[3].type, 1);
     EXPECT_EQ(Vial[3].merging, 0);
     EXPECT_EQ(Vial[4].type, 0);
@@ -192,6 +193,7 @@ TEST_F(VialTest, CompletingATokenThatIsNotMergingChangesNothing) {
     EXPECT_FALSE(CompleteMerge(1));
     EXPECT_TRUE(CompleteMerge(3));
     EXPECT_EQ(VialCount, 2);
+    EXPECT_EQ(GameTally.merges, 0);
     for (int i = 0; i <= VialCapacity; ++i) EXPECT_EQ(Vial[i].type, before[i].type);
 }
 
