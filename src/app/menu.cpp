@@ -121,11 +121,14 @@ int RunMainMenu(const std::vector<std::string>& labels) {
     PendingActions.clear();
     CloseRequested = false;
     SkipRequested = false;
+    NewGameRequested = false;
+    HelpRequested = false;
     double t0 = RtClock();
     layout.panelWidth = RtClientWidth();
     layout.panelHeight = RtClientHeight();
 
-    while (RtWindowExists() && MenuChoice == 0 && !CloseRequested && !SkipRequested) {
+    while (RtWindowExists() && MenuChoice == 0 && !CloseRequested && !SkipRequested && !NewGameRequested &&
+           !HelpRequested) {
         double w = RtClientWidth(), h = RtClientHeight();
         D2BeginFrame(D2WindowTarget, 0);
         DrawBackground();
@@ -141,6 +144,7 @@ int RunMainMenu(const std::vector<std::string>& labels) {
         if (p < 1) D2Put(0, 0, snapshot, w, h, 1 - p);
         D2EndFrame();
         ShowRestoreHint();
+        AnswerQuitKey();
         RtPumpEvents();
     }
 

@@ -15,6 +15,7 @@
 #include "rules/services.h"
 #include "scores/help.h"
 #include "scores/high_scores.h"
+#include "scores/statistics.h"
 #include "screen/game_loop.h"
 #include "screen/shatter.h"
 #include "ui/assets.h"
@@ -141,11 +142,14 @@ void FinishAudioLoading() {
     RtStartTimer("MusicLoop", 1000, MusicLoop_Timer);
 }
 
-// The table lives in the player's data folder; one from before, beside the executable, is carried over once.
+// The table and the statistics live in the player's data folder; a table from before, beside the executable,
+// is carried over once.
 void UseThePlayersScoreFiles() {
     HighScoreFile = Folders.userDataKnown ? Folders.userData + "scores.dat" : "";
     HighScoreDamagedCopy = Folders.userDataKnown ? Folders.userData + "scores.dat.bad" : "";
     HighScoreImportFile = Folders.legacyScores;
+    StatisticsFile = Folders.userDataKnown ? Folders.userData + "statistics.dat" : "";
+    StatisticsDamagedCopy = Folders.userDataKnown ? Folders.userData + "statistics.dat.bad" : "";
 }
 
 // Settings, window, pictures and scores; the sounds are still loading when it returns. The music and sound
@@ -168,6 +172,7 @@ bool BeginStartUp(const StartOptions& options) {
     StartAudioLoading();
     UseThePlayersScoreFiles();
     LoadHighScores();
+    LoadStatistics();
     ScoresUnsaved = true;
     return true;
 }
@@ -195,7 +200,12 @@ void ShowTitle() {
 
 void MainLoop() {
     for (;;) {
-        int choice = RunMainMenu({Tr("Play"), Tr("Scores"), Tr("Demonstration"), Tr("Aide"), Tr("Quit")});
+        // Ctrl+N, in the menu or on a screen it ended, starts a game at once; F1 in the menu opens the help.
+        int choice = NewGameRequested
+                         ? 1
+                         : RunMainMenu({Tr("Play"), Tr("Scores"), Tr("Demonstration"), Tr("Aide"), Tr("Quit")});
+        if (choice == 0 && NewGameRequested) choice = 1;
+        if (choice == 0 && HelpRequested) choice = 4;
         if (choice == 5) return;
         if (choice == 0 && (CloseRequested || SkipRequested)) {
             CloseRequested = false;

@@ -195,7 +195,8 @@ int VirtualKey(SDL_Keycode key) {
 }
 
 int ShiftState(Uint16 mod) {
-    return ((mod & KMOD_SHIFT) ? ShiftBit : 0) | ((mod & KMOD_CTRL) ? 2 : 0) | ((mod & KMOD_ALT) ? 4 : 0);
+    return ((mod & KMOD_SHIFT) ? ShiftBit : 0) | ((mod & KMOD_CTRL) ? ControlBit : 0) |
+           ((mod & KMOD_ALT) ? AltBit : 0);
 }
 
 int MouseButton(Uint8 sdlButton) {

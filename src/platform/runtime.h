@@ -13,7 +13,7 @@
 // The game's window event handlers. Any of them may be null.
 struct RtHandlers {
     void (*close)(bool& cancel) = nullptr; // the close box; cancel keeps the window
-    // Windows virtual-key codes, shift bit 0; repeat for the auto-repeat of a key held down.
+    // Windows virtual-key codes and the modifier bits below; repeat for the auto-repeat of a key held down.
     void (*keyDown)(int keyCode, int shift, bool repeat) = nullptr;
     void (*keyPress)(int keyAscii) = nullptr; // one typed single-byte character
     void (*mouseDown)(int button, int shift, double x, double y) = nullptr;
@@ -36,9 +36,14 @@ constexpr int KeyRight = 39;
 constexpr int KeyDownArrow = 40;
 constexpr int KeyDelete = 46;
 constexpr int KeyH = 'H';
+constexpr int KeyN = 'N';
+constexpr int KeyQ = 'Q';
 constexpr int KeyPad2 = 98, KeyPad4 = 100, KeyPad6 = 102, KeyPad8 = 104; // the keypad's arrows
+constexpr int KeyF1 = 112;
 constexpr int KeyF11 = 122;
 constexpr int ShiftBit = 1;
+constexpr int ControlBit = 2;
+constexpr int AltBit = 4;
 
 // Gamepad buttons, whatever the pad's make: its face buttons by their place (A bottom, B right, X left, Y top),
 // Start and Back, and the four directions of the d-pad and of the left stick, which count alike.

@@ -145,6 +145,7 @@ void ShowHelp() {
         if (fade < 1) D2Put(0, 0, previous, W, H, 1 - fade);
         D2EndFrame();
         ShowRestoreHint();
+        AnswerQuitKey();
         RtPumpEvents();
         if (CloseRequested || SkipRequested) break;
     }

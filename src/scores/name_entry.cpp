@@ -220,6 +220,7 @@ std::string RunNameEntry(int place) {
         if (ApplyNameEdits(PlayerName, caret, NameEdits)) NameOkClicked = true;
         NameEdits.clear();
         DrawNameEntry(place, caret);
+        AnswerQuitKey();
         RtPumpEvents();
         if (NameOkClicked) break;
     }

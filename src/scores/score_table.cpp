@@ -128,6 +128,7 @@ void ShowScoreTable(int place) {
         const double fade = (now - t0) * 2;
         if (fade < 1) D2Put(0, 0, previous, W, H, 1 - fade);
         D2EndFrame();
+        AnswerQuitKey();
         RtPumpEvents();
         if (ScoreOkClicked || CloseRequested) break;
     }

@@ -9,10 +9,13 @@
 #include "rules/blocks.h"
 #include "rules/board.h"
 #include "rules/demo_player.h"
+#include "rules/game_tally.h"
 #include "rules/records.h"
 #include "rules/vial.h"
+#include "scores/help.h"
 #include "scores/high_scores.h"
 #include "scores/name_entry.h"
+#include "scores/statistics.h"
 #include "screen/board_cursor.h"
 #include "screen/board_draw.h"
 #include "screen/score_panels.h"
@@ -153,14 +156,42 @@ void OfferScore() {
     ShowScoreTable(place);
 }
 
-// Escape, Space or the close box during play ask before the next frame, so that a request made just before
-// the vial breaks is answered as a question, never taken for the key that ends the broken game.
+// Escape, Space, the close box or Ctrl+N during play ask before the next frame, so that a request made just
+// before the vial breaks is answered as a question, never taken for the key that ends the broken game. A new
+// game asked for with Ctrl+N stays asked for when the answer is Yes.
 bool PlayerLeaves() {
-    if (ScreenMode != ModeGame || !(SkipRequested || CloseRequested)) return false;
+    if (ScreenMode != ModeGame || !(SkipRequested || CloseRequested || NewGameRequested)) return false;
     SkipRequested = false;
     CloseRequested = false;
     DropChosenCells();
-    return ConfirmBox(Tr("Leave the game ?"), {Tr("Yes"), Tr("no")}) == 1;
+    const bool leaves = ConfirmBox(Tr("Leave the game ?"), {Tr("Yes"), Tr("no")}) == 1;
+    if (!leaves) NewGameRequested = false;
+    return leaves;
+}
+
+// Time played counts frame by frame while the game is played. A longer gap than this between two frames
+// is the game standing still (a question open, the machine asleep), not play.
+constexpr double LongestFrameCounted = 0.25;
+
+void CountPlayingTime(double& lastFrame) {
+    const double now = Now();
+    if (ScreenMode == ModeGame) GameTally.seconds += std::clamp(now - lastFrame, 0.0, LongestFrameCounted);
+    lastFrame = now;
+}
+
+// A game ends when the vial broke or the player left it; one the program's end interrupts is not over.
+void CountTheGameIfItEnded() {
+    if (ScreenMode != ModeBroken && !RtWindowExists()) return;
+    CountFinishedGame(
+        {GameScore, GameTally.blocks, GameTally.largestBlock, GameTally.merges, GameTally.seconds});
+}
+
+// F1 during play: the help opens over the game, which goes on when it closes.
+void ShowHelpIfAsked() {
+    if (!HelpRequested) return;
+    HelpRequested = false;
+    DropChosenCells();
+    ShowHelp();
 }
 
 // The vial's width right of the board, its bottom at vialBottom. In a wide window the vial stops growing where
@@ -275,9 +306,14 @@ void PlayGame() {
     NewBoard();
     DropChosenCells();
     ScorePending = true;
+    NewGameRequested = false;
+    HelpRequested = false;
     ResetBoardCursor();
     PendingActions.clear();
+    double lastFrame = Now();
     while (!PlayerLeaves()) {
+        ShowHelpIfAsked();
+        CountPlayingTime(lastFrame);
         TakeBoardKeys();
         ComputeLayout();
         GameFrame();
@@ -290,11 +326,14 @@ void PlayGame() {
         TakeChosenCells();
         AnswerHint(Now());
         ShowRestoreHint();
+        AnswerQuitKey();
         RtPumpEvents();
         if (!RtWindowExists()) break;
     }
     DropChosenCells();
     PendingActions.clear();
+    HelpRequested = false;
+    CountTheGameIfItEnded();
     OfferScore();
     ScreenMode = savedMode;
 }
@@ -315,6 +354,7 @@ void RunDemonstration() {
             break;
         }
         ShowRestoreHint();
+        AnswerQuitKey();
         RtPumpEvents();
         if (!RtWindowExists()) break;
     }

@@ -44,6 +44,36 @@ bool IsFullScreenKey(int keyCode, int shift) {
     return (keyCode == KeyEnter && (shift & ShiftBit)) || keyCode == KeyF11;
 }
 
+// Ctrl+N: the screens that can make way for a new game end as they do for Escape; a game asks first.
+void RequestNewGame() {
+    switch (ScreenMode) {
+    case ModeMenu:
+    case ModeGame:
+    case ModeBroken:
+    case ModeTitle: break;
+    case ModeDemo:
+    case ModeHelp: SkipRequested = true; break;
+    case ModeScoreTable: ScoreOkClicked = true; break;
+    default: return; // a question or the name entry is answered first
+    }
+    NewGameRequested = true;
+}
+
+// Ctrl+N, Ctrl+Q and F1; true when the key was one of them.
+bool TakeShortcut(int keyCode, int shift) {
+    const bool control = (shift & ControlBit) != 0;
+    if (control && keyCode == KeyN) {
+        RequestNewGame();
+    } else if (control && keyCode == KeyQ) {
+        if (ScreenMode != ModeConfirm) QuitRequested = true;
+    } else if (keyCode == KeyF1 && !control) {
+        if (ScreenMode == ModeMenu || ScreenMode == ModeGame) HelpRequested = true;
+    } else {
+        return false;
+    }
+    return true;
+}
+
 // The screens with a cursor take the actions of the keys; a key with a use for the cursor hands it the
 // highlight.
 void PressAction(Action action, bool repeat) {
@@ -78,6 +108,7 @@ void Win_1_Close(bool& cancel) {
 // only a fresh press does.
 void Win_1_KeyDown(int keyCode, int shift, bool repeat) {
     if (!repeat && IsFullScreenKey(keyCode, shift)) SwitchFullScreen();
+    if (!repeat && TakeShortcut(keyCode, shift) && ScreenMode != ModeBroken && ScreenMode != ModeTitle) return;
     switch (ScreenMode) {
     case ModeGame:
     case ModeDemo:
@@ -172,6 +203,12 @@ void InstallEventHandlers() {
     handlers.reSize = Win_1_ReSize;
     handlers.message = Win_1_Message;
     RtSetHandlers(handlers);
+}
+
+void AnswerQuitKey() {
+    if (!QuitRequested) return;
+    QuitRequested = false;
+    if (ConfirmBox(Tr("Quit ?"), {Tr("Yes"), Tr("No")}) == 1) RtRequestQuit();
 }
 
 void ShowRestoreHint() {

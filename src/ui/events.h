@@ -44,6 +44,12 @@ inline bool ConfirmKeyPressed = false;
 inline int ConfirmChoice = 0;        // the button chosen in the confirmation box, 0 while none
 inline int HelpKey = 0;              // 13, 27 or 32 on the help screen
 inline bool RestoreHintRequested = false;
+// The desktop's shortcuts. Ctrl+N ends the screen it is pressed on (a game asks "Leave the game ?" first) and
+// a new game starts; the main loop and the game clear it. Ctrl+Q has "Quit ?" asked on the running screen's
+// next frame (AnswerQuitKey). F1 opens the help from the menu or a game.
+inline bool NewGameRequested = false;
+inline bool QuitRequested = false;
+inline bool HelpRequested = false;
 
 void Win_1_Close(bool& cancel);
 void Win_1_KeyDown(int keyCode, int shift, bool repeat = false);
@@ -61,3 +67,6 @@ void InstallEventHandlers();
 // Shows the one-time hint on how to leave full screen, the first time the window went full screen. Called by
 // the menu, game, demonstration and help loops once per frame, just before their event-pump step.
 void ShowRestoreHint();
+// Asks "Quit ?" after Ctrl+Q; Yes ends the program as a quit signal does (a game in progress is not left).
+// Called by every screen's loop once per frame, just before its event-pump step.
+void AnswerQuitKey();

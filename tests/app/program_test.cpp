@@ -7,15 +7,20 @@
 #include "audio/music.h"
 #include "platform/runtime.h"
 #include "platform/runtime_headless.h"
+#include "platform/text.h"
 #include "rules/blocks.h"
 #include "rules/board.h"
+#include "rules/game_tally.h"
+#include "rules/vial.h"
 #include "scores/high_scores.h"
+#include "scores/statistics.h"
 #include "screen/board_cursor.h"
 #include "support/harness.h"
 #include "support/scenario.h"
 #include "ui/events.h"
 #include "ui/input.h"
 #include "ui/settings.h"
+#include "ui/targets.h"
 
 #include <SDL_image.h>
 #include <csignal>
@@ -81,6 +86,197 @@ TEST_F(Program, CloseBoxAsksQuitNoReturnsToTheMenuYesEnds) {
     EXPECT_TRUE(ScriptFinished());
     EXPECT_EQ(menusAfterNo, 1);
     EXPECT_LT(HarnessStep(), 3000) << "the program ended on Yes, not on the harness's step limit";
+}
+
+// Whether the last frame drew this text.
+bool FrameShows(const std::string& text) {
+    const std::vector<D2TextBox>& texts = D2LastFrameTexts();
+    return std::any_of(texts.begin(), texts.end(), [&](const D2TextBox& box) { return box.text == text; });
+}
+
+// Waits for the confirmation box, and notes whether it asks this question.
+ScriptStep WaitForQuestion(const std::string& question, bool& asked) {
+    return [&question, &asked] {
+        if (ScreenMode != ModeConfirm || ConfirmButtonBoxes.empty()) return false;
+        asked = FrameShows(question);
+        return true;
+    };
+}
+
+ScriptStep PressControl(int key) {
+    return Do([key] { HarnessKey(key, ControlBit); });
+}
+
+const std::vector<std::string> LeaveButtons = {"Yes", "no"};
+const std::string LeaveQuestion = "Leave the game ?";
+
+// Ctrl+N in the menu starts a game; in a game it asks "Leave the game ?": No goes on with the same game, Yes
+// starts a new one without the menu. Ctrl+Q asks "Quit ?" there: No goes on, Yes ends the program.
+TEST_F(Program, CtrlNAsksToLeaveTheGameAndCtrlQAsksToQuit) {
+    bool askedToLeave = false, askedAgain = false, askedToQuit = false, askedToQuitAgain = false;
+    bool menuBetweenGames = false, sameGameAfterNo = false, sameGameAfterQuitNo = false;
+    int menuVisits = 0;
+    std::int32_t marked = 0;
+    RunScript(
+        {Do([] { HarnessKey(KeyEscape); }), WaitForMode(ModeMenu), WaitSteps(20), PressControl(KeyN),
+         WaitForMode(ModeGame), WaitSteps(20), Do([&] {
+             marked = GameScore = 777;
+             menuVisits = 0;
+         }),
+         PressControl(KeyN), WaitForQuestion(LeaveQuestion, askedToLeave),
+         ClickConfirmButton(LeaveButtons, LeaveQuestion, 2), WaitForMode(ModeGame), WaitSteps(10),
+         Do([&] { sameGameAfterNo = GameScore == marked; }), PressControl(KeyQ),
+         WaitForQuestion(QuitQuestion, askedToQuit), ClickConfirmButton(QuitButtons, QuitQuestion, 2),
+         WaitForMode(ModeGame), WaitSteps(10), Do([&] { sameGameAfterQuitNo = GameScore == marked; }),
+         Do([] { GameScore = 0; }), // no place in the table: Yes goes straight to the next game
+         PressControl(KeyN), WaitForQuestion(LeaveQuestion, askedAgain),
+         ClickConfirmButton(LeaveButtons, LeaveQuestion, 1), WaitForMode(ModeGame), WaitSteps(10),
+         Do([&] { menuBetweenGames = menuVisits > 0; }), PressControl(KeyQ),
+         WaitForQuestion(QuitQuestion, askedToQuitAgain), ClickConfirmButton(QuitButtons, QuitQuestion, 1)},
+        [&] { menuVisits += ScreenMode == ModeMenu; });
+    EXPECT_EQ(GameMain(), 0);
+    EXPECT_TRUE(ScriptFinished());
+    EXPECT_TRUE(askedToLeave);
+    EXPECT_TRUE(sameGameAfterNo);
+    EXPECT_TRUE(askedToQuit);
+    EXPECT_TRUE(sameGameAfterQuitNo);
+    EXPECT_TRUE(askedAgain);
+    EXPECT_FALSE(menuBetweenGames) << "Yes goes from one game to the next";
+    EXPECT_TRUE(askedToQuitAgain);
+    EXPECT_EQ(Statistics.gamesPlayed, 1u) << "the game left counts, the game the program's end cut short not";
+    EXPECT_LT(HarnessStep(), 3000) << "the program ended on Yes, not on the harness's step limit";
+}
+
+// F1 opens the help from the menu and from a game, which goes on where it was when the help closes; Ctrl+Q
+// asks "Quit ?" in the help and the score table too.
+TEST_F(Program, F1OpensTheHelpFromTheMenuAndAGameAndCtrlQAsksEverywhere) {
+    bool helpFromMenu = false, helpFromGame = false, sameGame = false, askedInHelp = false,
+         askedInTable = false;
+    RunScript({Do([] { HarnessKey(KeyEscape); }), WaitForMode(ModeMenu), WaitSteps(20),
+               Do([] { HarnessKey(KeyF1); }), WaitForMode(ModeHelp), Do([&] { helpFromMenu = true; }),
+               WaitSteps(10), PressControl(KeyQ), WaitForQuestion(QuitQuestion, askedInHelp),
+               ClickConfirmButton(QuitButtons, QuitQuestion, 2), WaitForMode(ModeHelp),
+               Do([] { HarnessKey(KeyEscape); }), WaitForMode(ModeMenu), ClickMenuItem(1), WaitForMode(ModeGame),
+               WaitSteps(10), Do([] { GameScore = 321; }), Do([] { HarnessKey(KeyF1); }), WaitForMode(ModeHelp),
+               Do([&] { helpFromGame = true; }), WaitSteps(10), Do([] { HarnessKey(KeyEscape); }),
+               WaitForMode(ModeGame), WaitSteps(5), Do([&] { sameGame = GameScore == 321; }),
+               Do([] { GameScore = 0; }), Do([] { HarnessKey(KeyEscape); }), WaitForMode(ModeConfirm),
+               ClickConfirmButton(LeaveButtons, LeaveQuestion, 1), WaitForMode(ModeMenu), ClickMenuItem(2),
+               WaitForMode(ModeScoreTable), WaitSteps(10), PressControl(KeyQ),
+               WaitForQuestion(QuitQuestion, askedInTable), ClickConfirmButton(QuitButtons, QuitQuestion, 1)});
+    EXPECT_EQ(GameMain(), 0);
+    EXPECT_TRUE(ScriptFinished());
+    EXPECT_TRUE(helpFromMenu);
+    EXPECT_TRUE(askedInHelp);
+    EXPECT_TRUE(helpFromGame);
+    EXPECT_TRUE(sameGame) << "the game goes on after the help";
+    EXPECT_TRUE(askedInTable);
+    EXPECT_LT(HarnessStep(), 4000) << "the program ended on Yes, not on the harness's step limit";
+}
+
+// The steps from the menu through a game that ends in the name entry and the table, back to the menu: Ctrl+N
+// starts it, play and then end play it and end it, Enter names the score and closes the table.
+std::vector<ScriptStep> AGameFromTheMenu(std::vector<ScriptStep> play, std::vector<ScriptStep> end) {
+    std::vector<ScriptStep> steps = {WaitForMode(ModeMenu), WaitSteps(10), PressControl(KeyN),
+                                     WaitForMode(ModeGame), WaitSteps(10)};
+    for (ScriptStep& step : play) steps.push_back(std::move(step));
+    for (ScriptStep& step : end) steps.push_back(std::move(step));
+    for (ScriptStep step : {WaitForMode(ModeNameEntry), WaitSteps(5), Do([] { HarnessKey(KeyEnter); }),
+                            WaitForMode(ModeScoreTable), WaitSteps(5), Do([] { HarnessKey(KeyEnter); })})
+        steps.push_back(std::move(step));
+    return steps;
+}
+
+std::vector<ScriptStep> LeaveTheGame() {
+    return {WaitSteps(30), Do([] { HarnessKey(KeyEscape); }), WaitForMode(ModeConfirm),
+            ClickConfirmButton(LeaveButtons, LeaveQuestion, 1)};
+}
+
+ScriptStep WaitForABlock(std::int32_t scoreAbove) {
+    return [scoreAbove] { return GameScore > scoreAbove && RemovalQueue.empty() && RefillFlights.empty(); };
+}
+
+void PutIntoTheVial(int token, int count) {
+    for (int k = 0; k < count; ++k)
+        AddVialToken(Layout.VialLeft + Layout.VialWidth / 2, Layout.VialTop + Layout.VialHeight / 2, token);
+}
+
+// Three games, each with its own blocks, merges and end, add up to the statistics shown and kept; the
+// demonstration played after them counts nothing.
+TEST_F(Program, StatisticsAfterThreeGamesAreTheirSumsAndTheDemonstrationCountsNothing) {
+    struct Ended {
+        std::int32_t score = 0;
+        GameTallies tally;
+        long stepsPlayed = 0;
+    };
+    std::vector<Ended> ended;
+    long stepsPlayed = 0;
+    PlayerStatistics beforeTheDemo;
+    bool demoPlayed = false;
+    std::vector<ScriptStep> steps = {Do([] { HarnessKey(KeyEscape); })};
+    auto add = [&steps](std::vector<ScriptStep> more) {
+        for (ScriptStep& step : more) steps.push_back(std::move(step));
+    };
+    // One block, then left.
+    add(AGameFromTheMenu({Do(MakeABlock), WaitForABlock(0)}, LeaveTheGame()));
+    // A merge in the vial and two blocks, then left.
+    add(AGameFromTheMenu({Do([] { PutIntoTheVial(1, 1); }), Do([] { PutIntoTheVial(2, 1); }),
+                          [] { return GameTally.merges == 1; }, Do(MakeABlock), WaitForABlock(0), Do(MakeABlock),
+                          WaitForABlock(1)},
+                         LeaveTheGame()));
+    // A block whose first token breaks the full vial; a key ends the broken game.
+    add(AGameFromTheMenu({Do([] { PutIntoTheVial(5, VialCapacity); }), Do(MakeABlock)},
+                         {WaitForMode(ModeBroken), WaitSteps(30), Do([] { HarnessKey(KeyEnter); })}));
+    add({WaitForMode(ModeMenu), Do([&] { beforeTheDemo = Statistics; }), ClickMenuItem(3), WaitForMode(ModeDemo),
+         [] { return GameTally.blocks >= 2; }, Do([&] { demoPlayed = true; }),
+         Do([] { HarnessKey(KeyEscape); }), WaitForMode(ModeMenu), ClickMenuItem(5)});
+    RunScript(steps, [&, wasNaming = false]() mutable {
+        if (ScreenMode == ModeGame) ++stepsPlayed;
+        const bool naming = ScreenMode == ModeNameEntry;
+        if (naming && !wasNaming) {
+            ended.push_back({GameScore, GameTally, stepsPlayed});
+            stepsPlayed = 0;
+        }
+        wasNaming = naming;
+    });
+    RtSetStepLimit(20000);
+    EXPECT_EQ(GameMain(), 0);
+    ASSERT_TRUE(ScriptFinished());
+    ASSERT_EQ(ended.size(), 3u);
+    EXPECT_EQ(ended[0].tally.blocks, 1);
+    EXPECT_EQ(ended[1].tally.blocks, 2);
+    EXPECT_EQ(ended[1].tally.merges, 1);
+    EXPECT_GE(ended[2].tally.blocks, 1) << "a refill may make a block of its own before the break";
+    std::uint64_t total = 0, blocks = 0, milliseconds = 0;
+    std::int32_t best = 0;
+    int largest = 0, merges = 0;
+    for (const Ended& game : ended) {
+        EXPECT_GT(game.score, 0);
+        total += std::uint64_t(game.score);
+        best = std::max(best, game.score);
+        blocks += std::uint64_t(game.tally.blocks);
+        largest = std::max(largest, game.tally.largestBlock);
+        merges = std::max(merges, game.tally.merges);
+        milliseconds += std::uint64_t(game.tally.seconds * 1000);
+        // The game-over wait and the question are not play; each frame of play is a sixtieth of a second.
+        EXPECT_NEAR(game.tally.seconds, game.stepsPlayed / 60.0, 0.1);
+    }
+    EXPECT_EQ(Statistics.gamesPlayed, 3u);
+    EXPECT_EQ(Statistics.totalScore, total);
+    EXPECT_EQ(Statistics.bestScore, best);
+    EXPECT_EQ(AverageScore(Statistics), std::int64_t((total + 1) / 3));
+    EXPECT_EQ(Statistics.blocks, blocks);
+    EXPECT_EQ(Statistics.largestBlock, largest);
+    EXPECT_EQ(Statistics.mostMerges, merges);
+    EXPECT_EQ(Statistics.millisecondsPlayed, milliseconds);
+    EXPECT_TRUE(demoPlayed);
+    EXPECT_EQ(Statistics, beforeTheDemo);
+    std::vector<std::uint8_t> saved;
+    ASSERT_EQ(RtReadFile("statistics.dat", 100, saved), RtFileRead::Read);
+    PlayerStatistics onFile;
+    ASSERT_EQ(DecodeStatistics(saved, onFile), StatisticsBytes::Good);
+    EXPECT_EQ(onFile, Statistics);
+    for (const RecordedBox& box : HarnessBoxes()) ADD_FAILURE() << box.title << ": " << box.text;
 }
 
 TEST_F(Program, EscapeEndsTheMenuAndTheTwoButtonBoxIgnoresKeys) {
