@@ -152,6 +152,25 @@ void UseThePlayersScoreFiles() {
     StatisticsDamagedCopy = Folders.userDataKnown ? Folders.userData + "statistics.dat.bad" : "";
 }
 
+// A home where nothing can be kept (a read-only file system, a folder the player may not write in) is said
+// at start-up, among the other start-up messages, rather than at the exit once a game has been played.
+void SayWhereNothingCanBeKept() {
+    std::string why;
+    if (!HighScoreFileLeftAlone && !RtCanMakeFilesFor(HighScoreFile, &why)) {
+        const std::string text = TrFile("Nothing can be saved beside \"{file}\" ({why}), so this run's new "
+                                        "scores will not be kept.",
+                                        HighScoreFile);
+        RtMessageBox(BoxExclamation, Tr("High scores"), FillIn(text, "why", why));
+    }
+    const std::string settings = SettingsPath();
+    if (!settings.empty() && !SettingsFileLeftAlone && !RtCanMakeFilesFor(settings, &why)) {
+        const std::string text = TrFile("Nothing can be saved beside \"{file}\" ({why}), so the settings "
+                                        "changed in this run will not be kept.",
+                                        settings);
+        RtMessageBox(BoxExclamation, Tr("Settings"), FillIn(text, "why", why));
+    }
+}
+
 // Settings, window, pictures and scores; the sounds are still loading when it returns. The music and sound
 // switches, the window's size and full screen start as the player left them, full screen as the command line
 // says when it does.
@@ -173,6 +192,8 @@ bool BeginStartUp(const StartOptions& options) {
     UseThePlayersScoreFiles();
     LoadHighScores();
     LoadStatistics();
+    SayWhySettingsAreLeftAlone();
+    SayWhereNothingCanBeKept();
     ScoresUnsaved = true;
     return true;
 }

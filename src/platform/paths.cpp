@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -108,6 +109,20 @@ bool RtMakeFolder(const std::string& folder) {
 bool RtMakeFolderFor(const std::string& file) {
     const std::size_t slash = file.find_last_of('/');
     return slash == std::string::npos || RtMakeFolder(file.substr(0, slash + 1));
+}
+
+bool RtCanMakeFilesFor(const std::string& file, std::string* why) {
+    std::filesystem::path folder = std::filesystem::path(file).parent_path();
+    if (folder.empty()) folder = ".";
+    // The nearest name that exists is where the first folder or file would be made: it must be a folder.
+    struct stat info {};
+    while (::stat(folder.c_str(), &info) != 0 && errno == ENOENT && folder.has_parent_path() &&
+           folder.parent_path() != folder)
+        folder = folder.parent_path();
+    errno = ENOTDIR;
+    if (IsFolder(folder.string()) && ::access(folder.c_str(), W_OK | X_OK) == 0) return true;
+    if (why) *why = std::strerror(errno);
+    return false;
 }
 
 bool RtEnterFolder(const std::string& folder) {

@@ -41,5 +41,9 @@ bool RtMakeFolder(const std::string& folder);
 // The same for the folder that holds file (everything up to its last '/'; none: the current folder).
 bool RtMakeFolderFor(const std::string& file);
 
+// Whether file could be made where it is named, the folders it needs included, as far as the permissions
+// and the file system (read-only) tell without making anything. False with why set when it could not.
+bool RtCanMakeFilesFor(const std::string& file, std::string* why = nullptr);
+
 // Makes folder current, so that the game's bare file names resolve there. False when it cannot.
 bool RtEnterFolder(const std::string& folder);

@@ -7,19 +7,26 @@
 #include "audio/music.h"
 #include "platform/paths.h"
 #include "platform/runtime.h"
+#include "platform/translation.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <optional>
+#include <utility>
 
 namespace {
 
 constexpr const char* SettingsName = "settings.ini";
 constexpr const char* Heading = "# Glimmerflask's settings, written by the game when they change.\n";
 constexpr std::size_t LongestNumber = 5; // digits of SettingsMaxSide
-// Far more than the game writes: the rest of a larger file is not read.
+// Far more than the game writes. A larger file is not the game's own: it is neither read nor written, since
+// reading a part of it could cut a line and writing it back would lose the rest.
 constexpr std::size_t LongestFile = 64 * 1024;
+// How long a write waits for another copy of the game to finish writing the same file.
+constexpr double LockWaitSeconds = 2;
+// Why LoadSettings left the file alone, for SayWhySettingsAreLeftAlone; "" when it did not.
+std::string LeftAloneBecause;
 
 std::string Trim(const std::string& text) {
     const std::size_t first = text.find_first_not_of(" \t\r");
@@ -93,6 +100,79 @@ std::string OnOff(bool on) {
     return on ? "on" : "off";
 }
 
+using KeyValues = std::vector<std::pair<std::string, std::string>>;
+
+// The "key=value" lines that FormatSettings writes for settings, in order.
+KeyValues LinesOf(const Settings& settings) {
+    KeyValues lines;
+    const std::string text = FormatSettings(settings);
+    for (std::size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+        const std::string line = text.substr(start, end - start);
+        const std::size_t equals = line.find('=');
+        if (line.empty() || line[0] == '#' || equals == std::string::npos) continue;
+        lines.push_back({line.substr(0, equals), line.substr(equals + 1)});
+    }
+    return lines;
+}
+
+// Keys are told apart as the reading does: whatever their case.
+bool SameKey(const std::string& a, const std::string& b) {
+    return Lower(a) == Lower(b);
+}
+
+const std::string* ValueOf(const KeyValues& lines, const std::string& key) {
+    for (const auto& [name, value] : lines)
+        if (SameKey(name, key)) return &value;
+    return nullptr;
+}
+
+// The file's settings with what this run changed since before laid over them: a key changed here takes this
+// run's value, a key this run dropped goes, every other key stays as the file has it.
+Settings Merged(const Settings& onFile, const Settings& before, const Settings& now) {
+    KeyValues merged = LinesOf(onFile);
+    const KeyValues old = LinesOf(before), wanted = LinesOf(now);
+    for (const auto& [key, value] : old) {
+        if (ValueOf(wanted, key)) continue;
+        merged.erase(std::remove_if(merged.begin(), merged.end(),
+                                    [&](const auto& line) { return SameKey(line.first, key); }),
+                     merged.end());
+    }
+    for (const auto& [key, value] : wanted) {
+        const std::string* was = ValueOf(old, key);
+        if (was && *was == value) continue;
+        const auto there =
+            std::find_if(merged.begin(), merged.end(), [&](const auto& line) { return SameKey(line.first, key); });
+        if (there != merged.end())
+            there->second = value;
+        else
+            merged.push_back({key, value});
+    }
+    std::string text;
+    for (const auto& [key, value] : merged) text += key + "=" + value + "\n";
+    return ParseSettings(text);
+}
+
+// Reads the whole file. Missing gives an empty text; a file too large or unreadable gives false with why.
+bool ReadWholeFile(const std::string& path, std::string& text, std::string& why) {
+    std::vector<std::uint8_t> bytes;
+    const RtFileRead read = RtReadFile(path, LongestFile + 1, bytes, &why);
+    text.assign(bytes.begin(), bytes.end());
+    if (read == RtFileRead::Unreadable) return false;
+    if (bytes.size() > LongestFile) {
+        why = Tr("it is larger than any settings file the game writes");
+        return false;
+    }
+    return true;
+}
+
+// Under the lock: re-read, merge, replace. False with why set when the file cannot be read or written.
+bool MergeAndWrite(const std::string& path, const Settings& now, std::string& why) {
+    std::string text;
+    if (!ReadWholeFile(path, text, why)) return false;
+    const std::string merged = FormatSettings(Merged(ParseSettings(text), SettingsOnFile, now));
+    return RtWriteFileAtomic(path, {merged.begin(), merged.end()}, &why);
+}
+
 } // namespace
 
 Settings ParseSettings(const std::string& text) {
@@ -127,12 +207,22 @@ std::string SettingsPath() {
 }
 
 void LoadSettings() {
-    std::vector<std::uint8_t> bytes;
     const std::string path = SettingsPath();
-    if (RtReadFile(path, LongestFile, bytes) != RtFileRead::Read) bytes.clear();
-    SettingsOnFile = ParseSettings(std::string(bytes.begin(), bytes.end()));
+    std::string text, why;
+    SettingsFileLeftAlone = !path.empty() && !ReadWholeFile(path, text, why);
+    LeftAloneBecause = SettingsFileLeftAlone ? why : std::string();
+    SettingsOnFile = ParseSettings(SettingsFileLeftAlone ? std::string() : text);
     MusicOn = SettingsOnFile.music;
     SoundOn = SettingsOnFile.sound;
+}
+
+void SayWhySettingsAreLeftAlone() {
+    if (LeftAloneBecause.empty()) return;
+    const std::string text = TrFile("\"{file}\" is left as it is ({why}): the game starts with its own settings "
+                                    "and does not keep the changes made in this run.",
+                                    SettingsPath());
+    RtMessageBox(BoxExclamation, Tr("Settings"), FillIn(text, "why", LeftAloneBecause));
+    LeftAloneBecause.clear();
 }
 
 void KeepSettings() {
@@ -144,10 +234,15 @@ void KeepSettings() {
     RtNormalWindowSize(width, height);
     if (InRange(width) && InRange(height)) now.width = width, now.height = height;
     const std::string path = SettingsPath();
-    if (now == SettingsOnFile || path.empty()) return;
-    const std::string text = FormatSettings(now);
-    if (!RtMakeFolderFor(path) || !RtWriteFileAtomic(path, {text.begin(), text.end()})) {
-        std::fprintf(stderr, "glimmerflask: cannot write %s; the settings stay as they were\n", path.c_str());
+    if (now == SettingsOnFile || path.empty() || SettingsFileLeftAlone) return;
+    std::string why = "its folder cannot be made";
+    int lock = -1;
+    const bool kept = RtMakeFolderFor(path) && (lock = RtLockBeside(path, LockWaitSeconds, &why)) >= 0 &&
+                      MergeAndWrite(path, now, why);
+    RtUnlock(lock);
+    if (!kept) {
+        std::fprintf(stderr, "glimmerflask: cannot write %s (%s); the settings stay as they were\n", path.c_str(),
+                     Latin1ToUtf8(why).c_str());
         return;
     }
     SettingsOnFile = now;

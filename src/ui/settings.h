@@ -22,8 +22,12 @@ struct Settings {
     bool operator==(const Settings&) const = default;
 };
 
-// Kept for the whole run: read at start-up by LoadSettings, then what the file holds after each KeepSettings.
+// Kept for the whole run: read at start-up by LoadSettings, then the settings this run last wrote (another
+// copy of the game may have written other keys into the file since).
 inline Settings SettingsOnFile{};
+// Set by LoadSettings when the file is there but cannot be read, or is larger than any the game writes:
+// it is then never written, so nothing the player keeps in it is lost. Kept for the whole run.
+inline bool SettingsFileLeftAlone = false;
 
 // Lines "key=value" (spaces around either ignored), comments starting with '#' or ';', a "[section]" line
 // ignored. Each known key whose value is not understood or out of range keeps its default; the two sides of
@@ -34,11 +38,15 @@ std::string FormatSettings(const Settings& settings);
 // "settings.ini" in the player's configuration folder (Folders.userConfig); "" when there is none.
 std::string SettingsPath();
 
-// Reads the file into SettingsOnFile and sets MusicOn and SoundOn from it.
+// Reads the file into SettingsOnFile and sets MusicOn and SoundOn from it. A file too large or unreadable
+// gives the defaults and is left alone; SayWhySettingsAreLeftAlone tells the player once.
 void LoadSettings();
+// The message about a file LoadSettings left alone, if any: called once the start-up messages are gathered.
+void SayWhySettingsAreLeftAlone();
 
-// Compares the game's state now (MusicOn, SoundOn, full screen, the framed window's size) with the file and,
-// when they differ, writes the file anew (atomically, creating its folder) and remembers what it holds.
-// Called when the player flips a setting and at shutdown. A failed write is reported on stderr only: the game
-// plays on with its defaults next time.
+// Compares the game's state now (MusicOn, SoundOn, full screen, the framed window's size) with what this run
+// last read or wrote and, when they differ, writes the keys that changed into the file: under a lock beside
+// it, re-read, so that the keys another copy of the game wrote meanwhile are kept (the last writer of a key
+// wins), and replaced atomically, creating its folder. Called when the player flips a setting and at
+// shutdown. A failed write is reported on stderr only: the game plays on with its defaults next time.
 void KeepSettings();

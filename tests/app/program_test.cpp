@@ -5,6 +5,7 @@
 // its own process).
 #include "app/program.h"
 #include "audio/music.h"
+#include "platform/paths.h"
 #include "platform/runtime.h"
 #include "platform/runtime_headless.h"
 #include "platform/text.h"
@@ -830,6 +831,45 @@ TEST_F(Program, F11SwitchesFullScreenLikeShiftEnterAndAHeldKeySwitchesOnce) {
         EXPECT_EQ(widthHeld, RtScreenWidth());
         EXPECT_EQ(widthBack, 1280);
     }
+}
+
+// A settings file far larger than the game's own (a user's notes, another program's keys) is left exactly as
+// it is by a run that flips a switch, and the start-up message says so once.
+TEST_F(Program, A100KBSettingsFileIsLeftAsItIsByARun) {
+    std::string large = "music=off\n";
+    while (large.size() < 100 * 1024) large += "note" + std::to_string(large.size()) + "=kept by the player\n";
+    std::ofstream("settings.ini", std::ios::binary) << large;
+    std::size_t boxesAtTheMenu = 0;
+    RunScript({WaitForMode(ModeMenu), Do([&] { boxesAtTheMenu = HarnessBoxes().size(); }), WaitSteps(10),
+               Do(ClickSoundIcon), WaitSteps(10), ClickMenuItem(5)});
+    EXPECT_EQ(GameMain(), 0);
+    EXPECT_TRUE(ScriptFinished());
+    EXPECT_TRUE(MusicOn) << "the game's keys take their defaults";
+    EXPECT_EQ(ReadFile("settings.ini"), large);
+    ASSERT_EQ(boxesAtTheMenu, 1u);
+    EXPECT_NE(HarnessBoxes()[0].text.find("is left as it is"), std::string::npos) << HarnessBoxes()[0].text;
+    EXPECT_EQ(HarnessBoxes().size(), 1u) << "said once";
+}
+
+// A home where neither the scores nor the settings can be kept (a folder nobody may write in, not even
+// root: /proc/1) is said in the start-up message, before anything is played.
+TEST_F(Program, AHomeWhereNothingCanBeKeptIsSaidAtStartUp) {
+    Folders.userData = "/proc/1/home/.local/share/glimmerflask/";
+    Folders.userConfig = "/proc/1/home/.config/glimmerflask/";
+    std::string atTheMenu;
+    RunScript({WaitForMode(ModeMenu), Do([&] {
+                   for (const auto& box : HarnessBoxes()) atTheMenu += box.text + "\n";
+               }),
+               ClickMenuItem(5)});
+    EXPECT_EQ(GameMain(), 0);
+    Folders = {};
+    EXPECT_TRUE(ScriptFinished());
+    EXPECT_NE(atTheMenu.find("Nothing can be saved beside \"/proc/1/home/.local/share/glimmerflask/scores.dat\""),
+              std::string::npos)
+        << atTheMenu;
+    EXPECT_NE(atTheMenu.find("Nothing can be saved beside \"/proc/1/home/.config/glimmerflask/settings.ini\""),
+              std::string::npos)
+        << atTheMenu;
 }
 
 } // namespace

@@ -123,4 +123,30 @@ TEST_F(FolderSearch, MakeFolderCreatesMissingParentsForTheOwnerOnlyAndAcceptsOne
     EXPECT_FALSE(RtMakeFolder((scratch / "file/").string()));
 }
 
+// Whether a file could be made, told from the nearest name that exists, without making anything.
+TEST(RtCanMakeFilesFor, TheNearestExistingNameMustBeAFolderThatCanBeWritten) {
+    const fs::path scratch = fs::temp_directory_path() / "glimmer_can_make";
+    fs::remove_all(scratch);
+    fs::create_directories(scratch);
+    std::ofstream(scratch / "plain") << "x";
+    struct Row {
+        const char* what;
+        std::string file;
+        bool can;
+    };
+    const Row rows[] = {
+        {"folders still to be made", (scratch / "a" / "b" / "scores.dat").string(), true},
+        {"a bare name: the current folder", "scores.dat", true},
+        {"under a plain file", (scratch / "plain" / "b" / "scores.dat").string(), false},
+        {"a folder nobody may write in", "/proc/1/nowhere/scores.dat", false},
+    };
+    for (const Row& row : rows) {
+        std::string why;
+        EXPECT_EQ(RtCanMakeFilesFor(row.file, &why), row.can) << row.what;
+        EXPECT_EQ(why.empty(), row.can) << row.what;
+    }
+    EXPECT_FALSE(fs::exists(scratch / "a")) << "nothing made";
+    fs::remove_all(scratch);
+}
+
 } // namespace

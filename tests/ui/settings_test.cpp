@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 #include <sys/stat.h>
@@ -145,6 +146,71 @@ TEST_F(SettingsFile, ADamagedFileGivesTheDefaultsWithoutAMessageAndIsReplacedByA
     KeepSettings();
     EXPECT_EQ(Read(), FormatSettings(With(true, true, false, 1280, 720)));
     EXPECT_TRUE(HarnessBoxes().empty());
+}
+
+// Another copy of the game writes the file while this one runs: what this run changed is laid over what the
+// file holds then, key by key, the last writer of a key winning and every other key kept.
+TEST_F(SettingsFile, AKeepMergesThisRunsChangesIntoWhatAnotherCopyWrote) {
+    struct Row {
+        const char* what;
+        std::string outside; // the file after the other copy's write
+        void (*change)();    // what this run changes
+        Settings expected;
+    };
+    const std::vector<Row> rows = {
+        {"the other's switch and key kept beside ours", "music=off\nsound=on\nwidth=1280\nheight=720\nname=Zed\n",
+         [] { SoundOn = false; }, With(false, false, false, 1280, 720, {"name=Zed"})},
+        {"our change of the same key wins", "music=on\nsound=on\nwidth=1280\nheight=720\n",
+         [] { MusicOn = false; }, With(false, true, false, 1280, 720)},
+        {"a file emptied by hand keeps only what we changed", "", [] { SoundOn = false; },
+         With(true, false, false)},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        Write("music=on\nsound=on\nwidth=1280\nheight=720\ncolour=blue\n");
+        LoadSettings();
+        Write(row.outside);
+        row.change();
+        KeepSettings();
+        EXPECT_EQ(ParseSettings(Read()), row.expected) << Read();
+        MusicOn = SoundOn = true;
+    }
+}
+
+// A file the game cannot have written (far larger than its own, or one it cannot read) is left exactly as
+// it is, whatever the run changes; the game's own keys take their defaults and the player is told once.
+TEST_F(SettingsFile, AFileTooLargeOrUnreadableIsLeftAsItIsAndSaidOnce) {
+    std::string large = "music=off\n";
+    while (large.size() < 100 * 1024) large += "note" + std::to_string(large.size()) + "=a line of a large file\n";
+    struct Row {
+        const char* what;
+        std::function<void()> make;
+        std::string why;
+    };
+    const std::vector<Row> rows = {
+        {"100 KB", [&] { Write(large); }, "larger than any settings file"},
+        {"a folder named settings.ini", [&] { fs::create_directories(SettingsPath()); }, "not a plain file"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        HarnessReset();
+        fs::remove_all(scratch / "config");
+        row.make();
+        LoadSettings();
+        EXPECT_TRUE(MusicOn) << "the defaults, not the first lines of the file";
+        EXPECT_TRUE(HarnessBoxes().empty()) << "said with the other start-up messages";
+        SayWhySettingsAreLeftAlone();
+        SayWhySettingsAreLeftAlone();
+        ASSERT_EQ(HarnessBoxes().size(), 1u) << "said once";
+        EXPECT_NE(HarnessBoxes()[0].text.find(row.why), std::string::npos) << HarnessBoxes()[0].text;
+        MusicOn = false;
+        KeepSettings();
+        if (fs::is_regular_file(SettingsPath())) {
+            EXPECT_EQ(Read(), large);
+        }
+        EXPECT_TRUE(fs::exists(SettingsPath()));
+        MusicOn = true;
+    }
 }
 
 TEST_F(SettingsFile, NowhereToKeepThemOrAFolderThatCannotBeMadeIsNeitherAFailureNorAMessage) {
