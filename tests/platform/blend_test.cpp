@@ -1,14 +1,19 @@
 // SPDX-FileCopyrightText: 2027 The Glimmerflask developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The game's own blending gives, pixel for pixel, what SDL's software renderer gives for the same fill or
-// tinted copy: every under value of every channel, every alpha, rows whose width is not a multiple of four.
+// The game's own blending gives, pixel for pixel, what its formulas say (references written out one pixel and
+// one channel at a time), and within SDL's rounding what SDL's software renderer gives for the same fill or
+// copy: every under value of every channel, every alpha, rows whose width is not a multiple of four.
 #include "platform/blend.h"
+
+#include "support/sdl_tolerance.h"
 
 #include <SDL.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <random>
 #include <vector>
 
@@ -58,12 +63,87 @@ std::vector<std::uint32_t> UnderPixels() {
     return pixels;
 }
 
-void ExpectSamePixels(const std::vector<std::uint32_t>& ours, const std::vector<std::uint32_t>& sdls,
+void ExpectSamePixels(const std::vector<std::uint32_t>& ours, const std::vector<std::uint32_t>& expected,
+                      const char* what) {
+    ASSERT_EQ(ours.size(), expected.size());
+    for (std::size_t i = 0; i < ours.size(); ++i)
+        ASSERT_EQ(ours[i], expected[i]) << what << ": pixel " << i % Width << " of row " << i / Width << ": "
+                                        << std::hex << ours[i] << " instead of " << expected[i];
+}
+
+void ExpectSdlsPixels(const std::vector<std::uint32_t>& ours, const std::vector<std::uint32_t>& sdls,
                       const char* what) {
     ASSERT_EQ(ours.size(), sdls.size());
-    for (std::size_t i = 0; i < ours.size(); ++i)
-        ASSERT_EQ(ours[i], sdls[i]) << what << ": pixel " << i % Width << " of row " << i / Width << ": "
-                                    << std::hex << ours[i] << " instead of " << sdls[i];
+    const PixelsBeyond beyond = CompareWithSdl(ours, sdls);
+    if (beyond.first < 0) return;
+    const std::size_t i = std::size_t(beyond.first);
+    ADD_FAILURE() << what << ": pixel " << i % Width << " of row " << i / Width << ": " << std::hex << ours[i]
+                  << " where SDL has " << sdls[i] << std::dec << ", further than " << SdlRoundingTolerance
+                  << " (the largest distance: " << beyond.largest << ")";
+}
+
+// The references: each formula of the game's blending applied to one channel of one pixel.
+unsigned Channel(std::uint32_t pixel, int shift) {
+    return pixel >> shift & 255;
+}
+
+// Each pixel of under with what formula(under channel, source channel, shift) gives for each channel.
+template <typename Formula>
+std::vector<std::uint32_t> Reference(std::vector<std::uint32_t> under, const std::vector<std::uint32_t>& source,
+                                     Formula formula) {
+    for (std::size_t i = 0; i < under.size(); ++i) {
+        std::uint32_t out = 0;
+        for (int shift = 0; shift < 32; shift += 8)
+            out |= std::uint32_t(formula(Channel(under[i], shift), source[i], shift)) << shift;
+        under[i] = out;
+    }
+    return under;
+}
+
+// A colour c of alpha a over u: u * (255 - a) / 255 + c * a / 255, each division rounded down; the alpha
+// channel takes a for c.
+unsigned BlendedChannel(unsigned u, unsigned c, unsigned a) {
+    return u * (255 - a) / 255 + c * a / 255;
+}
+
+// The fill of row y: its colour (r, g, b, a) in the "source" of every pixel of the row.
+std::vector<std::uint32_t> FillReference(const std::vector<std::uint32_t>& rowColours) {
+    std::vector<std::uint32_t> colours;
+    for (const std::uint32_t colour : rowColours) colours.insert(colours.end(), Width, colour);
+    return Reference(UnderPixels(), colours, [](unsigned u, std::uint32_t colour, int shift) {
+        const unsigned a = Channel(colour, 24);
+        return BlendedChannel(u, shift == 24 ? 255 : Channel(colour, shift), a);
+    });
+}
+
+// A tinted copy: the source's channels and alpha times the tint's / 255, then blended as a fill.
+std::vector<std::uint32_t> TintedReference(const std::vector<std::uint32_t>& source, SDL_Color tint) {
+    const unsigned tints[4] = {tint.b, tint.g, tint.r, tint.a};
+    return Reference(UnderPixels(), source, [&tints](unsigned u, std::uint32_t pixel, int shift) {
+        const unsigned a = Channel(pixel, 24) * tints[3] / 255;
+        return BlendedChannel(u, shift == 24 ? 255 : Channel(pixel, shift) * tints[shift / 8] / 255, a);
+    });
+}
+
+// A copy with its own transparency: left where clear, copied where opaque, else
+// min(255, (source * alpha >> 8) + (under * (255 - alpha) >> 8)) with source * 255 for the alpha channel.
+std::vector<std::uint32_t> CopiedReference(const std::vector<std::uint32_t>& source) {
+    return Reference(UnderPixels(), source, [](unsigned u, std::uint32_t pixel, int shift) {
+        const unsigned a = Channel(pixel, 24);
+        if (a == 0) return u;
+        if (a == 255) return Channel(pixel, shift);
+        return std::min(255u, (Channel(pixel, shift) * (shift == 24 ? 255 : a) >> 8) + (u * (255 - a) >> 8));
+    });
+}
+
+// An opaque copy faded to alpha a: under + ((source - under) * a >> 8), in 16-bit sums that wrap and one
+// byte; the alpha channel opaque.
+std::vector<std::uint32_t> FadedReference(const std::vector<std::uint32_t>& source, unsigned a) {
+    return Reference(UnderPixels(), source, [a](unsigned u, std::uint32_t pixel, int shift) {
+        if (shift == 24) return 255u;
+        const unsigned moved = (unsigned((int(Channel(pixel, shift)) - int(u)) * int(a)) & 0xFFFF) >> 8;
+        return (u + moved) & 255;
+    });
 }
 
 // What SDL's software renderer makes of a copy of the source, a Width x Rows texture of the format, tinted
@@ -83,10 +163,11 @@ std::vector<std::uint32_t> SdlsCopy(const std::vector<std::uint32_t>& source, Ui
 }
 
 // Row y is filled with a colour of alpha y: every alpha over every under value.
-TEST(Blend, AFillOfEveryAlphaOverEveryValueGivesSdlsPixels) {
+TEST(Blend, AFillOfEveryAlphaOverEveryValueGivesItsFormulasAndSdlsPixels) {
     SdlTarget sdl;
     ASSERT_TRUE(sdl.renderer && sdl.target) << SDL_GetError();
     std::vector<std::uint32_t> ours = UnderPixels();
+    std::vector<std::uint32_t> rowColours;
     std::mt19937 random(7);
     SDL_SetRenderDrawBlendMode(sdl.renderer, SDL_BLENDMODE_BLEND);
     for (int y = 0; y < Rows; ++y) {
@@ -95,14 +176,16 @@ TEST(Blend, AFillOfEveryAlphaOverEveryValueGivesSdlsPixels) {
         const SDL_Rect row = {0, y, Width, 1};
         SDL_RenderFillRect(sdl.renderer, &row);
         BlendSolid(ours.data() + std::size_t(y) * Width, Width, Width, 1, r, g, b, a);
+        rowColours.push_back(std::uint32_t(a) << 24 | r << 16 | g << 8 | b);
     }
-    ExpectSamePixels(ours, sdl.Pixels(), "fill");
+    ExpectSamePixels(ours, FillReference(rowColours), "fill");
+    ExpectSdlsPixels(ours, sdl.Pixels(), "fill");
 }
 
 // A source whose pixel x of row y has alpha x and colour channels running through all values, copied tinted:
 // the tints cover a white one at part opacity (SDL's tinted path still), colours at full and part opacity,
 // black, and a tint whose alpha nearly clears the source.
-TEST(Blend, ATintedCopyOfEveryAlphaOverEveryValueGivesSdlsPixels) {
+TEST(Blend, ATintedCopyOfEveryAlphaOverEveryValueGivesItsFormulasAndSdlsPixels) {
     const SDL_Color tints[] = {{255, 255, 255, 200}, {255, 255, 0, 255}, {255, 240, 192, 255},
                                {10, 200, 90, 128},   {0, 0, 0, 255},     {255, 255, 255, 1}};
     std::vector<std::uint32_t> source;
@@ -112,7 +195,8 @@ TEST(Blend, ATintedCopyOfEveryAlphaOverEveryValueGivesSdlsPixels) {
     for (const SDL_Color& tint : tints) {
         std::vector<std::uint32_t> ours = UnderPixels();
         BlendTinted(ours.data(), Width, source.data(), Width, Width, Rows, tint.r, tint.g, tint.b, tint.a);
-        ExpectSamePixels(ours, SdlsCopy(source, SDL_PIXELFORMAT_ARGB8888, tint), "tinted copy");
+        ExpectSamePixels(ours, TintedReference(source, tint), "tinted copy");
+        ExpectSdlsPixels(ours, SdlsCopy(source, SDL_PIXELFORMAT_ARGB8888, tint), "tinted copy");
     }
 }
 
@@ -133,7 +217,7 @@ unsigned CopiedAlpha(int x, int y) {
 
 // A source whose colour channels run through all values, copied with its own transparency, neither tinted nor
 // faded.
-TEST(Blend, ACopyWithItsOwnTransparencyOverEveryValueGivesSdlsPixels) {
+TEST(Blend, ACopyWithItsOwnTransparencyOverEveryValueGivesItsFormulasAndSdlsPixels) {
     ASSERT_TRUE(BlendCopiedMatchesSdl())
         << "built without SSE2: the drawing layer leaves these copies to SDL";
     std::vector<std::uint32_t> source;
@@ -142,13 +226,14 @@ TEST(Blend, ACopyWithItsOwnTransparencyOverEveryValueGivesSdlsPixels) {
             source.push_back(CopiedAlpha(x, y) << 24 | (UnderPixel(y, x) & 0xFFFFFF));
     std::vector<std::uint32_t> ours = UnderPixels();
     BlendCopied(ours.data(), Width, source.data(), Width, Width, Rows);
-    ExpectSamePixels(ours, SdlsCopy(source, SDL_PIXELFORMAT_ARGB8888, {255, 255, 255, 255}),
+    ExpectSamePixels(ours, CopiedReference(source), "copy with its own transparency");
+    ExpectSdlsPixels(ours, SdlsCopy(source, SDL_PIXELFORMAT_ARGB8888, {255, 255, 255, 255}),
                      "copy with its own transparency");
 }
 
 // An opaque source (of pixels without an alpha channel) over every under value, faded to every alpha between
 // clear and opaque.
-TEST(Blend, AFadedOpaqueCopyOfEveryAlphaOverEveryValueGivesSdlsPixels) {
+TEST(Blend, AFadedOpaqueCopyOfEveryAlphaOverEveryValueGivesItsFormulasAndSdlsPixels) {
     ASSERT_TRUE(BlendCopiedMatchesSdl());
     std::vector<std::uint32_t> source;
     for (int y = 0; y < Rows; ++y)
@@ -157,9 +242,74 @@ TEST(Blend, AFadedOpaqueCopyOfEveryAlphaOverEveryValueGivesSdlsPixels) {
         SCOPED_TRACE(alpha);
         std::vector<std::uint32_t> ours = UnderPixels();
         BlendFaded(ours.data(), Width, source.data(), Width, Width, Rows, Uint8(alpha));
-        ExpectSamePixels(ours, SdlsCopy(source, SDL_PIXELFORMAT_RGB888, {255, 255, 255, Uint8(alpha)}),
+        ExpectSamePixels(ours, FadedReference(source, unsigned(alpha)), "faded copy");
+        ExpectSdlsPixels(ours, SdlsCopy(source, SDL_PIXELFORMAT_RGB888, {255, 255, 255, Uint8(alpha)}),
                          "faded copy");
     }
+}
+
+// The tolerance still tells a fault from SDL's rounding: the fill of every alpha and the copy with its own
+// transparency made deliberately wrong, each compared with SDL's pixels.
+TEST(Blend, TheToleranceStillTellsAWrongWeightShiftOrClipFromSdlsPixels) {
+    std::vector<std::uint32_t> rowColours, source;
+    std::mt19937 random(11);
+    for (int y = 0; y < Rows; ++y) rowColours.push_back(std::uint32_t(y) << 24 | (random() & 0xFFFFFF));
+    std::vector<std::uint32_t> sdlsFill;
+    {
+        SdlTarget sdl;
+        ASSERT_TRUE(sdl.renderer && sdl.target) << SDL_GetError();
+        SDL_SetRenderDrawBlendMode(sdl.renderer, SDL_BLENDMODE_BLEND);
+        for (int y = 0; y < Rows; ++y) {
+            const std::uint32_t c = rowColours[std::size_t(y)];
+            SDL_SetRenderDrawColor(sdl.renderer, Uint8(c >> 16), Uint8(c >> 8), Uint8(c), Uint8(c >> 24));
+            const SDL_Rect row = {0, y, Width, 1};
+            SDL_RenderFillRect(sdl.renderer, &row);
+        }
+        sdlsFill = sdl.Pixels();
+    }
+    for (int y = 0; y < Rows; ++y)
+        for (int x = 0; x < Width; ++x) source.push_back(CopiedAlpha(x, y) << 24 | (UnderPixel(y, x) & 0xFFFFFF));
+    const std::vector<std::uint32_t> sdlsCopy = SdlsCopy(source, SDL_PIXELFORMAT_ARGB8888, {255, 255, 255, 255});
+    std::vector<std::uint32_t> colours;
+    for (const std::uint32_t colour : rowColours) colours.insert(colours.end(), Width, colour);
+
+    using Formula = std::function<unsigned(unsigned u, unsigned c, unsigned a)>;
+    struct Case {
+        const char* name;
+        bool copy; // against SDL's copy, else against its fill
+        Formula formula;
+    } const cases[] = {
+        {"the colour weighted by half its alpha", false,
+         [](unsigned u, unsigned c, unsigned a) { return u * (255 - a) / 255 + c * (a / 2) / 255; }},
+        {"the weights of the colour and of the pixel under it swapped", false,
+         [](unsigned u, unsigned c, unsigned a) { return u * a / 255 + c * (255 - a) / 255; }},
+        {"the copy's sums shifted by 7 instead of 8", true,
+         [](unsigned u, unsigned c, unsigned a) {
+             return a == 0 ? u : a == 255 ? c : std::min(255u, (c * a >> 7) + (u * (255 - a) >> 8));
+         }},
+        {"the copy's pixels under a clear source blended, not left", true,
+         [](unsigned u, unsigned c, unsigned a) {
+             return a == 255 ? c : std::min(255u, (c * a >> 8) + (u * (255 - a) >> 8)) / 2;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<std::uint32_t>& from = c.copy ? source : colours;
+        const std::vector<std::uint32_t> wrong = Reference(UnderPixels(), from, [&](unsigned u, std::uint32_t p, int shift) {
+            const unsigned a = Channel(p, 24), value = shift == 24 ? 255 : Channel(p, shift);
+            return c.formula(u, value, a) & 255;
+        });
+        EXPECT_GE(CompareWithSdl(wrong, c.copy ? sdlsCopy : sdlsFill).first, 0) << "taken for SDL's rounding";
+    }
+
+    // The right fill, one pixel short of the end of every row, as a clip one pixel off would leave it.
+    std::vector<std::uint32_t> clipped = UnderPixels();
+    for (int y = 0; y < Rows; ++y) {
+        const std::uint32_t c = rowColours[std::size_t(y)];
+        BlendSolid(clipped.data() + std::size_t(y) * Width, Width, Width - 1, 1, Uint8(c >> 16), Uint8(c >> 8),
+                   Uint8(c), Uint8(c >> 24));
+    }
+    EXPECT_GE(CompareWithSdl(clipped, sdlsFill).first, 0) << "a clip one pixel short taken for SDL's rounding";
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "platform/draw.h"
 
 #include "frame_probe.h"
+#include "support/sdl_tolerance.h"
 #include "platform/draw_shared.h"
 #include "platform/runtime.h"
 #include "platform/text.h"
@@ -577,15 +578,15 @@ BothWays DrawBothWays(const std::function<void()>& draw) {
     return both;
 }
 
-void ExpectSameFrame(const FramePixels& ours, const FramePixels& sdls) {
+// The frame drawn with the game's own pixel work shows SDL's within SDL's rounding (sdl_tolerance.h).
+void ExpectSdlsFrame(const FramePixels& ours, const FramePixels& sdls) {
     ASSERT_EQ(ours.argb.size(), sdls.argb.size());
     ASSERT_FALSE(ours.argb.empty());
-    const auto differs = std::mismatch(ours.argb.begin(), ours.argb.end(), sdls.argb.begin());
-    const long at = long(differs.first - ours.argb.begin());
-    const int x = int(at % Width), y = int(at / Width);
-    EXPECT_TRUE(differs.first == ours.argb.end())
-        << "first difference at " << x << ", " << y << ": " << Describe(ours.at(x, y)) << " instead of "
-        << Describe(sdls.at(x, y));
+    const PixelsBeyond beyond = CompareWithSdl(ours.argb, sdls.argb);
+    const int x = int(beyond.first % Width), y = int(beyond.first / Width);
+    EXPECT_LT(beyond.first, 0) << "first pixel further than " << SdlRoundingTolerance << " from SDL's at " << x
+                               << ", " << y << ": " << Describe(ours.at(x, y)) << " instead of "
+                               << Describe(sdls.at(x, y)) << " (the largest distance: " << beyond.largest << ")";
 }
 
 // Boxes and texts over a gradient: boxes at fractional places and sizes, past the frame's edges, inside a
@@ -618,14 +619,14 @@ void DrawBlendedScene(D2BitmapId target) {
     D2EndFrame();
 }
 
-TEST_F(Draw, BoxesAndTextsTheGameBlendsItselfShowSdlsPixels) {
+TEST_F(Draw, BoxesAndTextsTheGameBlendsItselfShowSdlsPixelsWithinItsRounding) {
     const D2BitmapId target = D2TargetBitmap(64, 32);
     ASSERT_NE(target, 0);
     const BothWays both = DrawBothWays([target] { DrawBlendedScene(target); });
     D2FreeBitmap(target);
     EXPECT_EQ(both.ownWork, 11) << "five boxes and six texts";
     EXPECT_EQ(both.ownWorkWhenOff, 0);
-    ExpectSameFrame(both.ours, both.sdls);
+    ExpectSdlsFrame(both.ours, both.sdls);
 }
 
 // Pictures stretched smoothly: a target bitmap with detail (a gradient crossed by boxes and a thin line)
@@ -658,7 +659,7 @@ void DrawStretchedScene(D2BitmapId sky, D2BitmapId into) {
     D2EndFrame();
 }
 
-TEST_F(Draw, PicturesTheGameStretchesAndBlendsItselfShowSdlsPixels) {
+TEST_F(Draw, PicturesTheGameStretchesAndBlendsItselfShowSdlsPixelsWithinItsRounding) {
     const D2BitmapId sky = D2TargetBitmap(Width / 2, Height / 2), into = D2TargetBitmap(30, 15);
     ASSERT_NE(sky, 0);
     ASSERT_NE(into, 0);
@@ -668,7 +669,7 @@ TEST_F(Draw, PicturesTheGameStretchesAndBlendsItselfShowSdlsPixels) {
     EXPECT_EQ(both.ownWork, 14) << "the sky blown up, past the edges and into the target; six file pictures "
                                    "stretched, three of them blended and two copied";
     EXPECT_EQ(both.ownWorkWhenOff, 0);
-    ExpectSameFrame(both.ours, both.sdls);
+    ExpectSdlsFrame(both.ours, both.sdls);
 }
 
 TEST_F(Draw, AClipKeepsDrawingInsideItUntilItEnds) {

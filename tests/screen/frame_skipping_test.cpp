@@ -1,10 +1,11 @@
 // SPDX-FileCopyrightText: 2027 The Glimmerflask developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// A scripted game, and the score table and the help left running, each played twice from the same start: once
-// as players see them, with unchanged frames skipped, frames started from kept pixels and texts blended only
-// where they hold ink, and once with every frame drawn whole by the plain way. The frames saved are the same
-// bytes. Each run is a child process of its own, so that both start from the same clock, random seed and
-// program state.
+// A scripted game, and the score table and the help left running, each played three times from the same
+// start: as players see them, with unchanged frames skipped, frames started from kept pixels and texts
+// blended only where they hold ink; with every frame drawn whole by the game's own pixel work; and with every
+// frame drawn whole by SDL alone. The frames saved by the first two are the same bytes, and the third's are
+// within SDL's rounding of them. Each run is a child process of its own, so that all three start from the
+// same clock, random seed and program state.
 #include "app/program.h"
 #include "platform/draw.h"
 #include "platform/runtime.h"
@@ -17,7 +18,11 @@
 #include "screen/game_loop.h"
 #include "support/harness.h"
 #include "support/scenario.h"
+#include "support/sdl_tolerance.h"
 #include "ui/assets.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
 
 #include <gtest/gtest.h>
 
@@ -57,16 +62,20 @@ double CellY(int row) {
     return Layout.CellsTop + (row - 0.5) * Layout.CellSize;
 }
 
-// Starts the game's program with the drawing layer's shortcuts all on, as in the game, or all off; a run
-// without the game's pictures (started outside the game's folder) would compare black frames and ends at
-// once.
-void StartWithShortcuts(bool on) {
+// How a run draws: as in the game, every frame whole by the game's own pixel work, or every frame whole by
+// SDL alone.
+enum class Drawing { AsInTheGame, WholeByTheGame, WholeBySdl };
+
+// Starts the game's program drawing so; a run without the game's pictures (started outside the game's
+// folder) would compare black frames and ends at once.
+void StartDrawing(Drawing drawing) {
     EnterScratchGameFolder();
     HarnessBegin(640, 360);
-    D2SetFrameSkipping(on);
-    D2SetKeptStarts(on);
-    D2SetTextInkOnly(on);
-    D2SetOwnPixelWork(on);
+    const bool shortcuts = drawing == Drawing::AsInTheGame;
+    D2SetFrameSkipping(shortcuts);
+    D2SetKeptStarts(shortcuts);
+    D2SetTextInkOnly(shortcuts);
+    D2SetOwnPixelWork(drawing != Drawing::WholeBySdl);
     if (!StartUp() || !Bitmaps.backdrop || !Bitmaps.metal) _exit(2);
 }
 
@@ -87,8 +96,8 @@ void SaveFramesInto(const std::filesystem::path& folder) {
 // The game's run: the drawer already slid away, a move that makes a block (slides, the flight to the vial,
 // the refill, the token rolling in the vial), the mouse shimmering on a cell, then, with the vial emptied,
 // resting off the board.
-[[noreturn]] void PlayGameAndSave(bool shortcuts, const std::filesystem::path& folder) {
-    StartWithShortcuts(shortcuts);
+[[noreturn]] void PlayGameAndSave(Drawing drawing, const std::filesystem::path& folder) {
+    StartDrawing(drawing);
     RunScript({WaitSteps(2), Do(SetBoard), Do([] { ParchmentDrawer.retraction = 1; }),
                Do([] { HarnessMouseMove(CellX(5), CellY(4)); }), WaitSteps(30),
                Do([] { HarnessClick(CellX(5), CellY(4)); }), WaitSteps(150),
@@ -101,8 +110,8 @@ void SaveFramesInto(const std::filesystem::path& folder) {
 }
 
 // The score table and then the help, each left alone for a while after it faded in, then left with Escape.
-[[noreturn]] void ShowScreensAndSave(bool shortcuts, const std::filesystem::path& folder) {
-    StartWithShortcuts(shortcuts);
+[[noreturn]] void ShowScreensAndSave(Drawing drawing, const std::filesystem::path& folder) {
+    StartDrawing(drawing);
     RunScript({WaitSteps(200), Do([] { HarnessKey(KeyEscape); }), WaitSteps(200),
                Do([] { HarnessKey(KeyEscape); })},
               [&folder] { SaveFramesInto(folder); });
@@ -112,16 +121,16 @@ void SaveFramesInto(const std::filesystem::path& folder) {
     EndRun(folder);
 }
 
-using Run = void (*)(bool, const std::filesystem::path&);
+using Run = void (*)(Drawing, const std::filesystem::path&);
 
-std::filesystem::path RunChild(Run run, bool shortcuts) {
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() /
-        ("glimmer_skip_" + std::to_string(getpid()) + (shortcuts ? "_on" : "_off"));
+std::filesystem::path RunChild(Run run, Drawing drawing) {
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() /
+                                         ("glimmer_skip_" + std::to_string(getpid()) + "_" +
+                                          std::to_string(int(drawing)));
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     const pid_t child = fork();
-    if (child == 0) run(shortcuts, folder);
+    if (child == 0) run(drawing, folder);
     int status = 0;
     waitpid(child, &status, 0);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the run ended badly";
@@ -131,6 +140,22 @@ std::filesystem::path RunChild(Run run, bool shortcuts) {
 std::string Bytes(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A saved frame's pixels as ARGB8888; empty when it cannot be read.
+std::vector<std::uint32_t> Pixels(const std::filesystem::path& file) {
+    SDL_Surface* loaded = IMG_Load(file.c_str());
+    SDL_Surface* surface = loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
+    SDL_FreeSurface(loaded);
+    std::vector<std::uint32_t> pixels;
+    if (!surface) return pixels;
+    for (int y = 0; y < surface->h; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(surface->pixels) +
+                                                                  std::ptrdiff_t(y) * surface->pitch);
+        pixels.insert(pixels.end(), row, row + surface->w);
+    }
+    SDL_FreeSurface(surface);
+    return pixels;
 }
 
 long Count(const std::filesystem::path& file) {
@@ -143,20 +168,25 @@ struct Counts {
 };
 
 Counts CompareRuns(Run run, long lastStep) {
-    const std::filesystem::path on = RunChild(run, true), off = RunChild(run, false);
+    const std::filesystem::path on = RunChild(run, Drawing::AsInTheGame), off = RunChild(run, Drawing::WholeByTheGame),
+                                sdls = RunChild(run, Drawing::WholeBySdl);
     long compared = 0;
     for (long step = SaveEvery; step < lastStep; step += SaveEvery) {
         const std::string name = std::to_string(step) + ".png";
         SCOPED_TRACE(name);
         if (!std::filesystem::exists(off / name)) break;
         EXPECT_TRUE(Bytes(on / name) == Bytes(off / name)) << "frame differs";
+        const std::vector<std::uint32_t> ours = Pixels(off / name), sdl = Pixels(sdls / name);
+        EXPECT_TRUE(!ours.empty() && ours.size() == sdl.size()) << "SDL's run saved the frame";
+        const PixelsBeyond beyond = CompareWithSdl(ours, sdl);
+        EXPECT_LT(beyond.first, 0) << "pixel " << beyond.first << " further than " << SdlRoundingTolerance
+                                   << " from SDL's (the largest distance: " << beyond.largest << ")";
         ++compared;
     }
     EXPECT_GE(compared, lastStep / SaveEvery - 2) << "frames saved all along";
     const Counts counts = {Count(on / "presented"), Count(off / "presented"), Count(on / "restored"),
                            Count(off / "restored")};
-    std::filesystem::remove_all(on);
-    std::filesystem::remove_all(off);
+    for (const std::filesystem::path& folder : {on, off, sdls}) std::filesystem::remove_all(folder);
     return counts;
 }
 
