@@ -103,6 +103,9 @@ void LoadBitmaps() {
     Bitmaps.bronzeCup = D2Bitmap("bronzecup.png");
     Bitmaps.goblet = D2Bitmap("gobelet.png");
     Bitmaps.title = D2Bitmap("glimmerflask.png");
+    Bitmaps.panel = D2Bitmap("panneau.png");
+    Bitmaps.button = D2Bitmap("bouton.png");
+    Bitmaps.buttonLit = D2Bitmap("boutonlit.png");
 }
 
 void LoadSounds() {

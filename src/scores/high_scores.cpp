@@ -40,11 +40,6 @@ std::string FitLeft(const std::string& text, std::size_t width) {
     return fitted;
 }
 
-std::string FitRight(const std::string& text, std::size_t width) {
-    if (text.size() >= width) return text.substr(0, width);
-    return std::string(width - text.size(), ' ') + text;
-}
-
 void PutText20(std::vector<std::uint8_t>& bytes, std::size_t at, const std::string& text) {
     const std::string field = FitLeft(TrimSpaces(text), HighScoreTextBytes);
     std::copy(field.begin(), field.end(), bytes.begin() + static_cast<std::ptrdiff_t>(at));
@@ -190,12 +185,10 @@ void InsertHighScore(int place, const std::string& name, std::int32_t score, con
     HighScoresAdded.push_back({AsStored(name), score, AsStored(date)});
 }
 
-std::string HighScoreLine(int place) {
-    constexpr std::size_t PlaceWidth = 2, ScoreWidth = 20;
-    return FitRight(std::to_string(place), PlaceWidth) + " - " +
-           FitLeft(Printable(HighScoreTable.name[place]), HighScoreTextBytes) + " " +
-           FitRight(std::to_string(HighScoreTable.score[place]), ScoreWidth) + " " +
-           FitLeft(Printable(ShownDate(HighScoreTable.date[place])), HighScoreTextBytes);
+HighScoreRow HighScoreRowOf(int place) {
+    return {std::to_string(place), Printable(HighScoreTable.name[place].substr(0, HighScoreTextBytes)),
+            std::to_string(HighScoreTable.score[place]),
+            Printable(ShownDate(HighScoreTable.date[place]).substr(0, HighScoreTextBytes))};
 }
 
 // A missing file gives the default table silently, or the table from before when there is one. A file that

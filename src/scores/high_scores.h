@@ -65,5 +65,10 @@ std::vector<std::uint8_t> EncodeHighScores();
 // a date of printable Latin-1 characters) into places 1, 2, ... and gives the places left over the default
 // entry. Returns the number of records kept; the bytes are a whole table when it is 20 and they are 880.
 int DecodeHighScores(const std::vector<std::uint8_t>& bytes);
-// The table's line of place 1..20: 67 characters, control bytes of the name and date shown as '?'.
-std::string HighScoreLine(int place);
+// The table's row of place 1..20 as the screen shows it, one text per column: the name and the date cut at 20
+// characters, their control bytes shown as '?'.
+struct HighScoreRow {
+    std::string place, name, score, date;
+    bool operator==(const HighScoreRow&) const = default;
+};
+HighScoreRow HighScoreRowOf(int place);

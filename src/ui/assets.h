@@ -30,6 +30,9 @@ struct GameBitmaps {
     D2BitmapId bronzeCup = 0;
     D2BitmapId goblet = 0;        // "gobelet.png"
     D2BitmapId title = 0;         // "glimmerflask.png"
+    D2BitmapId panel = 0;         // "panneau.png": the nine-slice panel of the questions and the screens round the game
+    D2BitmapId button = 0;        // "bouton.png": a nine-slice menu item or button
+    D2BitmapId buttonLit = 0;     // "boutonlit.png": the same, lit
 };
 inline GameBitmaps Bitmaps{};
 
@@ -52,12 +55,12 @@ struct GameSounds {
 };
 inline GameSounds Sounds{};
 
-// Every file the game reads at start-up, in load order: 22 pictures, 14 sounds and the music.
-inline constexpr std::array<const char*, 37> AssetFiles = {
+// Every file the game reads at start-up, in load order: 25 pictures, 14 sounds and the music.
+inline constexpr std::array<const char*, 40> AssetFiles = {
     "jetons.png", "jetonslight.png", "shadow.png", "plateau.png", "star.png", "highlight.png", "highlightX.png",
     "music.png", "sound.png", "parchemin.png", "fiole.png", "fioleback.png", "metal.png", "cadre.png",
     "gameover.png", "orion.png", "ok.png", "goldcup.png", "silvercup.png", "bronzecup.png", "gobelet.png",
-    "glimmerflask.png",
+    "glimmerflask.png", "panneau.png", "bouton.png", "boutonlit.png",
     "break.wav", "dep4.wav", "ploc.wav", "fusion.wav", "move3.wav", "move4.wav", "move5.wav", "move6.wav",
     "ping.wav", "tiroir.wav", "harp1.wav", "tinte1.wav", "tinte2.wav", "tinte3.wav",
     "glimmerflusk.mp3",

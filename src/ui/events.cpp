@@ -78,7 +78,8 @@ bool TakeShortcut(int keyCode, int shift) {
 // highlight.
 void PressAction(Action action, bool repeat) {
     if (action == Action::None) return;
-    if (ScreenMode != ModeGame && ScreenMode != ModeMenu && ScreenMode != ModeConfirm) return;
+    if (ScreenMode != ModeGame && ScreenMode != ModeMenu && ScreenMode != ModeConfirm && ScreenMode != ModeHelp)
+        return;
     if (action != Action::Back) KeysHaveHighlight = true;
     PendingActions.push_back({action, repeat});
 }
@@ -169,6 +170,10 @@ void Win_1_MouseDown(int, int, double x, double y) {
         ChooseConfirmButton(ConfirmButtonAt(x, y));
         break;
     case ModeHelp:
+        // A click on a page's tab opens it; any other click ends the help.
+        if (int tab = BoxAt(HelpTabBoxes, x, y); tab > 0) HelpTabClicked = tab;
+        else SkipRequested = true;
+        break;
     case ModeTitle: SkipRequested = true; break;
     default: break;
     }

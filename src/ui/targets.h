@@ -27,6 +27,10 @@ inline std::vector<TargetBox> ConfirmButtonBoxes;
 int ConfirmButtonAt(double x, double y); // 1..n, 0 for none
 void ChooseConfirmButton(int i);         // the box answers i; the first choice stands
 
+// The help's page tabs (page k at index k - 1) and its OK button as last drawn; empty while the help is closed.
+inline std::vector<TargetBox> HelpTabBoxes;
+inline TargetBox HelpOkBox{};
+
 // The OK buttons of the name entry and of the score table as last drawn; all zero, so never under a point,
 // while their screen is closed or leaves the button no room.
 inline TargetBox NameOkBox{};

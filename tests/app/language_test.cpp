@@ -89,7 +89,7 @@ TEST(FrenchTexts, HelpPlacesAndTheScoreTableSpeakFrench) {
     EXPECT_EQ(PlaceMessage(3), "Vous gagnez la 3e PLACE\xA0!");
     EXPECT_EQ(PlaceMessage(12), "Vous atteignez la 12e place.");
     SetDefaultHighScores();
-    EXPECT_NE(HighScoreLine(1).find("L'\xC8RE DU BIG BANG"), std::string::npos) << HighScoreLine(1);
+    EXPECT_EQ(HighScoreRowOf(1).date, "L'\xC8RE DU BIG BANG");
 }
 
 TEST(FrenchTexts, TheScoreFileKeepsItsOwnTexts) {

@@ -18,6 +18,7 @@
 #include "screen/board_cursor.h"
 #include "support/harness.h"
 #include "support/scenario.h"
+#include "ui/assets.h"
 #include "ui/events.h"
 #include "ui/input.h"
 #include "ui/settings.h"
@@ -358,7 +359,7 @@ TEST_F(Program, WithEveryFileMissingOneMessageNamesThemAll) {
     for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::current_path()))
         for (const char* kind : {".png", ".wav", ".mp3"})
             if (entry.path().extension() == kind) assets.push_back(entry.path().filename().string());
-    ASSERT_EQ(assets.size(), 37u);
+    ASSERT_EQ(assets.size(), AssetFiles.size());
     EnterScratchGameFolder(assets);
     RunScript({WaitForMode(ModeMenu), ClickMenuItem(5)});
     EXPECT_EQ(GameMain(), 0);

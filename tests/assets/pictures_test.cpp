@@ -70,6 +70,9 @@ TEST(Pictures, SizesAndTransparencyMatchWhatTheGameDraws) {
         {"bronzecup.png", 256, 256, 1, Edges::Transparent},
         {"gobelet.png", 256, 256, 1, Edges::Transparent},
         {"glimmerflask.png", 1600, 400, 1, Edges::Transparent},
+        {"panneau.png", 192, 192, 1, Edges::Any},
+        {"bouton.png", 192, 192, 1, Edges::Transparent},
+        {"boutonlit.png", 192, 192, 1, Edges::Transparent},
     };
     for (const PictureCase& c : cases) {
         const Picture picture = LoadPicture(c.name);
@@ -91,11 +94,16 @@ TEST(Pictures, PanelTextureAndBackdropAreOpaqueThroughout) {
 }
 
 // A nine-slice is stretched piece by piece: the edges may only change across their width and the centre not
-// at all, or the frame shows seams and smears at sizes other than 96 x 96.
+// at all, or the frame shows seams and smears at sizes other than their own. A nine-slice is a 3 x 3 grid of
+// square cells: 32 pixels for the frames of the cells and items, 64 for the panels and the buttons.
 TEST(Pictures, NineSlicesStretchWithoutSeams) {
-    constexpr int Cell = 32;
     constexpr int Tolerance = 2;
-    for (const char* name : {"cadre.png", "highlight.png", "highlightX.png"}) {
+    const struct {
+        const char* name;
+        int Cell;
+    } nineSlices[] = {{"cadre.png", 32},   {"highlight.png", 32}, {"highlightX.png", 32},
+                      {"panneau.png", 64}, {"bouton.png", 64},    {"boutonlit.png", 64}};
+    for (const auto& [name, Cell] : nineSlices) {
         const Picture picture = LoadPicture(name);
         ASSERT_EQ(picture.width, 3 * Cell) << name;
         auto same = [&](int x1, int y1, int x2, int y2) {
@@ -118,6 +126,9 @@ TEST(Pictures, NineSlicesStretchWithoutSeams) {
     // The highlights frame the cells: their centre is clear, so the lit tokens show through.
     for (const char* name : {"highlight.png", "highlightX.png"})
         EXPECT_EQ(AlphaAt(LoadPicture(name), 48, 48), 0) << name;
+    // The panel hides what lies behind it, edge to edge of its rim: nothing reads through a question.
+    const Picture panel = LoadPicture("panneau.png");
+    for (int x = 24; x < 168; x += 8) EXPECT_EQ(AlphaAt(panel, x, 96), 255) << "panneau.png at x " << x;
 }
 
 // The board is drawn over the coming tokens and the retracted drawer: it must hide them everywhere except in

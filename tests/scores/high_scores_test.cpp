@@ -265,36 +265,30 @@ TEST(HighScoreTable, InsertionMovesTheRestDown) {
     }
 }
 
-TEST(HighScoreTable, LinesAre67CharactersWithTheirColumns) {
+TEST(HighScoreTable, RowsHoldTheirFourColumns) {
     SetDefaultHighScores();
     HighScoreTable.name[1] = "Ann";
     HighScoreTable.score[1] = 1234;
     HighScoreTable.date[1] = "2026-12-15 17:08:59";
-    EXPECT_EQ(HighScoreLine(1), " 1 - Ann                                  1234 2026-12-15 17:08:59 ");
+    EXPECT_EQ(HighScoreRowOf(1), (HighScoreRow{"1", "Ann", "1234", "2026-12-15 17:08:59"}));
     struct Row {
         const char* what;
         std::string name, date;
         std::string nameColumn, dateColumn;
     };
     const std::vector<Row> rows = {
-        {"empty name", "", "d", std::string(20, ' '), "d" + std::string(19, ' ')},
+        {"empty name", "", "d", "", "d"},
         {"20 characters", std::string(20, 'n'), std::string(20, 'd'), std::string(20, 'n'),
          std::string(20, 'd')},
         {"cut at 20", std::string(25, 'n'), std::string(30, 'd'), std::string(20, 'n'), std::string(20, 'd')},
-        {"control bytes", "a\tb\nc\r\x7f", "\x1b[2J", "a?b?c??" + std::string(13, ' '),
-         "?[2J" + std::string(16, ' ')},
+        {"control bytes", "a\tb\nc\r\x7f", "\x1b[2J", "a?b?c??", "?[2J"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         HighScoreTable.name[20] = row.name;
         HighScoreTable.score[20] = INT_MIN;
         HighScoreTable.date[20] = row.date;
-        const std::string line = HighScoreLine(20);
-        ASSERT_EQ(line.size(), 67u);
-        EXPECT_EQ(line.substr(0, 5), "20 - ");
-        EXPECT_EQ(line.substr(5, 20), row.nameColumn);
-        EXPECT_EQ(line.substr(25, 22), "          -2147483648 ");
-        EXPECT_EQ(line.substr(47, 20), row.dateColumn);
+        EXPECT_EQ(HighScoreRowOf(20), (HighScoreRow{"20", row.nameColumn, "-2147483648", row.dateColumn}));
     }
 }
 

@@ -4,6 +4,7 @@
 // buttons, and a whole game that scores, enters a name and shows the table with the new line flashing.
 #include "app/program.h"
 #include "platform/runtime.h"
+#include "platform/text.h"
 #include "platform/runtime_headless.h"
 #include "rules/blocks.h"
 #include "rules/board.h"
@@ -15,6 +16,7 @@
 #include "support/scenario.h"
 #include "ui/events.h"
 #include "ui/targets.h"
+#include "ui/text_panels.h"
 
 #include <SDL_image.h>
 #include <gtest/gtest.h>
@@ -22,6 +24,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <map>
 #include <memory>
 #include <numbers>
 
@@ -104,9 +107,6 @@ Colour ColourAt(const SDL_Surface* s, int x, int y) {
     const Rgba p = PixelAt(s, x, y);
     return {double(p.r), double(p.g), double(p.b)};
 }
-bool IsWhite(Rgba p) {
-    return p.r > 235 && p.g > 235 && p.b > 235;
-}
 
 TEST_F(Screens, ScoreTableEndsOnItsKeysAndTheCloseBoxOnly) {
     ASSERT_TRUE(StartUp());
@@ -135,21 +135,34 @@ TEST_F(Screens, ScoreTableEndsOnItsKeysAndTheCloseBoxOnly) {
 }
 
 TEST_F(Screens, ScoreTableOkButtonKeepsItsSmallestSideInAShortWindow) {
+    // Inputs: the table in the shortest window, far too short for 20 rows at their designed size. Expected: the OK button
+    // at least 32 pixels square, inside the window, under the last row; hovered from its middle and not from
+    // just above or below it; a click on it ends the table.
     ASSERT_TRUE(StartUp());
-    constexpr int ShortHeight = 300; // far too short for the 20 lines
-    bool hoverOnButton = true, hoverAbove = true, hoverBelow = true;
+    constexpr int ShortHeight = MinimumWindowHeight;
+    TargetBox ok{};
+    bool hoverOnButton = false, hoverAbove = true, hoverBelow = true;
+    double lowestText = 0;
+    const auto moveTo = [&ok](double dy) {
+        return Do([&ok, dy] { HarnessMouseMove((ok.left + ok.right) / 2, dy < 0 ? ok.top + dy : ok.bottom + dy); });
+    };
     RunScript({WaitForMode(ModeScoreTable), Do([] { HarnessResize(Width, ShortHeight); }), WaitSteps(5),
-               Do([] { HarnessMouseMove(Width / 2.0, ShortHeight - 5 - 16); }), WaitSteps(2),
-               Do([&] { hoverOnButton = ScoreOkHover; }),
-               Do([] { HarnessMouseMove(Width / 2.0, ShortHeight - 5 - 32 - 3); }), WaitSteps(2),
-               Do([&] { hoverAbove = ScoreOkHover; }),
-               Do([] { HarnessMouseMove(Width / 2.0, ShortHeight - 3); }), WaitSteps(2),
+               Do([&] {
+                   ok = ScoreOkBox;
+                   for (const D2TextBox& text : D2LastFrameTexts()) lowestText = std::max(lowestText, text.bottom);
+                   HarnessMouseMove((ok.left + ok.right) / 2, (ok.top + ok.bottom) / 2);
+               }),
+               WaitSteps(2), Do([&] { hoverOnButton = ScoreOkHover; }), moveTo(-2), WaitSteps(2),
+               Do([&] { hoverAbove = ScoreOkHover; }), moveTo(2), WaitSteps(2),
                Do([&] { hoverBelow = ScoreOkHover; }),
-               Do([] { HarnessMouseMove(Width / 2.0, ShortHeight - 5 - 16); }), WaitSteps(2),
-               Do([] { HarnessClick(Width / 2.0, ShortHeight - 5 - 16); })});
+               Do([&] { HarnessClick((ok.left + ok.right) / 2, (ok.top + ok.bottom) / 2); })});
     ShowScoreTable(0);
     EXPECT_TRUE(RtWindowExists()) << "the click on OK ended the table";
     EXPECT_TRUE(ScriptFinished());
+    EXPECT_GE(ok.right - ok.left, 32);
+    EXPECT_NEAR(ok.right - ok.left, ok.bottom - ok.top, 1e-6);
+    EXPECT_GE(ok.top, lowestText) << "the button lies over a row";
+    EXPECT_LE(ok.bottom, ShortHeight);
     EXPECT_TRUE(hoverOnButton);
     EXPECT_FALSE(hoverAbove);
     EXPECT_FALSE(hoverBelow);
@@ -176,6 +189,31 @@ TEST_F(Screens, HelpEndsOnItsKeysAClickAndTheCloseBox) {
     });
     ShowHelp();
     EXPECT_EQ(HarnessStep() - start, 3 * InputStep + 1) << "another key does not end the help";
+    ShutDown();
+}
+
+TEST_F(Screens, HelpTurnsItsPagesWithTheirKeysAndTabs) {
+    // Inputs: Right, Tab, Left and a click on the first tab, then a click beside the tabs. Expected: the pages
+    // alternate (the controls' header "Keyboard" shown or not), the tab opens its page, the help stays open
+    // until the click beside the tabs.
+    ASSERT_TRUE(StartUp());
+    const auto controlsShown = [] {
+        const std::vector<D2TextBox>& texts = D2LastFrameTexts();
+        return std::any_of(texts.begin(), texts.end(), [](const D2TextBox& t) { return t.text == "Keyboard"; });
+    };
+    std::vector<bool> shown;
+    const auto note = [&] { return Do([&] { shown.push_back(controlsShown()); }); };
+    RunScript({WaitSteps(5), note(), Do([] { HarnessKey(KeyRight); }), WaitSteps(2), note(),
+               Do([] { HarnessKey(KeyTab); }), WaitSteps(2), note(), Do([] { HarnessKey(KeyLeft); }),
+               WaitSteps(2), note(), Do([] {
+                   const TargetBox tab = HelpTabBoxes.at(0);
+                   HarnessClick((tab.left + tab.right) / 2, (tab.top + tab.bottom) / 2);
+               }),
+               WaitSteps(2), note(), Do([] { HarnessClick(Width / 2.0, Height / 2.0); })});
+    ShowHelp();
+    EXPECT_TRUE(ScriptFinished()) << "the help ended before the click beside the tabs";
+    EXPECT_EQ(shown, (std::vector<bool>{false, true, false, true, false}));
+    EXPECT_TRUE(HelpTabBoxes.empty());
     ShutDown();
 }
 
@@ -300,26 +338,30 @@ TEST_F(Screens, ScoringGameEntersTheNameAndTheTableFlashesTheNewLine) {
     ASSERT_EQ(saved.size(), 880u);
     EXPECT_EQ(std::string(saved.begin(), saved.begin() + 20), "Zo%'                ");
 
-    // Only the first line differs between the two frames, and there the flashing text is near white.
+    // Only the first row differs between the two frames: there the new entry lies on its lit plaque, far
+    // brighter than the row's band.
     SDL_Surface* a = LoadFrame(flashing);
     SDL_Surface* b = LoadFrame(plain);
     ASSERT_TRUE(a && b);
     ASSERT_EQ(a->h, b->h);
     int firstRow = -1, lastRow = -1, whiter = 0;
+    // The middle of the rows, inside the panel: the sky round it drifts between the two frames.
     for (int y = 0; y < a->h; ++y) {
-        for (int x = 0; x < a->w; ++x) {
+        for (int x = a->w / 2 - 150; x < a->w / 2 + 150; ++x) {
             const Rgba pa = PixelAt(a, x, y), pb = PixelAt(b, x, y);
-            if (pa.r == pb.r && pa.g == pb.g && pa.b == pb.b) continue;
+            if (std::abs(pa.r - pb.r) + std::abs(pa.g - pb.g) + std::abs(pa.b - pb.b) <= 90) continue;
             if (firstRow < 0) firstRow = y;
             lastRow = y;
-            if (pa.r > 230 && pa.g > 230 && pa.b > 200) ++whiter;
+            if (RelativeLuminance(Colour{pa.r * 1.0, pa.g * 1.0, pa.b * 1.0}) >
+                RelativeLuminance(Colour{pb.r * 1.0, pb.g * 1.0, pb.b * 1.0}) + 0.3)
+                ++whiter;
         }
     }
     SDL_FreeSurface(a);
     SDL_FreeSurface(b);
-    EXPECT_GT(whiter, 50);
+    EXPECT_GT(whiter, 1000) << "a plaque along the row";
     EXPECT_GE(firstRow, 10);
-    EXPECT_LT(lastRow - firstRow, 30) << "one line of the 20-size font";
+    EXPECT_LT(lastRow - firstRow, 60) << "one row and its plaque's halo";
     EXPECT_LT(lastRow, Height / 3) << "the first place sits at the top of the list";
 }
 
@@ -350,42 +392,41 @@ TEST_F(Screens, OkButtonEndsTheNameEntryAndACloseMadeThereEndsTheTableAfterOneFr
 
 // The new line flashes between yellow and white on its band: both must read on the band of each of the first
 // three places (a new game's score takes the first place of an empty table).
-TEST_F(Screens, FlashingLineReadsOnThePodiumBands) {
+TEST_F(Screens, NewEntryReadsOnItsPlaqueAtEveryPlace) {
+    // Inputs: the table with place 1, 2, 3 (on the podium's bands) and 12 singled out, against the table with
+    // none. Expected: the pixels that differ are the singled-out row's plaque, whose flat pane (the colour
+    // most of them take) keeps the dark lettering legible.
     ASSERT_TRUE(StartUp());
-    for (int place = 1; place <= 3; ++place) {
-        SCOPED_TRACE("place " + std::to_string(place));
-        const std::string white = ::testing::TempDir() + "flash-white.png";
-        const std::string yellow = ::testing::TempDir() + "flash-yellow.png";
-        bool savedWhite = false, savedYellow = false;
+    const std::string none = ::testing::TempDir() + "plaque-none.png";
+    const std::string lit = ::testing::TempDir() + "plaque-lit.png";
+    const auto saveAfterSettling = [](int place, const std::string& path) {
         const long start = HarnessStep();
-        HarnessOnStep([&] {
-            const double angle = 2 * std::numbers::pi * std::fmod(RtClock() / 3, 1.0);
-            const double flash = std::fabs(std::sin(4 * angle));
-            if (HarnessStep() - start < SettleSteps) return;
-            if (!savedWhite && flash > 0.99) savedWhite = HarnessSaveFrame(white);
-            if (!savedYellow && flash < 0.05) savedYellow = HarnessSaveFrame(yellow);
-            if (savedWhite && savedYellow) HarnessKey(KeyEscape);
+        HarnessOnStep([start, path] {
+            if (HarnessStep() - start == SettleSteps && HarnessSaveFrame(path)) HarnessKey(KeyEscape);
         });
         ShowScoreTable(place);
         HarnessOnStep(nullptr);
-        ASSERT_TRUE(savedWhite && savedYellow);
-        SDL_Surface* w = LoadFrame(white);
-        SDL_Surface* y = LoadFrame(yellow);
-        ASSERT_TRUE(w && y);
-        // The flashing line's rows: text that is white in one frame and not in the other.
-        int firstRow = -1, lastRow = -1;
-        for (int row = 0; row < w->h; ++row)
-            for (int x = w->w / 4; x < w->w * 3 / 4; ++x)
-                if (IsWhite(PixelAt(w, x, row)) && !IsWhite(PixelAt(y, x, row))) {
-                    if (firstRow < 0) firstRow = row;
-                    lastRow = row;
-                }
-        ASSERT_GE(firstRow, 0) << "no flashing text found";
-        const Colour band = ColourAt(w, 2, (firstRow + lastRow) / 2); // left of the cup and the text
-        SDL_FreeSurface(w);
-        SDL_FreeSurface(y);
-        EXPECT_GE(Contrast(band, ColourOf(0xFFFFFF)), TextContrast);
-        EXPECT_GE(Contrast(band, ColourOf(0xFFFF00)), TextContrast);
+    };
+    for (int place : {1, 2, 3, 12}) {
+        SCOPED_TRACE("place " + std::to_string(place));
+        saveAfterSettling(0, none);
+        saveAfterSettling(place, lit);
+        SDL_Surface* a = LoadFrame(lit);
+        SDL_Surface* b = LoadFrame(none);
+        ASSERT_TRUE(a && b);
+        std::map<std::uint32_t, int> counts;
+        for (int y = 0; y < a->h; ++y)
+            for (int x = 0; x < a->w; ++x) {
+                const Rgba pa = PixelAt(a, x, y), pb = PixelAt(b, x, y);
+                if (std::abs(pa.r - pb.r) + std::abs(pa.g - pb.g) + std::abs(pa.b - pb.b) > 90)
+                    ++counts[std::uint32_t(pa.r) << 16 | pa.g << 8 | pa.b];
+            }
+        SDL_FreeSurface(a);
+        SDL_FreeSurface(b);
+        ASSERT_FALSE(counts.empty()) << "no row singled out";
+        const auto pane = std::max_element(counts.begin(), counts.end(),
+                                           [](const auto& x, const auto& y) { return x.second < y.second; });
+        EXPECT_GE(Contrast(ColourOf(pane->first), ColourOf(LitButtonText)), TextContrast);
     }
     ShutDown();
 }

@@ -65,6 +65,13 @@ ScreenShot Help(const std::string& savePng) {
     return Run(ShowHelp, {WaitSteps(SettleSteps), Take(shot, savePng), Press(KeyEscape)}, shot);
 }
 
+// The help's second page, opened with Tab.
+ScreenShot HelpControls(const std::string& savePng) {
+    ScreenShot shot;
+    return Run(ShowHelp, {WaitSteps(2), Press(KeyTab), WaitSteps(SettleSteps), Take(shot, savePng), Press(KeyEscape)},
+               shot);
+}
+
 ScreenShot ScoreTable(const std::string& savePng) {
     for (int place = 1; place <= HighScorePlaces; ++place) {
         HighScoreTable.name[place] = LongName;
@@ -123,6 +130,7 @@ const std::vector<ScreenVisit>& AllScreenVisits() {
     static const std::vector<ScreenVisit> visits = {
         {"menu", Menu},
         {"help", Help},
+        {"help controls", HelpControls},
         {"score table", ScoreTable},
         {"name entry", NameEntry},
         {"game", Game},

@@ -138,8 +138,8 @@ TEST(Input, AKeyHandsTheHighlightToTheCursorAndTheMouseTakesItBack) {
         EXPECT_EQ(KeysHaveHighlight, c.keys) << c.name;
         EXPECT_EQ(PendingActions.size(), c.actions) << c.name;
     }
-    // The screens without a cursor take no actions.
-    for (int mode : {ModeScoreTable, ModeHelp, ModeNameEntry, ModeDemo, ModeTitle, ModeBroken}) {
+    // The screens without a cursor or pages take no actions.
+    for (int mode : {ModeScoreTable, ModeNameEntry, ModeDemo, ModeTitle, ModeBroken}) {
         ScreenMode = mode;
         PendingActions.clear();
         Win_1_KeyDown(KeyDownArrow, 0);

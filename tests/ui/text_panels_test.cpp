@@ -68,6 +68,24 @@ TEST(NineSlice, CornersAndEdgesTouchWithoutGapsOrOverlap) {
     }
 }
 
+TEST(NineSlice, LargerCellsTakeTheirSourcePiecesAThirdOfTheBitmapApart) {
+    // Inputs: the rectangle above from a 192 x 192 bitmap (cells of 64). Expected: the same places on the
+    // screen, the source cells at 0, 64 and 128, each 64 square.
+    NineSlicePiece p[9];
+    ASSERT_EQ(NineSlicePieces(10, 20, 109, 79, 16, p, 64), 9);
+    const double expected[9][4] = {{10, 20, 0, 0},  {94, 20, 128, 0},  {94, 64, 128, 128}, {10, 64, 0, 128},
+                                   {26, 20, 64, 0}, {26, 64, 64, 128}, {10, 36, 0, 64},    {94, 36, 128, 64},
+                                   {26, 36, 64, 64}};
+    for (int i = 0; i < 9; ++i) {
+        EXPECT_EQ(p[i].x, expected[i][0]) << "piece " << i;
+        EXPECT_EQ(p[i].y, expected[i][1]) << "piece " << i;
+        EXPECT_EQ(p[i].sx, expected[i][2]) << "piece " << i;
+        EXPECT_EQ(p[i].sy, expected[i][3]) << "piece " << i;
+        EXPECT_EQ(p[i].sw, 64) << "piece " << i;
+        EXPECT_EQ(p[i].sh, 64) << "piece " << i;
+    }
+}
+
 class TextHelpers : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
