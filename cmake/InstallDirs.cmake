@@ -12,3 +12,7 @@ foreach(dir GLIMMER_INSTALL_GAMESDIR GLIMMER_INSTALL_DATADIR)
   endif()
 endforeach()
 file(RELATIVE_PATH GLIMMER_DATA_FROM_PROGRAM /prefix/${GLIMMER_INSTALL_GAMESDIR} /prefix/${GLIMMER_INSTALL_DATADIR})
+# The hicolor icon theme's folder relative to the executable's, where the game finds its window's icon; the
+# build renders the icons into the same place relative to the game folder.
+file(RELATIVE_PATH GLIMMER_ICONS_FROM_PROGRAM /prefix/${GLIMMER_INSTALL_GAMESDIR}
+     /prefix/${CMAKE_INSTALL_DATADIR}/icons/hicolor)

@@ -185,6 +185,7 @@ bool BeginStartUp(const StartOptions& options) {
     LoadSettings();
     if (!RtOpenWindow("Glimmerflask", SettingsOnFile.width, SettingsOnFile.height)) return false;
     RtSetMinimumClientSize(MinimumWindowWidth, MinimumWindowHeight);
+    RtSetWindowIcon(Folders.windowIcon);
     InstallEventHandlers();
     RtGatherMessages();
     D2GetRT();

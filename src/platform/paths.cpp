@@ -15,11 +15,15 @@
 #ifndef GLIMMER_DATA_FROM_PROGRAM
 #error "GLIMMER_DATA_FROM_PROGRAM: the data folder relative to the executable's, set by the build"
 #endif
+#if !defined(GLIMMER_ICONS_FROM_PROGRAM) || !defined(GLIMMER_APP_ID)
+#error "GLIMMER_ICONS_FROM_PROGRAM and GLIMMER_APP_ID: the hicolor icons' folder and their name, set by the build"
+#endif
 
 namespace {
 
 constexpr const char* GameFolderName = "glimmerflask/";
 constexpr const char* LegacyScoresName = "scores.dat";
+constexpr const char* WindowIconSize = "128x128"; // large enough for a task switcher, small to read
 constexpr mode_t OwnerOnly = 0700; // what the XDG rules ask of the folders a program creates
 
 bool IsAbsolute(const char* path) {
@@ -91,7 +95,11 @@ bool RtFindFolders(const char* argv0, const std::vector<std::string>& probeFiles
     Folders.userConfig = UserFolder(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"), ".config");
     Folders.userDataKnown = !Folders.userData.empty();
     Folders.userConfigKnown = !Folders.userConfig.empty();
-    if (!program.empty() && program != Folders.userData) Folders.legacyScores = program + LegacyScoresName;
+    const bool fromBuildFolder = found && !program.empty() && Folders.data == Folders.dataLookedIn.front();
+    if (fromBuildFolder && program != Folders.userData) Folders.legacyScores = program + LegacyScoresName;
+    if (!program.empty())
+        Folders.windowIcon = AsFolder(program + GLIMMER_ICONS_FROM_PROGRAM) + WindowIconSize + "/apps/" +
+                             GLIMMER_APP_ID + ".png";
     return found;
 }
 

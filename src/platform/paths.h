@@ -15,6 +15,7 @@ struct GameFolders {
     std::string userData;     // this player's "scores.dat"; "" with userDataKnown false: nowhere to keep it
     std::string userConfig;   // this player's "settings.ini"; likewise
     std::string legacyScores; // a "scores.dat" beside the executable, from runs before; "" when none applies
+    std::string windowIcon;   // the PNG of the window's icon; "" when the executable's folder is not known
     bool userDataKnown = true;
     bool userConfigKnown = true;
     std::vector<std::string>
@@ -33,7 +34,9 @@ std::vector<std::string> DataFolderCandidates(const std::string& programFolder);
 
 // Fills Folders from the executable's own location and the environment (XDG_DATA_HOME, XDG_CONFIG_HOME,
 // HOME). The data folder is the first candidate holding any of probeFiles. Returns false, with
-// Folders.dataLookedIn naming the candidates, when none does.
+// Folders.dataLookedIn naming the candidates, when none does. A "scores.dat" beside the executable is
+// looked for only when the data lies beside it too (a build folder): an installed executable's folder is
+// the system's, never a player's.
 bool RtFindFolders(const char* argv0, const std::vector<std::string>& probeFiles);
 
 // Creates folder and its missing parents, each readable by its owner only. True when it exists afterwards.

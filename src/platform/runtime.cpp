@@ -7,6 +7,7 @@
 #include "platform/runtime_headless.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <algorithm>
 #include <atomic>
@@ -23,6 +24,10 @@
 #include <string_view>
 #include <thread>
 #include <unistd.h>
+
+#ifndef GLIMMER_APP_ID
+#error "GLIMMER_APP_ID: the desktop id, which names the window's class, set by the build"
+#endif
 
 namespace {
 
@@ -124,6 +129,14 @@ bool ChooseVideoDriver() {
     }
     if (x != wayland) SDL_SetHint(SDL_HINT_VIDEODRIVER, x ? "x11" : "wayland");
     return true;
+}
+
+// The window's class on X11 and its app id on Wayland name the desktop entry, so that docks and task switchers
+// tie the window to its launcher and show its icon. SDL 2 reads these hints from the environment (SDL_APP_ID
+// is SDL 3's, for sdl2-compat); a value the player's environment already gives stands.
+void NameTheWindowsClass() {
+    for (const char* hint : {"SDL_VIDEO_X11_WMCLASS", "SDL_VIDEO_WAYLAND_WMCLASS", "SDL_APP_ID"})
+        ::setenv(hint, GLIMMER_APP_ID, 0);
 }
 
 void SayDisplayUnreachable() {
@@ -424,6 +437,9 @@ bool RtOpenWindow(const std::string& caption, int width, int height) {
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // SDL would hold the screensaver off for the whole run; the screens that move hold it off themselves.
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    NameTheWindowsClass();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
         if (Twin.on || Named("SDL_VIDEODRIVER")) std::fprintf(stderr, "glimmerflask: cannot start SDL: %s\n", SDL_GetError());
         else SayDisplayUnreachable();
@@ -460,6 +476,21 @@ bool RtOpenWindow(const std::string& caption, int width, int height) {
 void RtSetCaption(const std::string& caption) {
     if (Window) SDL_SetWindowTitle(Window, caption.c_str());
 }
+
+void RtSetWindowIcon(const std::string& pngFile) {
+    if (!Window || pngFile.empty()) return;
+    SDL_Surface* icon = IMG_Load(pngFile.c_str());
+    if (!icon) return;
+    SDL_SetWindowIcon(Window, icon);
+    SDL_FreeSurface(icon);
+}
+
+void RtHoldOffScreenSaver(bool moving) {
+    if (moving) SDL_DisableScreenSaver();
+    else SDL_EnableScreenSaver();
+}
+
+bool RtScreenSaverAllowed() { return SDL_IsScreenSaverEnabled() == SDL_TRUE; }
 
 void RtSetMinimumClientSize(int width, int height) {
     if (Window) SDL_SetWindowMinimumSize(Window, width, height);

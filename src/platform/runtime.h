@@ -64,6 +64,13 @@ constexpr int BoxExclamation = 48;
 // on stderr) when no window can be made.
 bool RtOpenWindow(const std::string& caption, int width = 0, int height = 0);
 void RtSetCaption(const std::string& caption);
+// The window's icon in the title bar and the task switcher, from a PNG (the game's hicolor icon). A file that
+// cannot be read leaves the window without one: nothing else depends on it.
+void RtSetWindowIcon(const std::string& pngFile);
+// The screensaver is allowed from the start. A screen that moves on its own (a game being played, the
+// demonstration) holds it off with true while it moves and allows it again with false when it stops: when
+// it pauses, and when it ends for the menu, the score table or the help.
+void RtHoldOffScreenSaver(bool moving);
 // The smallest client size the player can make the window (a window manager may still ignore it).
 void RtSetMinimumClientSize(int width, int height);
 void RtSetHandlers(const RtHandlers& handlers);

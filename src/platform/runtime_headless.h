@@ -50,3 +50,6 @@ int RtAttachVirtualPad(bool dpad, bool stick);
 void RtSetVirtualPadButton(int pad, int button, bool down); // button: a Pad* code of platform/runtime.h
 void RtSetVirtualPadStick(int pad, double x, double y);     // each -1 .. 1, y down
 void RtDetachVirtualPad(int pad);
+
+// Whether SDL lets the screensaver come on now (RtHoldOffScreenSaver), as the desktop would be told.
+bool RtScreenSaverAllowed();

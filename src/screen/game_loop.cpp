@@ -310,6 +310,7 @@ void PlayGame() {
     HelpRequested = false;
     ResetBoardCursor();
     PendingActions.clear();
+    RtHoldOffScreenSaver(true);
     double lastFrame = Now();
     while (!PlayerLeaves()) {
         ShowHelpIfAsked();
@@ -330,6 +331,7 @@ void PlayGame() {
         RtPumpEvents();
         if (!RtWindowExists()) break;
     }
+    RtHoldOffScreenSaver(false);
     DropChosenCells();
     PendingActions.clear();
     HelpRequested = false;
@@ -342,6 +344,7 @@ void RunDemonstration() {
     const int savedMode = ScreenMode;
     ScreenMode = ModeDemo;
     NewBoard();
+    RtHoldOffScreenSaver(true);
     while (true) {
         ComputeLayout();
         GameFrame();
@@ -358,5 +361,6 @@ void RunDemonstration() {
         RtPumpEvents();
         if (!RtWindowExists()) break;
     }
+    RtHoldOffScreenSaver(false);
     ScreenMode = savedMode;
 }

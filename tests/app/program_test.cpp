@@ -70,6 +70,32 @@ TEST_F(Program, TitleLastsFiveSecondsWithoutInputAndIsShortenedByAKey) {
     EXPECT_LT(menuWithKey, TitleStepsWithoutInput * 2 / 3);
 }
 
+// The screensaver may come on wherever nothing moves by itself; a game being played and the demonstration
+// hold it off, and give it back when they end.
+TEST_F(Program, TheScreensaverIsHeldOffOnlyWhileAGameOrTheDemonstrationMoves) {
+    std::vector<std::pair<std::string, bool>> seen;
+    auto note = [&seen](const char* where) { return Do([&seen, where] { seen.push_back({where, RtScreenSaverAllowed()}); }); };
+    std::vector<ScriptStep> steps = PlayAScoringGame();
+    steps.insert(steps.begin() + 2, note("menu"));
+    steps.insert(steps.begin() + 6, note("game"));
+    for (ScriptStep& step : std::vector<ScriptStep>{
+             note("name entry"), Do([] { HarnessKey(KeyEnter); }), WaitForMode(ModeScoreTable), WaitSteps(5),
+             note("score table"), Do(HarnessCloseBox), WaitForMode(ModeMenu), ClickMenuItem(3),
+             WaitForMode(ModeDemo), WaitSteps(30), note("demonstration"), Do([] { HarnessKey(KeyEscape); }),
+             WaitForMode(ModeMenu), note("menu after the demonstration"), ClickMenuItem(4),
+             WaitForMode(ModeHelp), WaitSteps(5), note("help"), Do([] { HarnessKey(KeyEscape); }),
+             WaitForMode(ModeMenu), ClickMenuItem(5)})
+        steps.push_back(std::move(step));
+    RunScript(std::move(steps));
+    EXPECT_EQ(GameMain(), 0);
+    EXPECT_TRUE(ScriptFinished());
+    const std::vector<std::pair<std::string, bool>> expected = {
+        {"menu", true},          {"game", false},          {"name entry", true},
+        {"score table", true},   {"demonstration", false}, {"menu after the demonstration", true},
+        {"help", true}};
+    EXPECT_EQ(seen, expected);
+}
+
 TEST_F(Program, QuitEndsTheProgramWithoutAsking) {
     bool asked = false;
     RunScript({WaitForMode(ModeMenu), ClickMenuItem(5)}, [&] { asked |= ScreenMode == ModeConfirm; });

@@ -8,8 +8,9 @@
 #    states the project's one version.
 # 3. The installed executable's options and its one message when its data folder is missing.
 # 4. A harness-driven twin of the executable, copied beside it, plays a game that scores with a scratch home:
-#    the table lands under that home, a legacy "scores.dat" beside the executable is imported once and left
-#    as it was, the settings survive a restart, the command line chooses full screen or a window.
+#    the table lands under that home, a "scores.dat" beside the installed executable is neither read nor
+#    touched (only a build folder's is imported), the settings survive a restart, the command line chooses
+#    full screen or a window.
 # 5. The real executable, with XDG_DATA_HOME absolute, XDG_CONFIG_HOME relative, then with no HOME at all.
 # 6. Nothing in the install tree, nor in the folder the game was started from, was written by any of it.
 set -euo pipefail
@@ -98,7 +99,7 @@ grep -qF "$real_usr/games/" "$scratch/err.txt" && grep -qF "$real_usr/share/game
 [ "$(grep -c "cannot find its pictures" "$scratch/err.txt")" = 1 ] || fail "not one message for the missing data"
 [ ! -e "$scratch/nohome" ] || fail "a run without its data made the player's folders"
 
-# 4. The twin beside the executable plays; the legacy table waits beside it.
+# 4. The twin beside the executable plays; a table beside it, as older builds left one, stays unread.
 cp "$player" "$usr/games/installed_player"
 legacy_record() { # name score date: one 44-byte record
   printf '%-20s' "$1"
@@ -127,18 +128,16 @@ expect_line "$out" "start music=on sound=on size=1280x720 fullscreen=off" "first
 expect_line "$out" "finished" "the scoring game's script"
 score=$(sed -n 's/^scored \([0-9]*\)$/\1/p' <<<"$out")
 [ -n "$score" ] && [ "$score" -gt 0 ] || fail "the game did not score: $out"
-# The legacy table's best score is 7; the new score takes its place by points (a newer equal score first).
-first="Legacy 7" second="Installed $score"
-if [ "${score:-0}" -ge 7 ]; then first="Installed $score" second="Legacy 7"; fi
-expect_line "$out" "place 1 $first" "the new score and the imported legacy table"
-expect_line "$out" "place 2 $second" "the new score and the imported legacy table"
+first="Installed $score" second="-------------------- 0"
+expect_line "$out" "place 1 $first" "the new score, alone in a fresh table"
+expect_line "$out" "place 2 $second" "the table beside the installed executable is not imported"
 grep -q "^box " <<<"$out" && fail "message boxes in a good run: $out"
 scores=$home/.local/share/glimmerflask/scores.dat
 settings=$home/.config/glimmerflask/settings.ini
 [ "$(stat -c %s "$scores" 2>/dev/null)" = 880 ] || fail "no 880-byte table under the home's data folder"
 name_at() { tail -c +"$((($1 - 1) * 44 + 1))" "$scores" | head -c 20 | tr -s ' '; }
-[ "$(name_at 1)" = "${first% *} " ] && [ "$(name_at 2)" = "${second% *} " ] ||
-  fail "the saved table does not hold the new score and the imported one"
+[ "$(name_at 1)" = "Installed " ] && [ "$(name_at 2)" = "${second% *}" ] ||
+  fail "the saved table does not hold the new score alone"
 for line in music=off sound=on fullscreen=off width=1000 height=600; do
   grep -qx "$line" "$settings" || fail "settings.ini lacks '$line': $(cat "$settings")"
 done
@@ -151,8 +150,8 @@ cmp -s "$usr/games/scores.dat" "$scratch/legacy.dat" || fail "the legacy table w
 out=$(play look) || fail "the second run failed"
 expect_line "$out" "start music=off sound=on size=1000x600 fullscreen=off" "settings after a restart"
 expect_line "$out" "finished" "the second run's script"
-expect_line "$out" "place 1 $first" "the table after a restart (the legacy one is not imported again)"
-expect_line "$out" "place 2 $second" "the table after a restart (the legacy one is not imported again)"
+expect_line "$out" "place 1 $first" "the table after a restart"
+expect_line "$out" "place 2 $second" "the table after a restart"
 
 out=$(play look --fullscreen) || fail "the --fullscreen run failed"
 expect_line "$out" "start music=off sound=on size=1920x1080 fullscreen=on" "--fullscreen"
@@ -184,8 +183,8 @@ home2=$scratch/home2
 mkdir "$home2"
 run_real HOME="$home2" XDG_DATA_HOME="$xdg_data" XDG_CONFIG_HOME=relative-config
 [ "$status" = 0 ] || fail "the real game ended with $status: $(cat "$scratch/err.txt")"
-head -c 20 "$xdg_data/glimmerflask/scores.dat" 2>/dev/null | grep -q "^Legacy *$" ||
-  fail "no imported table in XDG_DATA_HOME"
+[ "$(stat -c %s "$xdg_data/glimmerflask/scores.dat" 2>/dev/null)" = 880 ] || fail "no table in XDG_DATA_HOME"
+grep -q Legacy "$xdg_data/glimmerflask/scores.dat" && fail "the installed game imported the table beside it"
 [ -f "$home2/.config/glimmerflask/settings.ini" ] || fail "a relative XDG_CONFIG_HOME was not ignored"
 [ ! -e "$home2/.local" ] || fail "an absolute XDG_DATA_HOME was not used"
 

@@ -91,7 +91,11 @@ TEST_F(FolderSearch, FindsTheDataBesideTheExecutableAndThePlayersFoldersFromTheE
     EXPECT_EQ(Folders.userConfig, (scratch / ".config/glimmerflask/").string());
     EXPECT_TRUE(Folders.userDataKnown);
     EXPECT_TRUE(Folders.userConfigKnown);
-    EXPECT_EQ(Folders.legacyScores, ProgramFolder() + "scores.dat");
+    EXPECT_EQ(Folders.legacyScores, ProgramFolder() + "scores.dat") << "the data beside it: a build folder";
+    EXPECT_EQ(Folders.windowIcon, fs::path(ProgramFolder() + GLIMMER_ICONS_FROM_PROGRAM + "/128x128/apps/" +
+                                           GLIMMER_APP_ID + ".png")
+                                      .lexically_normal()
+                                      .string());
 }
 
 TEST_F(FolderSearch, NoDataFolderNamesTheFoldersLookedInAndNoHomeLeavesNowhereForThePlayersFiles) {
@@ -104,6 +108,7 @@ TEST_F(FolderSearch, NoDataFolderNamesTheFoldersLookedInAndNoHomeLeavesNowhereFo
     EXPECT_FALSE(Folders.userDataKnown);
     EXPECT_FALSE(Folders.userConfigKnown);
     EXPECT_EQ(Folders.userData, "");
+    EXPECT_EQ(Folders.legacyScores, "") << "no data beside the executable: not a build folder";
 }
 
 TEST_F(FolderSearch, MakeFolderCreatesMissingParentsForTheOwnerOnlyAndAcceptsOneThatExists) {
