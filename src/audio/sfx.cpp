@@ -8,6 +8,7 @@
 #include "platform/translation.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace {
 
@@ -87,6 +88,17 @@ bool Failed(AudioError error) {
 // A failed step of SfxInit: its name, two line feeds and what went wrong.
 void ReportInitFailure(const char* step, AudioError error) {
     RtMessageBox(BoxPlain, "", Tr(step) + std::string("\n\n") + Tr(SfxErrorText(SfxResultCode(error))));
+}
+
+// A machine without a sound device is told so in the box once; later starts, until one finds a device, say it
+// on stderr only, where it costs the player nothing.
+void ReportNoDevice(const char* step, AudioError error) {
+    if (!SfxNoDeviceTold.exchange(true)) {
+        ReportInitFailure(step, error);
+        return;
+    }
+    std::fprintf(stderr, "glimmerflask: no sound device (%s); the game plays silently\n",
+                 SfxErrorText(SfxResultCode(error)).c_str());
 }
 
 // Volume 0, pan 0 and the voice's frequency read into the slot; the frequency read may fail unnoticed.
@@ -191,10 +203,12 @@ void SfxInit() {
     };
     for (const Step& step : steps) {
         if (AudioError error = step.run(); Failed(error)) {
-            ReportInitFailure(step.failure, error);
+            if (step.run == AudioOpenDevice) ReportNoDevice(step.failure, error);
+            else ReportInitFailure(step.failure, error);
             return;
         }
     }
+    SfxNoDeviceTold = false;
     SfxMinFrequency = FrequencyFloor;
     SfxMaxFrequency = FrequencyCeilingFloor;
     SfxReady = true;

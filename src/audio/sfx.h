@@ -9,6 +9,7 @@
 #include "audio/wave_reader.h"
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -39,6 +40,11 @@ struct SoundSlot {
 inline bool SfxReady = false;
 inline int SfxMinFrequency = 100;
 inline int SfxMaxFrequency = 100000;
+// The player has been told that this machine has no sound device, and no start has found one since: kept in
+// the settings between runs (read before SfxInit, written at shutdown). With it set, a start without a device
+// says so on stderr only instead of in the box. Atomic: SfxInit runs on the start-up's audio thread while the
+// settings may be written from the event thread.
+inline std::atomic<bool> SfxNoDeviceTold{false};
 // Sound number n is SoundSlots[n - 1]. Grows with every SfxLoad and copy; emptied by SfxShutdown.
 inline std::vector<SoundSlot> SoundSlots;
 

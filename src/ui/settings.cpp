@@ -5,6 +5,7 @@
 #include "ui/settings.h"
 
 #include "audio/music.h"
+#include "audio/sfx.h"
 #include "platform/paths.h"
 #include "platform/runtime.h"
 #include "platform/translation.h"
@@ -18,6 +19,7 @@
 namespace {
 
 constexpr const char* SettingsName = "settings.ini";
+constexpr const char* NoDeviceToldKey = "no_sound_device_told";
 constexpr const char* Heading = "# Glimmerflask's settings, written by the game when they change.\n";
 constexpr std::size_t LongestNumber = 5; // digits of SettingsMaxSide
 // Far more than the game writes. A larger file is not the game's own: it is neither read nor written, since
@@ -92,6 +94,8 @@ void ReadLine(const std::string& line, Settings& settings, std::optional<int>& w
         width = Side(value);
     else if (known == "height")
         height = Side(value);
+    else if (known == NoDeviceToldKey)
+        settings.noSoundDeviceTold = Switch(value).value_or(defaults.noSoundDeviceTold);
     else
         settings.otherKeys.push_back(key + "=" + value);
 }
@@ -198,6 +202,7 @@ std::string FormatSettings(const Settings& settings) {
         text += "width=" + std::to_string(settings.width) + "\n";
         text += "height=" + std::to_string(settings.height) + "\n";
     }
+    if (settings.noSoundDeviceTold) text += std::string(NoDeviceToldKey) + "=on\n";
     for (const std::string& line : settings.otherKeys) text += line + "\n";
     return text;
 }
@@ -214,6 +219,7 @@ void LoadSettings() {
     SettingsOnFile = ParseSettings(SettingsFileLeftAlone ? std::string() : text);
     MusicOn = SettingsOnFile.music;
     SoundOn = SettingsOnFile.sound;
+    SfxNoDeviceTold = SettingsOnFile.noSoundDeviceTold;
 }
 
 void SayWhySettingsAreLeftAlone() {
@@ -229,6 +235,7 @@ void KeepSettings() {
     Settings now = SettingsOnFile;
     now.music = MusicOn;
     now.sound = SoundOn;
+    now.noSoundDeviceTold = SfxNoDeviceTold;
     now.fullScreen = RtIsFullScreen();
     int width = 0, height = 0;
     RtNormalWindowSize(width, height);

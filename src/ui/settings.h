@@ -1,7 +1,8 @@
 // SPDX-FileCopyrightText: 2027 The Glimmerflask developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The player's settings, kept between runs in "settings.ini" in their own configuration folder: music and
-// sound effects on or off, full screen, and the window's size. Reading never fails and never shows a message:
+// sound effects on or off, full screen, the window's size, and whether the player was told that the machine
+// has no sound device. Reading never fails and never shows a message:
 // a missing, empty or damaged file gives the defaults, and keys this version does not know are kept.
 #pragma once
 
@@ -19,6 +20,7 @@ struct Settings {
     bool fullScreen = false;
     int width = 0, height = 0;          // 0 x 0: no size kept, the runtime chooses
     std::vector<std::string> otherKeys; // "key=value" lines of keys this version does not read, in order
+    bool noSoundDeviceTold = false;     // SfxNoDeviceTold; written only while it holds
     bool operator==(const Settings&) const = default;
 };
 
@@ -38,13 +40,14 @@ std::string FormatSettings(const Settings& settings);
 // "settings.ini" in the player's configuration folder (Folders.userConfig); "" when there is none.
 std::string SettingsPath();
 
-// Reads the file into SettingsOnFile and sets MusicOn and SoundOn from it. A file too large or unreadable
+// Reads the file into SettingsOnFile and sets MusicOn, SoundOn and SfxNoDeviceTold from it. A file too large or unreadable
 // gives the defaults and is left alone; SayWhySettingsAreLeftAlone tells the player once.
 void LoadSettings();
 // The message about a file LoadSettings left alone, if any: called once the start-up messages are gathered.
 void SayWhySettingsAreLeftAlone();
 
-// Compares the game's state now (MusicOn, SoundOn, full screen, the framed window's size) with what this run
+// Compares the game's state now (MusicOn, SoundOn, full screen, the framed window's size, SfxNoDeviceTold)
+// with what this run
 // last read or wrote and, when they differ, writes the keys that changed into the file: under a lock beside
 // it, re-read, so that the keys another copy of the game wrote meanwhile are kept (the last writer of a key
 // wins), and replaced atomically, creating its folder. Called when the player flips a setting and at

@@ -47,4 +47,47 @@ TEST(NoSoundDevice, EngineReportsOnceThenEverythingIsSilent) {
     EXPECT_EQ(RtRecordedBoxes().size(), 1u);
 }
 
+// The box comes at the first start without a device only; later starts (each run's SfxInit, with what the
+// settings remembered) say it on stderr, and stay silent.
+TEST(NoSoundDevice, TheBoxComesAtTheFirstStartOnlyAndLaterStartsSayItOnStderr) {
+    RtUseHeadless(640, 360);
+    ASSERT_TRUE(RtOpenWindow("no device"));
+    AudioUseNoDevice();
+    struct Start {
+        const char* name;
+        std::size_t boxes;
+        bool saidOnStderr;
+    };
+    const Start starts[] = {
+        {"first start without a device", 1, false},
+        {"second start without a device", 0, true},
+        {"third start without a device", 0, true},
+    };
+    SfxNoDeviceTold = false;
+    for (const Start& start : starts) {
+        SCOPED_TRACE(start.name);
+        RtRecordedBoxes().clear();
+        testing::internal::CaptureStderr();
+        SfxInit();
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_FALSE(SfxReady);
+        EXPECT_EQ(RtRecordedBoxes().size(), start.boxes);
+        EXPECT_EQ(said.find("glimmerflask: no sound device") != std::string::npos, start.saidOnStderr) << said;
+        EXPECT_TRUE(SfxNoDeviceTold);
+    }
+}
+
+// A start that finds a device forgets the notice, so that the next start without one tells the player again.
+TEST(NoSoundDevice, AStartWithADeviceForgetsThatThePlayerWasTold) {
+    RtUseHeadless(640, 360);
+    ASSERT_TRUE(RtOpenWindow("a device again"));
+    AudioUseLoopback(44100);
+    SfxNoDeviceTold = true;
+    SfxInit();
+    EXPECT_TRUE(SfxReady);
+    EXPECT_FALSE(SfxNoDeviceTold);
+    EXPECT_TRUE(RtRecordedBoxes().empty());
+    SfxShutdown();
+}
+
 } // namespace

@@ -26,6 +26,12 @@ Settings With(bool music, bool sound, bool fullScreen, int width = 0, int height
     return {music, sound, fullScreen, width, height, std::move(other)};
 }
 
+Settings NoDeviceTold() {
+    Settings settings{};
+    settings.noSoundDeviceTold = true;
+    return settings;
+}
+
 struct ParseCase {
     const char* name;
     std::string text;
@@ -63,17 +69,20 @@ TEST(ParseSettings, EachLineAndEachBadValue) {
         {"width alone", "width=800\n", defaults},
         {"height alone", "height=600\n", defaults},
         {"a bad value resets an earlier good one", "music=off\nmusic=loud\n", defaults},
+        {"the player was told of no sound device", "no_sound_device_told=on\n", NoDeviceTold()},
+        {"told of no sound device, not understood", "no_sound_device_told=twice\n", defaults},
     };
     for (const ParseCase& c : cases) EXPECT_EQ(ParseSettings(c.text), c.expected) << c.name;
 }
 
 TEST(FormatSettings, ReadsBackAsItWasWithTheUnknownKeysKept) {
     const Settings samples[] = {Settings{}, With(false, true, true, 1024, 576),
-                                With(true, false, false, 0, 0, {"colour=blue", "level=3"})};
+                                With(true, false, false, 0, 0, {"colour=blue", "level=3"}), NoDeviceTold()};
     for (const Settings& settings : samples) EXPECT_EQ(ParseSettings(FormatSettings(settings)), settings);
     EXPECT_EQ(FormatSettings(With(false, true, true, 1024, 576)),
               "# Glimmerflask's settings, written by the game when they change.\n"
               "music=off\nsound=on\nfullscreen=on\nwidth=1024\nheight=576\n");
+    EXPECT_NE(FormatSettings(NoDeviceTold()).find("\nno_sound_device_told=on\n"), std::string::npos);
 }
 
 // Loading and keeping, in a configuration folder of the test's own that does not exist yet.
