@@ -15,7 +15,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     CommandLine line{};
     bool help = false, version = false;
     for (const std::string& argument : arguments) {
-        if (argument == "--help")
+        if (argument == "--help" || argument == "-h")
             help = true;
         else if (argument == "--version")
             version = true;
@@ -45,7 +45,7 @@ struct OptionLine {
 constexpr OptionLine Options[] = {
     {"--fullscreen", TrMark("start in full screen")},
     {"--window", TrMark("start in a window")},
-    {"--help", TrMark("show this help and quit")},
+    {"-h, --help", TrMark("show this help and quit")},
     {"--version", TrMark("show the version and quit")},
 };
 constexpr std::size_t OptionColumn = 14; // "  --fullscreen" and two blanks
@@ -90,5 +90,9 @@ std::string RefusalText(const std::string& argument) {
 }
 
 std::string VersionText() {
-    return std::string("glimmerflask ") + GLIMMER_VERSION + "\n";
+    return std::string("glimmerflask ") + GLIMMER_VERSION + "\n" +
+           "Copyright 2027 The Glimmerflask developers\n" +
+           Latin1ToUtf8(Tr("The code is free software under the GNU GPL, version 3 or later (GPL-3.0-or-later);\n"
+                           "the artwork, sounds and music are under CC-BY-SA-4.0. There is no warranty,\n"
+                           "to the extent permitted by law.\n"));
 }

@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2027 The Glimmerflask developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The game's command line: --help, --version, and --fullscreen or --window for how this run starts.
+// The game's command line: --help (or -h), --version, and --fullscreen or --window for how this run starts.
 // Its texts are in the player's language, in UTF-8 for the terminal.
 #pragma once
 
@@ -23,4 +23,5 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments);
 std::string UsageText();   // for --help on stdout
 // For stderr after an argument not understood: the refusal naming it, then the usage.
 std::string RefusalText(const std::string& argument);
-std::string VersionText(); // "glimmerflask 1.0.0\n"
+// "glimmerflask 1.0.0\n", then the copyright and the licences, in the player's language.
+std::string VersionText();

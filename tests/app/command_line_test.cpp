@@ -35,7 +35,8 @@ TEST(ParseCommandLine, EachOptionAndWhatRefusesTheLine) {
         {"unknown option", {"--bogus"}, Action::Refuse, std::nullopt, "--bogus"},
         {"unknown option after help", {"--help", "--bogus"}, Action::Refuse, std::nullopt, "--bogus"},
         {"the first of two unknown", {"-x", "--fullscreen", "-y"}, Action::Refuse, std::nullopt, "-x"},
-        {"a short form is not an option", {"-h"}, Action::Refuse, std::nullopt, "-h"},
+        {"-h is --help", {"-h"}, Action::Help, std::nullopt, ""},
+        {"no other short form", {"-v"}, Action::Refuse, std::nullopt, "-v"},
         {"an option's value is not taken",
          {"--fullscreen=yes"},
          Action::Refuse,
@@ -60,11 +61,15 @@ TEST(CommandLineTexts, UsageNamesEveryOptionAndVersionIsTheProgramAndANumber) {
     for (const char* option : {"--fullscreen", "--window", "--help", "--version"})
         EXPECT_NE(usage.find(option), std::string::npos) << option;
     EXPECT_EQ(usage.back(), '\n');
+    EXPECT_NE(usage.find("  -h, --help"), std::string::npos) << usage;
     const std::string version = VersionText();
     const std::string prefix = "glimmerflask ";
     ASSERT_EQ(version.rfind(prefix, 0), 0u) << version;
     ASSERT_EQ(version.back(), '\n');
-    const std::string number = version.substr(prefix.size(), version.size() - prefix.size() - 1);
+    for (const char* licence : {"GPL-3.0-or-later", "CC-BY-SA-4.0"})
+        EXPECT_NE(version.find(licence), std::string::npos) << version;
+    const std::string firstLine = version.substr(0, version.find('\n'));
+    const std::string number = firstLine.substr(prefix.size());
     EXPECT_EQ(std::count(number.begin(), number.end(), '.'), 2) << number;
     EXPECT_EQ(number.find_first_not_of("0123456789."), std::string::npos) << number;
     EXPECT_NE(number.front(), '.');
@@ -94,6 +99,9 @@ TEST(CommandLineTexts, UsageAndRefusalInThePlayersLanguageAsUtf8) {
     EXPECT_EQ(RefusalText("--\xC3\xA9t\xC3\xA9").rfind("glimmerflask: argument non reconnu \xC2\xAB" + nbsp +
                                                         "--\xC3\xA9t\xC3\xA9" + nbsp + "\xC2\xBB\n" + usage, 0),
               0u);
+
+    EXPECT_NE(VersionText().find("Le code est un logiciel libre sous la GNU GPL"), std::string::npos)
+        << VersionText();
 
     StartWithLang("C");
     const std::string english = UsageText();

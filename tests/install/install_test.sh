@@ -74,11 +74,13 @@ head -1 "$source/debian/changelog" | grep -q "^glimmerflask ($version) " ||
 # 3. The installed executable's command line.
 game=$usr/games/glimmerflask
 out=$("$game" --version) || fail "--version failed"
-[ "$out" = "glimmerflask $version" ] || fail "--version says '$out'"
+[ "$(head -1 <<<"$out")" = "glimmerflask $version" ] || fail "--version says '$out'"
+grep -q "GPL-3.0-or-later" <<<"$out" && grep -q "CC-BY-SA-4.0" <<<"$out" || fail "--version names no licence: $out"
 out=$("$game" --help) || fail "--help failed"
 for option in --fullscreen --window --help --version; do
   grep -q -- "$option" <<<"$out" || fail "--help does not name $option"
 done
+[ "$("$game" -h)" = "$out" ] || fail "-h is not --help"
 status=0
 "$game" --bogus >"$scratch/out.txt" 2>"$scratch/err.txt" || status=$?
 [ "$status" = 2 ] || fail "an unknown option exits with $status, not 2"
