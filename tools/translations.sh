@@ -7,20 +7,23 @@
 # usage: tools/translations.sh
 set -euo pipefail
 
-# make_template SOURCE_DIR OUT: the template of every text marked in SOURCE_DIR/src with Tr, TrMark or TrFile.
+# make_template SOURCE_DIR OUT: the template of every text marked in SOURCE_DIR/src with Tr, TrMark or TrFile,
+# and of the desktop entry's and the AppStream metadata's texts in dist/ (their own rules say which).
 make_template() {
   local source=$1 out=$2
   (cd "$source" && find src -name '*.cpp' -o -name '*.h' | LC_ALL=C sort |
     xgettext --files-from=- --language=C++ --from-code=UTF-8 -k -kTr -kTrMark -kTrFile:1 \
       --add-comments=Translators: --add-location=file --sort-by-file \
-      --package-name=glimmerflask --msgid-bugs-address=glimmerflask@localhost -o "$out.part")
+      --package-name=glimmerflask --msgid-bugs-address=glimmerflask@localhost -o "$out.part" &&
+    xgettext --from-code=UTF-8 --add-location=file --omit-header -o "$out.dist" \
+      dist/glimmerflask.desktop.in dist/glimmerflask.metainfo.xml.in)
   # The template carries the same licence lines as every other source file (the markers keep reuse from
   # reading them as this script's own).
   # REUSE-IgnoreStart
   { printf '# SPDX-FileCopyrightText: 2027 The Glimmerflask developers\n# SPDX-License-Identifier: GPL-3.0-or-later\n'
-    cat "$out.part"; } >"$out"
+    cat "$out.part"; echo; cat "$out.dist"; } >"$out"
   # REUSE-IgnoreEnd
-  rm -f "$out.part"
+  rm -f "$out.part" "$out.dist"
 }
 
 if [ "${BASH_SOURCE[0]}" = "$0" ]; then
