@@ -89,6 +89,7 @@ void LoadBitmaps() {
     Bitmaps.highlightX = D2Bitmap("highlightX.png");
     Bitmaps.musicIcon = D2Bitmap("music.png", sides.icons);
     Bitmaps.soundIcon = D2Bitmap("sound.png", sides.icons);
+    Bitmaps.hintButton = D2Bitmap("indice.png", sides.icons);
     Bitmaps.parchment = LoadKeepingSize("parchemin.png", ParchmentWidth, ParchmentHeight);
     Bitmaps.vial = D2Bitmap("fiole.png");
     Bitmaps.vialBack = D2Bitmap("fioleback.png");

@@ -9,11 +9,14 @@
 #include "screen/board_cursor.h"
 #include "screen/game_loop.h"
 #include "ui/assets.h"
+#include "ui/audio_toggles.h"
 #include "ui/text_panels.h"
 
 #include <algorithm>
 #include <cmath>
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -112,19 +115,88 @@ void DrawGameOverPicture() {
     D2Put(x, y, Bitmaps.gameOver, GameOverWidth, GameOverHeight);
 }
 
-void DrawDemoBanner() {
-    D2SetFont(D2Font("arial", WindowTextSize(BannerFontSize), TextNormal, false, TextStretch));
-    const std::string banner = Tr(BannerText);
+CaptionRoom DemoBannerRoom(const GameLayout& l, double width, double height) {
+    const bool stacked = l.VialTop > l.BoardTop + l.BoardSize;
+    if (stacked) {
+        const TargetBox icons = AudioIconsArea(width, height);
+        return {l.VialLeft + l.VialWidth + BannerMargin, width - BannerMargin, icons.top - BannerMargin};
+    }
+    return {BannerMargin, l.BoardLeft - BannerMargin, height - BannerMargin};
+}
+
+namespace {
+
+bool FitsWidth(const std::string& text, double width) {
     double w = 0, h = 0;
+    MeasureText(text, w, h);
+    return w <= width;
+}
+
+// One paragraph's words, greedily into lines; a last line of one word takes the word before it along when
+// both fit.
+std::vector<std::string> WrappedParagraph(const std::string& paragraph, double width) {
+    std::vector<std::string> lines;
+    std::istringstream words(paragraph);
+    std::string word;
+    while (words >> word) {
+        if (!lines.empty() && FitsWidth(lines.back() + " " + word, width))
+            lines.back() += " " + word;
+        else
+            lines.push_back(word);
+    }
+    const std::size_t n = lines.size();
+    if (n >= 2 && lines[n - 1].find(' ') == std::string::npos) {
+        const std::size_t space = lines[n - 2].rfind(' ');
+        if (space != std::string::npos) {
+            const std::string joined = lines[n - 2].substr(space + 1) + " " + lines[n - 1];
+            if (FitsWidth(joined, width)) {
+                lines[n - 1] = joined;
+                lines[n - 2].erase(space);
+            }
+        }
+    }
+    return lines;
+}
+
+} // namespace
+
+std::string WrappedToWidth(const std::string& text, double width) {
+    std::string plain;
+    for (char c : text)
+        if (c != '\r') plain += c;
+    std::istringstream paragraphs(plain);
+    std::string paragraph, wrapped;
+    while (std::getline(paragraphs, paragraph)) {
+        for (const std::string& line : WrappedParagraph(paragraph, width)) {
+            if (!wrapped.empty()) wrapped += "\n";
+            wrapped += line;
+        }
+    }
+    return wrapped;
+}
+
+void DrawDemoBanner() {
+    const CaptionRoom room = DemoBannerRoom(Layout, RtClientWidth(), RtClientHeight());
+    const double roomWidth = room.right - room.left;
+    // Narrower than its room wants, the caption's font shrinks towards the legible floor before it wraps.
+    double size = WindowTextSize(BannerFontSize), w = 0, h = 0;
+    D2SetFont(D2Font("arial", size, TextNormal, false, TextStretch));
+    MeasureText(Tr(BannerText), w, h);
+    if (w > roomWidth) size = std::max(std::min(size, LegibleTextPixels), size * roomWidth / w);
+    D2SetFont(D2Font("arial", size, TextNormal, false, TextStretch));
+    const std::string banner = WrappedToWidth(Tr(BannerText), roomWidth);
     MeasureText(banner, w, h);
-    const double x = RtClientWidth() / 2.0 - w / 2;
-    const double y = (RtClientHeight() - BannerMargin) - h;
+    const double x = (room.left + room.right) / 2 - w / 2;
+    const double y = room.bottom - h;
     const double a = std::min(1.0, std::max(0.0, (Frac(RtClock() / BannerCycle) - 0.5) * 4));
     const int alpha = int(std::lround(255 * a));
     // An alpha of 0 would draw opaque: the hidden half of the cycle draws nothing at all.
     if (alpha == 0) return;
-    // A soft night-blue backing, fading with the text, keeps it legible over the coming row and the board.
-    const double padX = BannerBackingX * h, padY = BannerBackingY * h;
+    // A soft night-blue backing, fading with the text, keeps it legible over the backdrop; it reaches a line's
+    // height beyond the text, never past the room's edges.
+    const double lineHeight = h / double(std::count(banner.begin(), banner.end(), '\n') + 1);
+    const double padX = std::max(0.0, std::min(BannerBackingX * lineHeight, x - room.left));
+    const double padY = BannerBackingY * lineHeight;
     D2Put(x - padX, y - padY, Bitmaps.shadow, w + 2 * padX, h + 2 * padY, a);
     const int flags = TextCentre | TextMiddle;
     PutTextBox(x, y, x + w, y + h, banner, flags, D2Brush(D2Argb(alpha, 0, 0, 0)));

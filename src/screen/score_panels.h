@@ -36,7 +36,17 @@ void DrawScorePanel();
 void DrawScorePopups();
 // The game-over picture swinging into rest in the window's middle during the two seconds after the break.
 void DrawGameOverPicture();
-// "DEMONSTRATION" and how to leave it, blinking at the bottom of the window.
+// Where the demonstration's caption stands, clear of the board, the coming row and the vial: in the column left
+// of the board, at the window's bottom; with the vial under the board, right of it, above the icons. The
+// caption is centred between left and right, its bottom at bottom.
+struct CaptionRoom {
+    double left = 0, right = 0, bottom = 0;
+};
+CaptionRoom DemoBannerRoom(const GameLayout& layout, double width, double height);
+// The text's lines broken at spaces so that each fits the width in the current font (a word wider than the
+// width stays whole); "\r" is dropped.
+std::string WrappedToWidth(const std::string& text, double width);
+// "DEMONSTRATION" and how to leave it, blinking in its room.
 void DrawDemoBanner();
 // Over the board's middle while a hint asked for found no block in reach.
 void DrawHintNotice();

@@ -40,10 +40,13 @@ constexpr double BulbRadius = 100;
 constexpr double NeckLeft = 116, NeckTop = 11, NeckRight = 154, NeckBottom = 192;
 
 constexpr int LabelColourStep = 12; // the label reddens by this much per token
-constexpr double LabelFontSize = 20;  // at 1280 x 720
+constexpr double LabelFontSize = 20;     // in a vial 270 pixels wide, its width at 1280 x 720
+constexpr double LabelVialWidth = 270;
 
+// The count grows with the vial, so that a vial under the board of a tall window reads as well as beside it.
 void DrawFillLabel(double vx, double vy, double vw, double vh) {
-    D2SetFont(D2Font("arial", WindowTextSize(LabelFontSize), 400, false, 5));
+    const double size = std::max(WindowTextSize(LabelFontSize), LabelFontSize * vw / LabelVialWidth);
+    D2SetFont(D2Font("arial", size, 400, false, 5));
     PutTextBox(vx, vy, vx + vw, vy + vh, VialLabelText(VialCount), TextCentre | TextMiddle,
                D2Brush(VialLabelColour(VialCount)));
 }

@@ -17,6 +17,7 @@ struct GameBitmaps {
     D2BitmapId highlightX = 0;
     D2BitmapId musicIcon = 0;
     D2BitmapId soundIcon = 0;
+    D2BitmapId hintButton = 0;    // "indice.png"
     D2BitmapId parchment = 0;     // "parchemin.png"
     D2BitmapId vial = 0;          // "fiole.png", the glass
     D2BitmapId vialBack = 0;      // "fioleback.png", the inside
@@ -55,10 +56,10 @@ struct GameSounds {
 };
 inline GameSounds Sounds{};
 
-// Every file the game reads at start-up, in load order: 25 pictures, 14 sounds and the music.
-inline constexpr std::array<const char*, 40> AssetFiles = {
+// Every file the game reads at start-up, in load order: 26 pictures, 14 sounds and the music.
+inline constexpr std::array<const char*, 41> AssetFiles = {
     "jetons.png", "jetonslight.png", "shadow.png", "plateau.png", "star.png", "highlight.png", "highlightX.png",
-    "music.png", "sound.png", "parchemin.png", "fiole.png", "fioleback.png", "metal.png", "cadre.png",
+    "music.png", "sound.png", "indice.png", "parchemin.png", "fiole.png", "fioleback.png", "metal.png", "cadre.png",
     "gameover.png", "orion.png", "ok.png", "goldcup.png", "silvercup.png", "bronzecup.png", "gobelet.png",
     "glimmerflask.png", "panneau.png", "bouton.png", "boutonlit.png",
     "break.wav", "dep4.wav", "ploc.wav", "fusion.wav", "move3.wav", "move4.wav", "move5.wav", "move6.wav",

@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2027 The Glimmerflask developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The music and sound icons: each shows its switch's state and flips it when clicked; the settings keep it.
+// The hint button beside them only draws itself: the game's click handler asks for the hint.
 #include "ui/audio_toggles.h"
 
 #include "audio/music.h"
@@ -20,10 +21,11 @@ constexpr double IconReferenceWidth = 1024, IconReferenceHeight = 576;
 constexpr double Margin = 5;
 constexpr double PulseOverhang = 0.05; // a hovered icon grows to 1.1 times its side, centred on its box
 
-// The icons' boxes for a window of this size: music in the corner, sound left of it.
+// The icons' boxes for a window of this size: music in the corner, sound left of it, the hint button left of
+// that.
 TargetBox IconBoxIn(int icon, double w, double h) {
     const double e = AudioIconSide(w, h);
-    const double left = w - Margin - e - (icon == SoundIcon ? e + Margin : 0);
+    const double left = w - Margin - e - (icon - MusicIcon) * (e + Margin);
     const double top = h - Margin - e;
     return {left, top, left + e, top + e};
 }
@@ -32,16 +34,25 @@ TargetBox IconBox(int icon) {
     return IconBoxIn(icon, RtClientWidth(), RtClientHeight());
 }
 
-void DrawToggle(int icon, bool on, D2BitmapId picture) {
+bool OnIcon(int icon, double x, double y) {
+    return StrictlyInside(IconBox(icon), x, y);
+}
+
+// A sheet's tile in the icon's box; under the mouse it pulses.
+void DrawIcon(int icon, D2BitmapId picture, int tile) {
     const TargetBox box = IconBox(icon);
     const double e = box.right - box.left;
     double pulse = 0;
-    if (AudioIconAt(RtMouseX(), RtMouseY()) == icon) {
+    if (OnIcon(icon, RtMouseX(), RtMouseY())) {
         const double f = RtClock() - std::floor(RtClock());
         pulse = e * (std::sin(2 * M_PI * f) - 0.5) / 5;
     }
-    // The icon's sheet: on in the left tile, off in the right one.
-    PutTile(picture, on ? 0 : 1, box.left - pulse / 2, box.top - pulse / 2, e + pulse, e + pulse);
+    PutTile(picture, tile, box.left - pulse / 2, box.top - pulse / 2, e + pulse, e + pulse);
+}
+
+// The icon's sheet: on in the left tile, off in the right one.
+void DrawToggle(int icon, bool on, D2BitmapId picture) {
+    DrawIcon(icon, picture, on ? 0 : 1);
 }
 } // namespace
 
@@ -52,15 +63,19 @@ double AudioIconSide(double width, double height) {
 }
 
 TargetBox AudioIconsArea(double width, double height) {
-    const TargetBox sound = IconBoxIn(SoundIcon, width, height), music = IconBoxIn(MusicIcon, width, height);
+    const TargetBox hint = IconBoxIn(HintButton, width, height), music = IconBoxIn(MusicIcon, width, height);
     const double overhang = (music.right - music.left) * PulseOverhang;
-    return {sound.left - overhang, music.top - overhang, music.right + overhang, music.bottom + overhang};
+    return {hint.left - overhang, music.top - overhang, music.right + overhang, music.bottom + overhang};
 }
 
 int AudioIconAt(double x, double y) {
     for (int icon : {MusicIcon, SoundIcon})
-        if (StrictlyInside(IconBox(icon), x, y)) return icon;
+        if (OnIcon(icon, x, y)) return icon;
     return 0;
+}
+
+bool HintButtonAt(double x, double y) {
+    return OnIcon(HintButton, x, y);
 }
 
 void ToggleAudioIcon(int icon) {
@@ -72,4 +87,8 @@ void ToggleAudioIcon(int icon) {
 void DrawAudioToggles() {
     DrawToggle(MusicIcon, MusicOn, Bitmaps.musicIcon);
     DrawToggle(SoundIcon, SoundOn, Bitmaps.soundIcon);
+}
+
+void DrawHintButton() {
+    DrawIcon(HintButton, Bitmaps.hintButton, 0);
 }

@@ -84,16 +84,14 @@ void PressAction(Action action, bool repeat) {
     PendingActions.push_back({action, repeat});
 }
 
-// The music and sound icons take a click where they are drawn: always in the menu, right of the board on the
-// game screens.
-bool AudioIconsShownAt(double x) {
+// The music and sound icons take a click where they are drawn: on the menu and on every game frame.
+bool AudioIconsShown() {
     switch (ScreenMode) {
     case ModeMenu:
-        return true;
     case ModeGame:
     case ModeBroken:
     case ModeDemo:
-        return x > Layout.BoardLeft + Layout.BoardSize;
+        return true;
     default:
         return false;
     }
@@ -152,9 +150,11 @@ void Win_1_KeyPress(int keyAscii) {
 // several clicks delivered in one pump step each act where they landed.
 void Win_1_MouseDown(int, int, double x, double y) {
     KeysHaveHighlight = false;
-    if (AudioIconsShownAt(x)) ToggleAudioIcon(AudioIconAt(x, y));
+    if (AudioIconsShown()) ToggleAudioIcon(AudioIconAt(x, y));
     switch (ScreenMode) {
     case ModeGame:
+        // The hint button asks as the H key does.
+        if (HintButtonAt(x, y)) PendingActions.push_back({Action::Hint, false});
         ChooseCell(CellAt(Layout, x, y));
         break;
     case ModeMenu:

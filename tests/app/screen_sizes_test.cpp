@@ -88,9 +88,9 @@ TEST_P(EveryScreenAt, FitsItsTextsInTheWindowWithoutOverlap) {
 }
 
 TEST_P(EveryScreenAt, KeepsTheGamesBoardVialAndIconsInTheWindowAndApart) {
-    // Inputs: a game with the mouse right of the board, so that the icons show. Expected: where the frame put
-    // the board, the vial's inside and glass and the two icons: each inside the window, the glass over the
-    // inside, and the board, the vial and the icons clear of one another. (The drawer slides under the board
+    // Inputs: a game. Expected: where the frame put the board, the vial's inside and glass, the two icons and
+    // the hint button: each inside the window, the glass over the inside, and the board, the vial, the icons
+    // and the button clear of one another. (The drawer slides under the board
     // as it goes away, as it is meant to: its place at rest is the layout test's.)
     const WindowSize size = GetParam();
     ResizeWindowTo(size.width, size.height);
@@ -101,7 +101,7 @@ TEST_P(EveryScreenAt, KeepsTheGamesBoardVialAndIconsInTheWindowAndApart) {
         D2BitmapId bitmap;
     } pictures[] = {{"board", Bitmaps.board},         {"vial", Bitmaps.vial},
                     {"vial's inside", Bitmaps.vialBack}, {"music icon", Bitmaps.musicIcon},
-                    {"sound icon", Bitmaps.soundIcon}};
+                    {"sound icon", Bitmaps.soundIcon},   {"hint button", Bitmaps.hintButton}};
     std::vector<D2PictureBox> boxes;
     for (const auto& picture : pictures) {
         SCOPED_TRACE(picture.name);
@@ -120,10 +120,36 @@ TEST_P(EveryScreenAt, KeepsTheGamesBoardVialAndIconsInTheWindowAndApart) {
         return !Overlap(boxes[a].left, boxes[a].top, boxes[a].right, boxes[a].bottom, boxes[b].left, boxes[b].top,
                         boxes[b].right, boxes[b].bottom);
     };
-    const int board = 0, vial = 1, music = 3, sound = 4;
-    for (const auto& [a, b] : {std::pair{board, vial}, {board, music}, {board, sound}, {vial, music},
-                                {vial, sound}, {music, sound}})
+    const int board = 0, vial = 1, music = 3, sound = 4, hint = 5;
+    for (const auto& [a, b] : {std::pair{board, vial}, {board, music}, {board, sound}, {board, hint}, {vial, music},
+                                {vial, sound}, {vial, hint}, {music, sound}, {sound, hint}})
         EXPECT_TRUE(apart(a, b)) << pictures[a].name << " over " << pictures[b].name;
+}
+
+TEST_P(EveryScreenAt, PutsTheDemonstrationsCaptionWhereItHidesNeitherBoardNorVial) {
+    // Inputs: the demonstration with its caption shown. Expected: the caption's lines inside the window and
+    // clear of the board (its coming row included) and of the vial.
+    const WindowSize size = GetParam();
+    ResizeWindowTo(size.width, size.height);
+    const ScreenShot shot = VisitNamed("demonstration").visit("");
+    ASSERT_TRUE(shot.taken);
+    const auto caption = std::find_if(shot.texts.begin(), shot.texts.end(), [](const D2TextBox& text) {
+        return text.text.rfind("DEMONSTRATION", 0) == 0;
+    });
+    ASSERT_NE(caption, shot.texts.end()) << "no caption drawn";
+    EXPECT_FALSE(caption->clipped);
+    EXPECT_GE(caption->left, 0);
+    EXPECT_GE(caption->top, 0);
+    EXPECT_LE(caption->right, size.width);
+    EXPECT_LE(caption->bottom, size.height);
+    for (D2BitmapId bitmap : {Bitmaps.board, Bitmaps.vial}) {
+        const auto put = std::find_if(shot.pictures.begin(), shot.pictures.end(),
+                                      [&](const D2PictureBox& box) { return box.bitmap == bitmap; });
+        ASSERT_NE(put, shot.pictures.end());
+        EXPECT_FALSE(Overlap(caption->left, caption->top, caption->right, caption->bottom, put->left, put->top,
+                             put->right, put->bottom))
+            << (bitmap == Bitmaps.board ? "over the board" : "over the vial");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, EveryScreenAt, ::testing::ValuesIn(Sizes),

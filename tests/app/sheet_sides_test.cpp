@@ -30,7 +30,7 @@ TEST(SheetSides, EachDisplayGetsTheLargestSideItsFullScreenWindowShowsRoundedUp)
         {"1920 x 1080: help tokens 128, icons 120", 1920, 1080, 128, 128},
         {"2560 x 1440: help tokens 170.7, icons 160", 2560, 1440, 192, 160},
         {"3840 x 2160: help tokens 256, cells 228.9, icons 240", 3840, 2160, 256, 256},
-        {"1080 x 1920 (portrait): cells 74.2, icons 67.5", 1080, 1920, 96, 96},
+        {"1080 x 1920 (portrait): the board across the width, cells 111.2, icons 67.5", 1080, 1920, 128, 96},
         {"7680 x 4320: more than the files hold, which are never enlarged", 7680, 4320, 512, 480},
     };
     for (const auto& c : cases) {

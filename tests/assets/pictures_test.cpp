@@ -57,6 +57,7 @@ TEST(Pictures, SizesAndTransparencyMatchWhatTheGameDraws) {
         {"highlightX.png", 96, 96, 1, Edges::Transparent},
         {"music.png", 512, 256, 2, Edges::Transparent},
         {"sound.png", 512, 256, 2, Edges::Transparent},
+        {"indice.png", 256, 256, 1, Edges::Transparent},
         {"parchemin.png", 300, 480, 1, Edges::Transparent},
         {"fiole.png", 300, 400, 1, Edges::Transparent},
         {"fioleback.png", 300, 400, 1, Edges::Transparent},

@@ -15,6 +15,7 @@
 #include "screen/board_cursor.h"
 #include "screen/board_draw.h"
 #include "screen/game_loop.h"
+#include "screen/score_panels.h"
 #include "support/harness.h"
 #include "support/legibility.h"
 #include "support/scenario.h"
@@ -439,7 +440,7 @@ TEST_F(RefillWindow, NoHighlightNorPingWhileRemovedCellsWaitForTheirRefill) {
 
 class TallWindow : public GameScreen {
   protected:
-    // The banner lies below the board here, over the backdrop alone.
+    // The vial stands below the board here, and the banner right of it, over the backdrop alone.
     void SetUp() override { Start(640, 900); }
 };
 
@@ -456,17 +457,20 @@ TEST_F(TallWindow, DemonstrationBannerIsHiddenHalfTheTime) {
                Do([&] { savedShown = HarnessSaveFrame(shown); }), Do([] { HarnessKey(KeyEscape); })});
     RunDemonstration();
     ASSERT_TRUE(savedHidden && savedShown);
-    // The banner's two lines sit centred just above the window's bottom edge, below the board.
-    const int whiteHidden = WhitePixels(hidden, 120, 840, 520, 895);
-    const int whiteShown = WhitePixels(shown, 120, 840, 520, 895);
+    // The banner's lines sit in their room, right of the vial and above the icons.
+    const CaptionRoom room = DemoBannerRoom(Layout, 640, 900);
+    ASSERT_GT(room.left, Layout.VialLeft + Layout.VialWidth);
+    const int left = int(room.left), right = int(room.right), top = int(room.bottom) - 80, bottom = int(room.bottom);
+    const int whiteHidden = WhitePixels(hidden, left, top, right, bottom);
+    const int whiteShown = WhitePixels(shown, left, top, right, bottom);
     EXPECT_GT(whiteShown, 40);
     EXPECT_LT(whiteHidden, whiteShown / 10);
 }
 
-// Over the board's coming row, the white banner must stand out from what lies around its letters: the ground
-// is every pixel of the text's middle that is neither a letter nor within two pixels of one, and even its
-// brighter part must contrast with white.
-TEST_F(GameScreen, DemonstrationBannerReadsOverTheComingRow) {
+// In the column left of the board, the white banner must stand out from what lies around its letters (the
+// backdrop, the drawer's strip): the ground is every pixel of the text's middle that is neither a letter nor
+// within two pixels of one, and even its brighter part must contrast with white.
+TEST_F(GameScreen, DemonstrationBannerReadsOverWhatLiesBehindIt) {
     const std::string shown = FramePath("demo-banner-over-board.png");
     auto phase = [] { return RtClock() - 4 * std::floor(RtClock() / 4); };
     bool saved = false;
@@ -486,8 +490,11 @@ TEST_F(GameScreen, DemonstrationBannerReadsOverTheComingRow) {
         const Colour c = colourAt(x, y);
         return c.r > 235 && c.g > 235 && c.b > 235;
     };
-    // Both lines of the 20-pixel text, centred just above the bottom edge.
-    const int left = frame->w / 2 - 90, right = frame->w / 2 + 90, top = frame->h - 48, bottom = frame->h - 8;
+    // The lines of the text, centred in the column left of the board, just above the bottom edge.
+    const CaptionRoom room = DemoBannerRoom(Layout, frame->w, frame->h);
+    ASSERT_LT(room.right, Layout.BoardLeft);
+    const double middle = (room.left + room.right) / 2;
+    const int left = int(middle - 90), right = int(middle + 90), top = int(room.bottom) - 48, bottom = int(room.bottom) - 3;
     std::vector<double> ground;
     int letters = 0;
     for (int y = top; y < bottom; ++y)

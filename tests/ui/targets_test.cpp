@@ -11,6 +11,7 @@
 #include "rules/board.h"
 #include "ui/audio_toggles.h"
 #include "ui/events.h"
+#include "ui/input.h"
 
 #include <gtest/gtest.h>
 
@@ -129,23 +130,41 @@ TEST_F(AudioIcons, OnlyAClickOnAnIconSwitchesIt) {
     EXPECT_FALSE(SoundOn);
     Win_1_MouseDown(1, 0, 987, 731);
     EXPECT_TRUE(MusicOn);
-    // The game screens show the icons right of the board only: a board reaching under them keeps the click.
-    ScreenMode = ModeGame;
-    Layout = {};
-    Layout.BoardLeft = 0;
-    Layout.BoardSize = 1000;
-    Layout.CellSize = 40;
-    Win_1_MouseDown(1, 0, 987, 731);
-    EXPECT_TRUE(MusicOn);
-    Layout.BoardSize = 900;
-    Win_1_MouseDown(1, 0, 987, 731);
-    EXPECT_FALSE(MusicOn);
+    // Every game frame shows the icons, wherever the pointer was before.
+    for (int mode : {ModeGame, ModeBroken, ModeDemo}) {
+        ScreenMode = mode;
+        const bool before = MusicOn;
+        Win_1_MouseDown(1, 0, 987, 731);
+        EXPECT_NE(MusicOn, before) << mode;
+    }
     // The name entry, the table, the help and the box show no icons.
     for (int mode : {ModeNameEntry, ModeScoreTable, ModeConfirm, ModeHelp}) {
         ScreenMode = mode;
         Win_1_MouseDown(1, 0, 918, 731);
         EXPECT_FALSE(SoundOn) << mode;
     }
+    ScreenMode = ModeGame;
+}
+
+TEST_F(AudioIcons, TheHintButtonLeftOfTheSoundIconAsksForAHintDuringAGameOnly) {
+    // 1024 wide: the hint button is the 64-pixel square 69 pixels left of the sound icon.
+    constexpr double hintX = 918 - 69, hintY = 731;
+    EXPECT_TRUE(HintButtonAt(hintX, hintY));
+    EXPECT_FALSE(HintButtonAt(918, hintY));
+    EXPECT_EQ(AudioIconAt(hintX, hintY), 0);
+    const TargetBox row = AudioIconsArea(1024, 768);
+    EXPECT_LT(row.left, hintX - 32) << "the row's area holds the hint button";
+    // Inputs: the screen clicked on the button. Expected: a hint asked for in the game only, the audio left
+    // as it was.
+    for (int mode : {ModeGame, ModeBroken, ModeDemo, ModeMenu}) {
+        ScreenMode = mode;
+        PendingActions.clear();
+        Win_1_MouseDown(1, 0, hintX, hintY);
+        const bool asked = PendingActions.size() == 1 && PendingActions[0].action == Action::Hint;
+        EXPECT_EQ(asked, mode == ModeGame) << mode;
+        EXPECT_TRUE(MusicOn && SoundOn) << mode;
+    }
+    PendingActions.clear();
     ScreenMode = ModeGame;
 }
 
