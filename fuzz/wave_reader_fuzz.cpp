@@ -23,7 +23,8 @@ static bool KnownMessage(std::string_view text) {
                                           "Format Data Too Small!",
                                           "Cannot Read!",
                                           "Wrong Format!",
-                                          "mmioAscend"};
+                                          "mmioAscend",
+                                          "The sound claims more data than the file holds: "};
     for (std::string_view k : known)
         if (text == k) return true;
     return false;

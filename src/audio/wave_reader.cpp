@@ -18,6 +18,8 @@ constexpr std::uint64_t FormatBlockBytes = 16;
 constexpr std::uint64_t FirstSubChunk = ChunkHeaderBytes + FormTypeBytes; // just after the form type
 // The slot keeps the data size as a 32-bit signed count.
 constexpr std::uint64_t LargestData = std::numeric_limits<std::int32_t>::max();
+// Followed by the file's name: a header claiming more sound than the file holds (or than 2 GB).
+constexpr const char* DataTooLarge = TrMark("The sound claims more data than the file holds: ");
 
 // The open file, its length and how far its first chunk reaches.
 struct RiffFile {
@@ -115,7 +117,7 @@ WaveParse ParseWave(std::FILE* file, WaveFormat& format, std::vector<std::uint8_
     Chunk data = {};
     if (!FindChunk(riff, FirstSubChunk, "data", data)) return WaveParse{false, ""};
     // A damaged header may declare gigabytes: check that the file holds them before allocating.
-    if (data.size > LargestData || data.size > riff.length - data.dataStart) return WaveParse{false, ""};
+    if (data.size > LargestData || data.size > riff.length - data.dataStart) return Fail(DataTooLarge);
     samples.resize(data.size);
     if (!ReadAt(riff, data.dataStart, samples.data(), data.size)) {
         samples = {};

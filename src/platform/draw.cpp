@@ -50,6 +50,7 @@ constexpr double LentTextureSlack = 1.125;
 constexpr const char* DeviceFolder = "/dev";
 // Followed by the file's name.
 constexpr const char* PictureDamaged = TrMark("The file is damaged, not a PNG picture that can be decoded: ");
+constexpr const char* PictureUnreadable = TrMark("The file could not be read ({why}): ");
 constexpr const char* PictureTooLarge =
     TrMark("The picture is far larger than any of the game's (at most 4096 pixels a side, 8 million in all): ");
 
@@ -2146,11 +2147,18 @@ static D2BitmapId NewBitmapSlot() {
 }
 
 D2BitmapId D2Bitmap(const std::string& file, int largestHeight) {
-    if (!RtFileExists(file)) {
+    std::vector<std::uint8_t> start;
+    std::string why;
+    const RtFileRead read = RtReadFile(file, PngHeaderBytes, start, &why);
+    if (read == RtFileRead::Missing) {
         RtMessageBox(BoxPlain, Tr("D2Bitmap"), TrFile("Assert Exist(sfile) ' File does not exist", file), file);
         return 0;
     }
-    const PngHeader header = PngReadHeader(file.c_str());
+    if (read == RtFileRead::Unreadable) {
+        RtMessageBox(BoxPlain, Tr("D2Bitmap"), FillIn(TrFile(PictureUnreadable, file), "why", why), file);
+        return 0;
+    }
+    const PngHeader header = PngParseHeader(start.data(), start.size());
     if (!header.valid) {
         RtMessageBox(BoxPlain, Tr("D2Bitmap"), TrFile(header.tooLarge ? PictureTooLarge : PictureDamaged, file), file);
         return 0;

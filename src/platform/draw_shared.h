@@ -75,7 +75,10 @@ struct PngHeader {
     bool tooLarge = false; // a PNG far larger than any picture of the game: refused before it is decoded
     int width = 0, height = 0;
 };
-PngHeader PngReadHeader(const char* path);
+constexpr std::size_t PngHeaderBytes = 24; // signature, IHDR chunk length and type, width, height
+// The first PngHeaderBytes of a file (fewer when the file is shorter): whether they begin a PNG picture, and
+// its size, checked against the largest the game decodes.
+PngHeader PngParseHeader(const std::uint8_t* bytes, std::size_t size);
 // A job number. The picture is shrunk to at most largestHeight pixels high when it is higher (ShrunkSize of
 // platform/shrink.h); 0 keeps it as the file has it.
 int PngQueueDecode(const char* path, int largestHeight = 0);

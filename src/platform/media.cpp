@@ -4,6 +4,7 @@
 
 #include "platform/audio_out.h"
 #include "platform/runtime.h"
+#include "platform/translation.h"
 
 #include <AL/al.h>
 #include <mpg123.h>
@@ -249,7 +250,11 @@ std::string Open(const MediaCommand& command) {
     device.alias = command.alias;
     device.file = command.target;
     device.decoder = OpenDecoder(command.target, device.rate, device.channels);
-    if (!device.decoder) return "";
+    if (!device.decoder) {
+        RtMessageBox(BoxPlain, Tr("Music"), TrFile("The music file is damaged and cannot be played: ", command.target),
+                     command.target);
+        return "";
+    }
     alGetError();
     alGenSources(1, &device.voice);
     alGenBuffers(StreamBuffers, device.buffers.data());
@@ -330,6 +335,26 @@ bool ParseMediaCommand(const std::string& text, MediaCommand& command) {
         return parsed.ec == std::errc() && parsed.ptr == n.data() + n.size() && command.fromMs >= 0;
     }
     return words.size() == 2 && (verb == "play" || verb == "stop" || verb == "close");
+}
+
+long MediaDecodeFile(const std::string& file, long frameLimit) {
+    long rate = 0;
+    int channels = 0;
+    mpg123_handle* decoder = OpenDecoder(file, rate, channels);
+    if (!decoder) return -1;
+    // As DecodeInto reads: a few reads without samples in a row end the file like an error.
+    std::vector<std::int16_t> samples(FramesPerBuffer * MaxChannels);
+    long frames = 0;
+    for (int empty = 0; frames < frameLimit && empty < DecodeAttempts;) {
+        std::size_t got = 0;
+        const int result =
+            mpg123_read(decoder, samples.data(), FramesPerBuffer * channels * sizeof(std::int16_t), &got);
+        if (result != MPG123_OK && result != MPG123_NEW_FORMAT) break;
+        frames += long(got / (channels * sizeof(std::int16_t)));
+        empty = got == 0 ? empty + 1 : 0;
+    }
+    mpg123_delete(decoder);
+    return frames;
 }
 
 std::string RtMediaCommand(const std::string& text) {

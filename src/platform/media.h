@@ -19,3 +19,8 @@ struct MediaCommand {
 
 // False when the text is not one of the commands above.
 bool ParseMediaCommand(const std::string& text, MediaCommand& command);
+
+// The music file's way through the decoder, as "open" and the refill take it: opened with the formats the
+// voice plays, then decoded to its end (at most frameLimit sample frames, so that a file that never ends
+// cannot hold the caller). The frames decoded, or -1 when the file cannot be opened as music. For the fuzzer.
+long MediaDecodeFile(const std::string& file, long frameLimit);

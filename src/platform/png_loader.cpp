@@ -41,7 +41,6 @@ struct DecodeJob {
 
 constexpr int MaxWorkers = 4;
 constexpr unsigned char PngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-constexpr int PngHeaderBytes = 24;     // signature, IHDR chunk length and type, width, height
 // The game's largest picture is 1600 x 900. Anything far larger is refused before it is decoded: a decode
 // holds the picture twice (as read, then converted), 64 MB at this budget.
 constexpr std::uint32_t LargestSide = 4096;
@@ -189,21 +188,17 @@ void WorkerLoop(std::stop_token stop) {
     SDL_TLSCleanup();
 }
 
-std::uint32_t BigEndian32(const unsigned char* bytes) {
+std::uint32_t BigEndian32(const std::uint8_t* bytes) {
     return (std::uint32_t(bytes[0]) << 24) | (std::uint32_t(bytes[1]) << 16) | (std::uint32_t(bytes[2]) << 8) |
            std::uint32_t(bytes[3]);
 }
 
 }  // namespace
 
-PngHeader PngReadHeader(const char* path) {
+PngHeader PngParseHeader(const std::uint8_t* bytes, std::size_t size) {
     PngHeader header = {};
-    std::FILE* file = std::fopen(path, "rb");
-    if (!file) return header;
-    unsigned char bytes[PngHeaderBytes] = {};
-    const bool complete = std::fread(bytes, 1, sizeof bytes, file) == sizeof bytes;
-    std::fclose(file);
-    if (!complete || !std::equal(std::begin(PngSignature), std::end(PngSignature), bytes)) return header;
+    if (size < std::size_t(PngHeaderBytes) || !std::equal(std::begin(PngSignature), std::end(PngSignature), bytes))
+        return header;
     if (std::string_view(reinterpret_cast<const char*>(bytes + 12), 4) != "IHDR") return header;
     const std::uint32_t width = BigEndian32(bytes + 16), height = BigEndian32(bytes + 20);
     if (width == 0 || height == 0) return header;

@@ -232,9 +232,15 @@ void LoadHighScores() {
     if (kept == HighScorePlaces && bytes.size() == std::size_t(HighScoreFileBytes)) return;
     const bool copied = !HighScoreDamagedCopy.empty() && RtMakeFolderFor(HighScoreDamagedCopy) &&
                         RtCopyFile(source, HighScoreDamagedCopy);
-    const std::string damaged = TrFile("\"{file}\" is damaged: {kept} of its {places} records could be read, the "
-                                       "others start afresh.",
-                                       source);
+    // A whole table with more after it keeps every record: only the bytes past it are left out.
+    const std::string damaged =
+        kept == HighScorePlaces
+            ? TrFile("\"{file}\" is longer than a table: its {places} records were read, the bytes after them "
+                     "are left out.",
+                     source)
+            : TrFile("\"{file}\" is damaged: {kept} of its {places} records could be read, the others start "
+                     "afresh.",
+                     source);
     const std::string copy = copied ? TrFile("The damaged file was kept as \"{file}\".", HighScoreDamagedCopy)
                                     : Tr("A copy of the damaged file could not be made.");
     RtMessageBox(BoxExclamation, Tr("High scores"),

@@ -135,21 +135,21 @@ const std::string* ValueOf(const KeyValues& lines, const std::string& key) {
 Settings Merged(const Settings& onFile, const Settings& before, const Settings& now) {
     KeyValues merged = LinesOf(onFile);
     const KeyValues old = LinesOf(before), wanted = LinesOf(now);
-    for (const auto& [key, value] : old) {
-        if (ValueOf(wanted, key)) continue;
-        merged.erase(std::remove_if(merged.begin(), merged.end(),
-                                    [&](const auto& line) { return SameKey(line.first, key); }),
-                     merged.end());
+    const auto lineOf = [&merged](const std::string& key) {
+        return std::find_if(merged.begin(), merged.end(), [&](const auto& line) { return SameKey(line.first, key); });
+    };
+    for (const auto& line : old) {
+        if (ValueOf(wanted, line.first)) continue;
+        for (auto there = lineOf(line.first); there != merged.end(); there = lineOf(line.first)) merged.erase(there);
     }
-    for (const auto& [key, value] : wanted) {
-        const std::string* was = ValueOf(old, key);
-        if (was && *was == value) continue;
-        const auto there =
-            std::find_if(merged.begin(), merged.end(), [&](const auto& line) { return SameKey(line.first, key); });
+    for (const auto& line : wanted) {
+        const std::string* was = ValueOf(old, line.first);
+        if (was && *was == line.second) continue;
+        const auto there = lineOf(line.first);
         if (there != merged.end())
-            there->second = value;
+            there->second = line.second;
         else
-            merged.push_back({key, value});
+            merged.push_back(line);
     }
     std::string text;
     for (const auto& [key, value] : merged) text += key + "=" + value + "\n";

@@ -26,6 +26,7 @@
 
 #include <SDL_image.h>
 #include <csignal>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <algorithm>
@@ -378,6 +379,30 @@ TEST_F(Program, MissingAndDamagedFilesAreNamedInOneMessageAndTheProgramGoesOn) {
                                     std::string("D2Bitmap: The file is damaged, not a PNG picture that can be "
                                                 "decoded: jetons.png")})
         EXPECT_NE(text.find(part), std::string::npos) << part << "\nin:\n" << text;
+}
+
+// A picture that is no plain file (a pipe, which must not be waited on), a music file that is no MP3 and a
+// sound whose header claims gigabytes: each is named for what it is, in the one start-up message.
+TEST_F(Program, AnUnreadablePictureADamagedMp3AndAnOversizedWavAreNamedInTheOneMessage) {
+    EnterScratchGameFolder({"star.png", "glimmerflusk.mp3", "ping.wav"});
+    ASSERT_EQ(::mkfifo("star.png", 0600), 0);
+    std::ofstream("glimmerflusk.mp3") << std::string(4000, 'n');
+    const std::uint8_t header[] = {'R', 'I', 'F', 'F', 36, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ', 16, 0, 0, 0,
+                                   1, 0, 1, 0, 0x44, 0xAC, 0, 0, 0x88, 0x58, 1, 0, 2, 0, 16, 0,
+                                   'd', 'a', 't', 'a', 0xF0, 0xFF, 0xFF, 0x7F};
+    std::ofstream("ping.wav", std::ios::binary).write(reinterpret_cast<const char*>(header), sizeof header);
+    std::size_t boxesAtMenu = 0;
+    RunScript({WaitForMode(ModeMenu), Do([&] { boxesAtMenu = HarnessBoxes().size(); }), ClickMenuItem(5)});
+    EXPECT_EQ(GameMain(), 0);
+    EXPECT_TRUE(ScriptFinished());
+    EXPECT_EQ(boxesAtMenu, 1u);
+    ASSERT_EQ(HarnessBoxes().size(), 1u);
+    const std::string& text = HarnessBoxes()[0].text;
+    for (const std::string part : {"D2Bitmap: The file could not be read (it is not a plain file): star.png",
+                                   "The music file is damaged and cannot be played: glimmerflusk.mp3",
+                                   "The sound claims more data than the file holds: ping.wav"})
+        EXPECT_NE(text.find(part), std::string::npos) << part << "\nin:\n" << text;
+    EXPECT_EQ(text.find("does not exist"), std::string::npos) << text;
 }
 
 TEST_F(Program, WithEveryFileMissingOneMessageNamesThemAll) {

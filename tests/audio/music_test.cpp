@@ -206,24 +206,35 @@ TEST_F(MusicTest, ANewFormatInsideTheFileDoesNotEndTheMusic) {
     EXPECT_TRUE(Playing());
 }
 
-TEST_F(MusicTest, MissingUndecodableOrUnreadableMusicIsSilentWithoutAMessage) {
+// No music at all passes silently (the game is playable without it); a file that is there but no music the
+// decoder can play is named, once.
+TEST_F(MusicTest, MissingOrUnreadableMusicIsSilentAndUndecodableMusicIsNamed) {
     const std::string music = (folder.path / "glimmerflusk.mp3").string();
-    const std::pair<const char*, std::function<void()>> cases[] = {
-        {"no file", [] {}},
-        {"a file of zeros", [&] { folder.Write("glimmerflusk.mp3", Bytes(8192, 0)); }},
-        // Nobody writes into this pipe: opening it for reading would wait for ever.
-        {"a pipe", [&] { ASSERT_EQ(mkfifo(music.c_str(), 0600), 0); }},
+    struct Row {
+        const char* name;
+        std::function<void()> make;
+        bool named;
     };
-    for (const auto& [name, make] : cases) {
-        SCOPED_TRACE(name);
+    const Row rows[] = {
+        {"no file", [] {}, false},
+        {"a file of zeros", [&] { folder.Write("glimmerflusk.mp3", Bytes(8192, 0)); }, true},
+        // Nobody writes into this pipe: opening it for reading would wait for ever.
+        {"a pipe", [&] { ASSERT_EQ(mkfifo(music.c_str(), 0600), 0); }, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        RtRecordedBoxes().clear();
         std::filesystem::remove(music);
-        make();
+        row.make();
         StartMusic();
         for (int i = 0; i < 3 * StepsPerSecond; ++i) Step();
         EXPECT_EQ(RtMediaCommand("status music mode"), "");
         EXPECT_LT(Render(MixRate / 10).Level(), Audible);
         StopMusic();
-        EXPECT_TRUE(RtRecordedBoxes().empty());
+        ASSERT_EQ(RtRecordedBoxes().size(), row.named ? 1u : 0u);
+        if (row.named) {
+            EXPECT_EQ(RtRecordedBoxes()[0].text, "The music file is damaged and cannot be played: glimmerflusk.mp3");
+        }
     }
 }
 

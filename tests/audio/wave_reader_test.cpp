@@ -98,8 +98,10 @@ TEST_F(WaveReaderTest, RejectsDamagedFilesWithTheirMessageOrSilently) {
          "Wrong Format!"},
         {"fmt reaching past the end", fmtPastTheEnd, "mmioAscend"},
         {"no data", Riff({Chunk("fmt ", Pcm)}), ""},
-        {"short data", Riff({Chunk("fmt ", Pcm), Chunk("data", Samples, 1000)}), ""},
-        {"4 GB declared data", Riff({Chunk("fmt ", Pcm), Chunk("data", Samples, 0xFFFFFFF0)}), ""},
+        {"short data", Riff({Chunk("fmt ", Pcm), Chunk("data", Samples, 1000)}),
+         "The sound claims more data than the file holds: "},
+        {"4 GB declared data", Riff({Chunk("fmt ", Pcm), Chunk("data", Samples, 0xFFFFFFF0)}),
+         "The sound claims more data than the file holds: "},
     };
     for (const ReadCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -110,7 +112,8 @@ TEST_F(WaveReaderTest, RejectsDamagedFilesWithTheirMessageOrSilently) {
             ASSERT_EQ(out.boxes.size(), 1u);
             EXPECT_EQ(out.boxes[0].style, 0);
             EXPECT_EQ(out.boxes[0].title, BoxTitle);
-            EXPECT_EQ(out.boxes[0].text, c.message);
+            // A text ending in a blank is followed by the file's name.
+            EXPECT_EQ(out.boxes[0].text.rfind(c.message, 0), 0u) << out.boxes[0].text;
         } else {
             EXPECT_TRUE(out.boxes.empty());
         }

@@ -395,6 +395,8 @@ TEST_F(HighScoreDisk, JunkIsReportedKeptAsACopyAndItsPlausibleRecordsStay) {
     nulName[HighScoreRecordBytes + 2] = 0; // "na\0e2"
     std::vector<std::uint8_t> huge = good;
     huge.resize(3u << 20, 'j');
+    std::vector<std::uint8_t> oneMore = good;
+    oneMore.push_back('\n');
     struct Row {
         const char* what;
         std::vector<std::uint8_t> bytes;
@@ -406,6 +408,7 @@ TEST_F(HighScoreDisk, JunkIsReportedKeptAsACopyAndItsPlausibleRecordsStay) {
         {"a negative score", negative, 19},
         {"NULs in a name", nulName, 19},
         {"a whole table followed by megabytes", huge, 20},
+        {"a whole table and one byte more", oneMore, 20},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
@@ -414,7 +417,11 @@ TEST_F(HighScoreDisk, JunkIsReportedKeptAsACopyAndItsPlausibleRecordsStay) {
         WriteAll(HighScoreFile, row.bytes);
         LoadHighScores();
         ASSERT_EQ(HarnessBoxes().size(), 1u);
-        EXPECT_NE(HarnessBoxes()[0].text.find(std::to_string(row.kept) + " of its 20 records"), std::string::npos)
+        // Every record kept: the message says so rather than that some start afresh.
+        const std::string said = row.kept == HighScorePlaces ? "its 20 records were read"
+                                                             : std::to_string(row.kept) + " of its 20 records";
+        EXPECT_NE(HarnessBoxes()[0].text.find(said), std::string::npos) << HarnessBoxes()[0].text;
+        EXPECT_EQ(HarnessBoxes()[0].text.find("afresh") == std::string::npos, row.kept == HighScorePlaces)
             << HarnessBoxes()[0].text;
         EXPECT_NE(HarnessBoxes()[0].text.find("kept as"), std::string::npos);
         for (int place = 1; place <= HighScorePlaces; ++place) {
