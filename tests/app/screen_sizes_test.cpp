@@ -180,8 +180,10 @@ TEST_F(ScreenSizes, TextsGrowAndShrinkWithTheWindow) {
 }
 
 TEST_F(ScreenSizes, TheGameKeepsBoardVialDrawerAndIconsInTheWindowAndApart) {
-    // The vial gets at least a quarter of the board's width, whatever the window's shape.
+    // The vial gets at least a quarter of the board's width, and so more than a quarter of its height,
+    // whatever the window's shape.
     const WindowSize shapes[] = {
+        {"600 x 360 (the smallest window)", MinimumWindowWidth, MinimumWindowHeight},
         {"640 x 360", 640, 360},         {"600 x 900 (tall)", 600, 900},  {"1280 x 720", 1280, 720},
         {"3840 x 2160", 3840, 2160},     {"square", 800, 800},            {"very tall", 600, 2000},
         {"very wide", 3840, 600},        {"4:3", 1024, 768},
@@ -198,6 +200,7 @@ TEST_F(ScreenSizes, TheGameKeepsBoardVialDrawerAndIconsInTheWindowAndApart) {
                                   l.DrawerTop + l.DrawerHeight};
         constexpr double Rounding = 1e-9;
         EXPECT_GE(l.VialWidth, l.BoardSize / 4 - Rounding);
+        EXPECT_GE(l.VialHeight, l.BoardSize / 4 - Rounding);
         EXPECT_GE(l.DrawerWidth, l.BoardSize / 4 - Rounding);
         for (const TargetBox& box : {board, vial, drawer}) {
             EXPECT_GE(box.left, 0);

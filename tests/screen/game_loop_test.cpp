@@ -7,6 +7,8 @@
 #include "app/program.h"
 #include "audio/music.h"
 #include "platform/runtime.h"
+#include "platform/text.h"
+#include "platform/translation.h"
 #include "platform/runtime_headless.h"
 #include "rules/blocks.h"
 #include "rules/board.h"
@@ -19,6 +21,7 @@
 #include "support/harness.h"
 #include "support/legibility.h"
 #include "support/scenario.h"
+#include "ui/assets.h"
 #include "ui/events.h"
 #include "ui/input.h"
 
@@ -749,6 +752,48 @@ TEST_F(GameScreen, TheHintShowsTheDemonstrationsCellForTwoSecondsAndNothingWitho
     EXPECT_EQ(afterwards.row, 7);
     EXPECT_FALSE(placedWithoutPlan);
     EXPECT_EQ(withoutPlan.column, 0) << "the keys hold the highlight, and the cursor has no cell yet";
+}
+
+TEST_F(GameScreen, TheHintButtonAsksAsHDoesAndABoardWithoutAWayShowsTheNotice) {
+    // Inputs: a click on the hint button (at 1280 x 720 the 80-pixel square left of the sound icon) on a board
+    // whose one block lies one move away, then on a board with no block within the hint's reach. Expected: the
+    // move's cell lit, then no cell lit and the notice drawn, until a move.
+    static const char* const OneHint[7] = {"56789A1", "89A1234", "1434967", "456.89A", "749A923", "A123456", "3456789"};
+    static const char* const NoWay[7] = {"56789A1", "89A1234", "1234567", "456.89A", "789A123", "A123456", "3456789"};
+    constexpr double ButtonX = 1280 - 5 - 80 - 2 * 85 + 40, ButtonY = 720 - 5 - 40;
+    const std::string noticeFrame = FramePath("hint-notice.png");
+    const std::string notice = Tr("No block in reach");
+    auto noticeDrawn = [&notice] {
+        for (const D2TextBox& text : D2LastFrameTexts())
+            if (text.text == notice) return true;
+        return false;
+    };
+    CellPos lit{}, litWithoutWay{};
+    bool noticeWithWay = true, noticeShown = false, noticeAfterMove = true, buttonDrawn = false;
+    RunScript({WaitSteps(2), Do([] { SetBoard(OneHint); }), Do([] { HarnessClick(ButtonX, ButtonY); }), WaitSteps(3),
+               Do([&] {
+                   lit = HoverCell;
+                   noticeWithWay = noticeDrawn();
+                   for (const D2PictureBox& box : D2LastFramePictures())
+                       buttonDrawn |= box.bitmap == Bitmaps.hintButton && box.left < ButtonX && box.right > ButtonX;
+               }),
+               WaitSteps(130), Do([] { SetBoard(NoWay); }), Do([] { HarnessClick(ButtonX, ButtonY); }), WaitSteps(3),
+               Do([&] {
+                   litWithoutWay = HoverCell;
+                   noticeShown = noticeDrawn();
+                   HarnessSaveFrame(noticeFrame);
+               }),
+               ClickAt(4, 5), WaitSteps(2), Do([&] { noticeAfterMove = noticeDrawn(); }), LeaveTheGame(),
+               WaitForMode(ModeConfirm), ClickConfirmButton(LeaveButtons, LeaveQuestion, 1)});
+    PlayGame();
+    ASSERT_TRUE(ScriptFinished());
+    EXPECT_TRUE(buttonDrawn);
+    EXPECT_EQ(lit.column, 1);
+    EXPECT_EQ(lit.row, 4);
+    EXPECT_FALSE(noticeWithWay);
+    EXPECT_TRUE(noticeShown);
+    EXPECT_NE(litWithoutWay.column * 10 + litWithoutWay.row, 44) << "the empty cell is not lit";
+    EXPECT_FALSE(noticeAfterMove) << "a move ends the notice";
 }
 
 TEST_F(GameScreen, APadPlugsInMidGamePlaysAndStopsWhenUnpluggedWhileHeld) {
