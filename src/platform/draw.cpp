@@ -288,7 +288,14 @@ SDL_Renderer* Renderer = nullptr;
 SDL_Texture* FrameTexture = nullptr;
 int FrameWidth = 0, FrameHeight = 0;
 int TargetWidth = 0, TargetHeight = 0; // what drawing goes into now: the frame or a target bitmap
-SDL_Rect DrawArea = {};                // where drawing can land now: the whole target or its clip
+SDL_Rect DrawArea = {};                // where drawing can land now: ClipArea, in the frame cut to FrameLimit
+SDL_Rect ClipArea = {};                // the whole target or its clip: what a copy is scaled for
+// The part of the frame being rasterised that drawing into the frame may change: the whole frame, or one of
+// the parts that changed since the frame presented before, which the frame texture holds elsewhere.
+SDL_Rect FrameLimit = {};
+bool FrameHoldsPresented = false; // the frame texture holds the pixels of the frame presented last
+std::vector<SDL_Rect> ChangedParts; // of the frame being ended, where it may differ from the one presented
+constexpr std::size_t MostChangedParts = 8;
 bool PacedByVsync = false;
 bool SoftwareRenderer = false;
 // OpenGL's glFlush when the renderer is SDL's OpenGL one: SDL hands its queue to OpenGL, but only a flush
@@ -322,6 +329,7 @@ SDL_Rect LastPresentedPart = {}; // of the window, filled anew by the last prese
 KeptStart Kept;
 bool KeepStarts = true;
 long KeptStartsRestored = 0;
+long FramesDrawnInParts = 0;
 bool OwnPixelWorkOn = true;
 long OwnPixelWorkDone = 0;
 constexpr int LeastBlendedPixels = 1024; // fewer: SDL's fill costs about as much as reading the pixels back
@@ -379,13 +387,24 @@ SDL_Color ColourOf(std::uint32_t argb, double opacity) {
 
 bool HasNoTransparency(const SDL_Surface* surface);
 
+void ClipToDrawArea();
+
+// Drawing into what it goes into now lands inside `clip` (a part of the target), and in the frame inside the
+// frame's limit as well.
+void SetDrawArea(const SDL_Rect& clip) {
+    ClipArea = clip;
+    DrawArea = clip;
+    if (SDL_GetRenderTarget(Renderer) == FrameTexture && !SDL_IntersectRect(&clip, &FrameLimit, &DrawArea))
+        DrawArea = {};
+    ClipToDrawArea();
+}
+
 // Sends drawing into the texture, unclipped: a clip belongs to the target it was set on and ends with it.
 void DrawIntoTexture(SDL_Texture* texture, int width, int height) {
     SDL_SetRenderTarget(Renderer, texture);
-    SDL_RenderSetClipRect(Renderer, nullptr);
     TargetWidth = width;
     TargetHeight = height;
-    DrawArea = {0, 0, width, height};
+    SetDrawArea({0, 0, width, height});
 }
 
 void DrawIntoFrame() {
@@ -413,6 +432,7 @@ void DropKeptStart() {
 // Drawing done at once, outside a recorded frame, may have changed the frame anywhere.
 void DrawnOutsideFrames() {
     Kept.underFrame = false;
+    FrameHoldsPresented = false;
 }
 
 // A target bitmap's texture, cleared to transparent black; drawing goes on into whatever it went into.
@@ -958,9 +978,10 @@ bool StretchCopyHere(BitmapEntry& entry, const SDL_Rect& source, const SDL_FRect
     if (!DrawsOwnPixelWork() || !StretchMatchesSdl() || !entry.target || !into ||
         entry.scaleMode != SDL_ScaleModeLinear || (target.w == source.w && target.h == source.h))
         return false;
-    SDL_Rect shown = {};
+    SDL_Rect shown = {}, inClip = {};
     if (!SDL_IntersectRect(&target, &DrawArea, &shown)) return true;
-    const bool whole = shown.w == target.w && shown.h == target.h;
+    // Cut by the frame's limit alone, the rows are SDL's rows of the whole stretch, as here.
+    const bool whole = SDL_IntersectRect(&target, &ClipArea, &inClip) && SDL_RectEquals(&inClip, &target);
     if ((!whole && !pastEdge) || !PlanStretch(Stretching, source.w, source.h, target.w, target.h))
         return false;
     StretchedRows.resize(std::size_t(target.w) * RowsStretchedAtATime);
@@ -1215,10 +1236,13 @@ SDL_Texture* KeptScaledCopy(BitmapEntry& entry, const ScaledKey& key, const SDL_
 // False when the copy cannot go this way.
 bool PutThroughScratch(BitmapEntry& entry, const SDL_Rect& source, double x, double y, double w, double h,
                        Uint8 alpha) {
-    const VisibleSpan across = VisiblePart(source.x, source.w, x, w, DrawArea.x, DrawArea.x + DrawArea.w);
-    const VisibleSpan down = VisiblePart(source.y, source.h, y, h, DrawArea.y, DrawArea.y + DrawArea.h);
+    // Scaled for the clip, not for the frame's limit: the same copy, kept or not, as in a frame drawn whole.
+    const VisibleSpan across = VisiblePart(source.x, source.w, x, w, ClipArea.x, ClipArea.x + ClipArea.w);
+    const VisibleSpan down = VisiblePart(source.y, source.h, y, h, ClipArea.y, ClipArea.y + ClipArea.h);
     const int width = across.to - across.from, height = down.to - down.from;
     if (width <= 0 || height <= 0 || across.last <= across.first || down.last <= down.first) return true;
+    const SDL_Rect target = {across.from, down.from, width, height};
+    if (!SDL_HasIntersection(&target, &DrawArea)) return true;
     if (width > LargestScratchFactor * TargetWidth || height > LargestScratchFactor * TargetHeight)
         return false;
     const SDL_Rect from = {across.first, down.first, across.last - across.first, down.last - down.first};
@@ -1241,7 +1265,7 @@ bool PutThroughScratch(BitmapEntry& entry, const SDL_Rect& source, double x, dou
             return false;
         copy = scratch.texture;
     }
-    const SDL_Rect area = {0, 0, width, height}, target = {across.from, down.from, width, height};
+    const SDL_Rect area = {0, 0, width, height};
     const bool copied = entry.opaque && alpha == 255;
     SDL_SetTextureAlphaMod(copy, entry.opaque ? alpha : 255);
     SDL_SetTextureBlendMode(copy, copied ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
@@ -1303,8 +1327,10 @@ bool MakeFrameTexture(int width, int height) {
     if (FrameTexture) SDL_DestroyTexture(FrameTexture);
     DropKeptStart();
     PresentedShown = false;
+    FrameHoldsPresented = false;
     FrameWidth = std::max(1, width);
     FrameHeight = std::max(1, height);
+    FrameLimit = {0, 0, FrameWidth, FrameHeight};
     FrameTexture = SDL_CreateTexture(Renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, FrameWidth,
                                      FrameHeight);
     if (!FrameTexture) {
@@ -1445,15 +1471,26 @@ void ClipNow(int left, int top, int right, int bottom) {
     if (DrawSkipped()) return;
     const SDL_Rect target = {0, 0, TargetWidth, TargetHeight};
     const SDL_Rect clip = {left, top, std::max(right - left, 0), std::max(bottom - top, 0)};
-    if (!SDL_IntersectRect(&clip, &target, &DrawArea)) DrawArea = {};
-    ClipToDrawArea();
+    SDL_Rect inside = {};
+    if (!SDL_IntersectRect(&clip, &target, &inside)) inside = {};
+    SetDrawArea(inside);
 }
 
+// Clears the frame, within its limit: SDL's clear would ignore the clip.
 void ClearFrameNow(std::uint32_t clearColour) {
     DrawIntoFrame();
     const SDL_Color colour = ColourOf(clearColour, 1);
     SDL_SetRenderDrawColor(Renderer, colour.r, colour.g, colour.b, colour.a);
-    SDL_RenderClear(Renderer);
+    const SDL_Rect frame = {0, 0, FrameWidth, FrameHeight};
+    if (SDL_RectEquals(&FrameLimit, &frame)) {
+        SDL_RenderClear(Renderer);
+        return;
+    }
+    SDL_BlendMode blend = SDL_BLENDMODE_NONE;
+    SDL_GetRenderDrawBlendMode(Renderer, &blend);
+    SDL_SetRenderDrawBlendMode(Renderer, SDL_BLENDMODE_NONE);
+    SDL_RenderFillRect(Renderer, &DrawArea);
+    SDL_SetRenderDrawBlendMode(Renderer, blend);
 }
 
 void FlushNow() {
@@ -1466,28 +1503,33 @@ SDL_Rect WholeFrame() {
     return {0, 0, FrameWidth, FrameHeight};
 }
 
+void GrowAround(SDL_Rect& around, const SDL_Rect& reach);
+
 // On the software renderer the window's pixels are the game's to fill: the part of the frame that changed is
 // read straight into them, and only that part is handed to the display. SDL's own present converts and puts
 // the whole frame, a pixel at a time (masking the frame's alpha off for the window's XRGB pixels), which cost
 // as much as drawing a frame of a screen at rest. False when the window's pixels cannot be had or are not the
 // frame's size: SDL then presents.
-bool PresentIntoWindow(const SDL_Rect& part) {
+bool PresentIntoWindow(const std::vector<SDL_Rect>& parts) {
     SDL_Window* window = PlatformWindow();
     SDL_Surface* surface = window ? SDL_GetWindowSurface(window) : nullptr;
     if (!surface || surface->w != FrameWidth || surface->h != FrameHeight) return false;
-    LastPresentedPart = part;
-    if (part.w <= 0 || part.h <= 0) return true;
+    LastPresentedPart = {};
+    for (const SDL_Rect& part : parts) GrowAround(LastPresentedPart, part);
+    if (parts.empty()) return true;
     // XRGB pixels take the frame's ARGB bytes as they are: their top byte is not shown.
     const Uint32 format = surface->format->format == SDL_PIXELFORMAT_RGB888 ? Uint32(SDL_PIXELFORMAT_ARGB8888)
                                                                             : surface->format->format;
-    auto* at = static_cast<Uint8*>(surface->pixels) + std::ptrdiff_t(part.y) * surface->pitch +
-               std::ptrdiff_t(part.x) * surface->format->BytesPerPixel;
-    return SDL_RenderReadPixels(Renderer, &part, format, at, surface->pitch) == 0 &&
-           SDL_UpdateWindowSurfaceRects(window, &part, 1) == 0;
+    for (const SDL_Rect& part : parts) {
+        auto* at = static_cast<Uint8*>(surface->pixels) + std::ptrdiff_t(part.y) * surface->pitch +
+                   std::ptrdiff_t(part.x) * surface->format->BytesPerPixel;
+        if (SDL_RenderReadPixels(Renderer, &part, format, at, surface->pitch) != 0) return false;
+    }
+    return SDL_UpdateWindowSurfaceRects(window, parts.data(), int(parts.size())) == 0;
 }
 
-// Presents the frame, of which only `changed` differs from what the window shows.
-void PresentNow(const SDL_Rect& changed) {
+// Presents the frame, of which only the parts `changed` differ from what the window shows.
+void PresentNow(const std::vector<SDL_Rect>& changed) {
     DrawIntoFrame();
     if (!SoftwareRenderer || !PresentIntoWindow(changed)) {
         LastPresentedPart = WholeFrame();
@@ -1612,12 +1654,11 @@ bool KeepStart(std::size_t frameOps) {
         if (!Kept.texture) return false;
         SDL_SetTextureBlendMode(Kept.texture, SDL_BLENDMODE_NONE);
     }
-    const SDL_Rect area = DrawArea;
+    const SDL_Rect clip = ClipArea;
     DrawIntoTexture(Kept.texture, FrameWidth, FrameHeight);
     SDL_RenderCopy(Renderer, FrameTexture, nullptr, nullptr);
     DrawIntoFrame();
-    DrawArea = area;
-    ClipToDrawArea();
+    SetDrawArea(clip);
     Kept.record.clear();
     for (auto op = Recorded.ops.begin(); Kept.record.ops.size() < frameOps; ++op)
         if (op->intoFrame) Kept.record.ops.push_back(*op);
@@ -1740,17 +1781,42 @@ std::size_t FrameOpAfter(const FrameRecord& record, std::size_t count) {
     return i;
 }
 
-// Where the frame recorded now may differ from the one the window shows. Walking both records op by op, the
-// two frames hold the same pixels but where ops that differ draw, in one frame or the other: an op the same
-// in both changes each pixel by what was under it, so it leaves pixels that were the same the same (the score
-// table's OK button under its rippling lines). Where the ops differ in a change of target, which ends a clip,
-// what follows may be clipped otherwise: the whole frame.
-SDL_Rect ChangedSincePresented() {
+// The area of a rectangle, in pixels.
+long AreaOf(const SDL_Rect& r) {
+    return long(r.w) * r.h;
+}
+
+// Adds `reach` to the parts, merging parts whose bounds hold no more pixels than the two do apart (one within
+// the other, or side by side in line), so that a frame's changed bands around the board stay apart.
+void AddChangedPart(std::vector<SDL_Rect>& parts, SDL_Rect reach) {
+    if (reach.w <= 0 || reach.h <= 0) return;
+    for (std::size_t i = 0; i < parts.size();) {
+        SDL_Rect both = {};
+        SDL_UnionRect(&parts[i], &reach, &both);
+        if (AreaOf(both) > AreaOf(parts[i]) + AreaOf(reach)) {
+            ++i;
+            continue;
+        }
+        reach = both;
+        parts.erase(parts.begin() + std::ptrdiff_t(i));
+        i = 0;
+    }
+    parts.push_back(reach);
+}
+
+// Sets ChangedParts to where the frame recorded now may differ from the one the window shows: none, a few
+// parts of the frame, or the whole frame. Walking both records op by op, the two frames hold the same pixels
+// but where ops that differ draw, in one frame or the other: an op the same in both changes each pixel by
+// what was under it, so it leaves pixels that were the same the same (the score table's OK button under its
+// rippling lines). Where the ops differ in a change of target, which ends a clip, what follows may be clipped
+// otherwise: the whole frame.
+void FindChangedParts() {
     const SDL_Rect frame = WholeFrame();
-    if (!PresentedShown) return frame;
+    ChangedParts.assign(1, frame);
+    if (!PresentedShown) return;
+    ChangedParts.clear();
     const std::size_t shared = SharedStart(Recorded, Presented, false);
     std::size_t now = FrameOpAfter(Recorded, shared), was = FrameOpAfter(Presented, shared);
-    SDL_Rect changed = {};
     while (now < Recorded.ops.size() || was < Presented.ops.size()) {
         const DrawOp* nowOp = now < Recorded.ops.size() ? &Recorded.ops[now].op : nullptr;
         const DrawOp* wasOp = was < Presented.ops.size() ? &Presented.ops[was].op : nullptr;
@@ -1761,13 +1827,19 @@ SDL_Rect ChangedSincePresented() {
                                    (wasOp && std::holds_alternative<FrameTargetOp>(*wasOp));
         SDL_Rect nowReach = {}, wasReach = {};
         if ((targetChanged && nowOp && wasOp) || (nowOp && !ReachOf(*nowOp, Recorded.frame, nowReach)) ||
-            (wasOp && !ReachOf(*wasOp, Presented.frame, wasReach)))
-            return frame;
-        GrowAround(changed, nowReach);
-        GrowAround(changed, wasReach);
+            (wasOp && !ReachOf(*wasOp, Presented.frame, wasReach))) {
+            ChangedParts.assign(1, frame);
+            return;
+        }
+        for (const SDL_Rect& reach : {nowReach, wasReach}) {
+            SDL_Rect inFrame = {};
+            if (SDL_IntersectRect(&reach, &frame, &inFrame)) AddChangedPart(ChangedParts, inFrame);
+        }
     }
-    if (!SDL_IntersectRect(&changed, &frame, &changed)) return {};
-    return changed;
+    if (ChangedParts.size() <= MostChangedParts) return;
+    SDL_Rect around = {};
+    for (const SDL_Rect& part : ChangedParts) GrowAround(around, part);
+    ChangedParts.assign(1, around);
 }
 
 // Walks the frame's ops after its first `start` ops into the frame, before they are rasterised: notes in
@@ -1841,12 +1913,66 @@ bool BlendStripFromKept(const BoxOp& box, const SDL_Rect& rows) {
     return false;
 }
 
-// Rasterises the frame's whole record: ops whose pixels the kept start holds are copied from it in one piece,
-// and a start worth keeping is kept once drawn.
+// Whether each target bitmap the frame puts is drawn into before the first put of one: the frame can then be
+// rasterised part by part, what goes into target bitmaps with the first part.
+bool TargetsDrawnBeforePut() {
+    bool targetPut = false;
+    for (const RecordedOp& recorded : Recorded.ops) {
+        if (!recorded.intoFrame && targetPut) return false;
+        const auto* put = std::get_if<PutOp>(&recorded.op);
+        const BitmapEntry* entry = put ? EntryOf(put->bitmap.id) : nullptr;
+        if (recorded.intoFrame && entry && entry->target) targetPut = true;
+    }
+    return true;
+}
+
+// Whether an op into the frame can be passed over in a frame rasterised within FrameLimit: it sets pixels
+// only where it is known to reach, and that lies outside the limit.
+bool MissesFrameLimit(const RecordedOp& recorded) {
+    SDL_Rect reach = {};
+    return recorded.intoFrame && DrawsPixels(recorded.op) && !std::holds_alternative<ClearOp>(recorded.op) &&
+           ReachOf(recorded.op, Recorded.frame, reach) && !SDL_HasIntersection(&reach, &FrameLimit);
+}
+
+// On the software renderer, with the game's own pixel work, a frame of which only some parts changed since
+// the one presented, which the frame texture still holds, is rasterised only there: each part in turn, every
+// op into the frame cut to it (the sky around the board, not the board and its tokens again). Ops into
+// target bitmaps run once, with the first part. False when the frame is to be rasterised whole.
+bool RasteriseChangedParts() {
+    const SDL_Rect frame = WholeFrame();
+    if (!SkipUnchangedFrames || !DrawsOwnPixelWork() || !FrameHoldsPresented || ReplayedOps != 0 ||
+        (ChangedParts.size() == 1 && SDL_RectEquals(&ChangedParts[0], &frame)))
+        return false;
+    if (ChangedParts.size() > 1 && !TargetsDrawnBeforePut()) {
+        SDL_Rect around = {};
+        for (const SDL_Rect& part : ChangedParts) GrowAround(around, part);
+        ChangedParts.assign(1, around);
+    }
+    for (std::size_t k = 0; k < ChangedParts.size(); ++k) {
+        FrameLimit = ChangedParts[k];
+        DrawIntoFrame();
+        for (const RecordedOp& recorded : Recorded.ops)
+            if ((recorded.intoFrame || k == 0) && !MissesFrameLimit(recorded)) Replay(recorded);
+    }
+    FrameLimit = frame;
+    DrawIntoFrame();
+    ReplayedOps = Recorded.ops.size();
+    Kept.underFrame = false;
+    ++FramesDrawnInParts;
+    return true;
+}
+
+// Rasterises the frame's record: where it changed, when that is known and the frame texture holds the rest;
+// else whole, ops whose pixels the kept start holds copied from it in one piece, and a start worth keeping
+// kept once drawn.
 void RasteriseFrame() {
     const bool useKept = KeepStarts && SoftwareRenderer && ReplayedOps == 0;
     const std::size_t held = useKept ? HeldStart() : 0;
     const std::size_t toKeep = useKept && held == 0 ? StartToKeep() : 0;
+    if (held == 0 && toKeep == 0 && RasteriseChangedParts()) {
+        LetIdleTexturesGo();
+        return;
+    }
     // Where the frame no longer holds the kept start, before this frame's ops say where they draw.
     const SDL_Rect stale = Kept.underFrame ? Kept.drawnOver : SDL_Rect{0, 0, FrameWidth, FrameHeight};
     if (held > 0 || toKeep > 0) PlanAfterStart(held > 0 ? held : toKeep, held > 0);
@@ -1949,7 +2075,7 @@ void PlatformWindowGone() {
     ReplayedOps = 0;
     Recorded.clear();
     Presented.clear();
-    PresentedShown = false;
+    PresentedShown = FrameHoldsPresented = false;
     FreeBitmapsOfTheFrame();
     PngAbandonDecodes(true);
     TextDropTextures();
@@ -2052,7 +2178,7 @@ void D2BeginFrame(int, std::uint32_t clearColour) {
     CurrentOutline = 1;
     FrameHidden = RtWindowHidden();
     // A frame begun over an unfinished one that was partly rasterised leaves the frame texture unlike both.
-    if (Recording && ReplayedOps > 0) PresentedShown = false;
+    if (Recording && ReplayedOps > 0) PresentedShown = FrameHoldsPresented = false;
     Recording = false;
     FreeBitmapsOfTheFrame();
     if (DrawSkipped()) return;
@@ -2072,11 +2198,12 @@ void D2EndFrame() {
             SkipUnchangedFrames && PresentedShown && ReplayedOps == 0 && SamePicture(Recorded, Presented);
         if (shown) ReplayRecorded(true);
         if (!shown) {
-            const SDL_Rect changed = ChangedSincePresented();
+            FindChangedParts();
             RasteriseFrame();
-            PresentNow(changed);
+            PresentNow(ChangedParts);
             std::swap(Recorded, Presented);
             PresentedShown = true;
+            FrameHoldsPresented = true;
             presented = true;
         }
         ReplayedOps = 0;
@@ -2084,7 +2211,8 @@ void D2EndFrame() {
     } else if (!DrawSkipped()) {
         // A frame drawn without D2BeginFrame: presented as it stands, unlike any record.
         DrawnOutsideFrames();
-        PresentNow(WholeFrame());
+        ChangedParts.assign(1, WholeFrame());
+        PresentNow(ChangedParts);
         PresentedShown = false;
         presented = true;
     }
@@ -2121,6 +2249,10 @@ void D2SetOwnPixelWork(bool on) {
 
 long D2OwnPixelWork() {
     return OwnPixelWorkDone;
+}
+
+long D2FramesDrawnInParts() {
+    return FramesDrawnInParts;
 }
 
 long D2KeptStartsRestored() {

@@ -133,6 +133,10 @@ D2PixelArea D2LastPresentedPart();
 void D2SetKeptStarts(bool on);
 // How many frames so far started from kept pixels.
 long D2KeptStartsRestored();
+// On the software renderer, with the game's own pixel work and skipping on, a frame that differs from the one
+// presented before only in some parts (the sky around the board) is rasterised only there, each part in turn:
+// the frame texture holds the rest already. How many frames so far were.
+long D2FramesDrawnInParts();
 // On the software renderer, large boxes blended with a solid colour and tinted texts are blended, and
 // pictures stretched smoothly, by the game itself, with the same pixels as SDL's own fill, copy and stretch,
 // several pixels at a time. On by default.

@@ -409,6 +409,64 @@ TEST_F(FrameSkipping, WithKeptStartsOffNoFrameStartsFromKeptPixels) {
     EXPECT_EQ(D2KeptStartsRestored(), restoredBefore);
 }
 
+// As the game puts its sky: a target bitmap composed in every frame (in `sky`, with a stripe at `stripeX`) and
+// put blown up in two bands left and right of a "board" picture, a text over the left band, a box over the
+// board; with `composeAfter`, the sky is drawn into once more, green, after it was put.
+struct BandScene {
+    std::uint32_t sky = Blue;
+    double stripeX = 2;
+    bool composeAfter = false;
+};
+
+void DrawBandScene(const BandScene& scene) {
+    const Pictures& kept = Kept();
+    D2BeginFrame(D2WindowTarget, 0);
+    if (D2DrawInto(kept.target, scene.sky)) {
+        D2PBox(scene.stripeX, 0, scene.stripeX + 3, 16, D2Brush(Red));
+        D2SetRT(D2WindowTarget);
+    }
+    D2Put(0, 0, kept.target, 60, Height, 1, 0, 0, 6, 16);
+    D2Put(140, 0, kept.target, 60, Height, 1, 10, 0, 6, 16);
+    D2Put(55, 0, kept.picture, 90, Height, 1);
+    D2DefLine(0);
+    D2PBox(80, 30, 120, 70, D2Brush(0x8000FF00));
+    D2SetFont(D2Font("arial", 14, 400, false, 5));
+    D2Text(4, 40, "Score 10", D2Brush(0xFFFFFF));
+    if (scene.composeAfter && D2DrawInto(kept.target, Green)) D2SetRT(D2WindowTarget);
+    D2EndFrame();
+}
+
+// A frame whose only change is the sky is rasterised only where the sky's bands reach; what it shows, in the
+// frame and in the window, is the frame drawn whole, whatever changed in the sky.
+TEST_F(FrameSkipping, AFrameWhoseSkyAloneChangedIsDrawnOnlyWhereTheSkyShows) {
+    struct Case {
+        const char* change;
+        BandScene scene;
+    };
+    const Case cases[] = {
+        {"the sky's colour", {.sky = Green}},
+        {"the sky's stripe moved under the text", {.stripeX = 1}},
+        {"the sky's stripe moved in the right band", {.stripeX = 11}},
+        {"the sky drawn into again after it was put", {.sky = Red, .composeAfter = true}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        DrawBandScene({});
+        DrawBandScene({});
+        const long before = D2FramesDrawnInParts();
+        EXPECT_TRUE(Presents([&] { DrawBandScene(c.scene); }));
+        EXPECT_EQ(D2FramesDrawnInParts(), before + 1);
+        const FramePixels shown = ReadFrame();
+        EXPECT_EQ(shown.argb, Fresh([&] { DrawBandScene(c.scene); }).argb) << "the frame is the scene";
+        DrawBandScene(c.scene);
+        EXPECT_EQ(ReadWindow(Width, Height), ColoursOf(shown.argb)) << "the window's own pixels show it";
+    }
+    D2SetFrameSkipping(false);
+    const long before = D2FramesDrawnInParts();
+    DrawBandScene({.sky = Green});
+    EXPECT_EQ(D2FramesDrawnInParts(), before) << "with skipping off every frame is drawn whole";
+}
+
 TEST_F(FrameSkipping, ASnapshotInMidFrameHoldsWhatWasDrawnSoFarAndTheFrameIsPresented) {
     D2BeginFrame(D2WindowTarget, 0);
     D2PBox(0, 0, Width, Height, D2Brush(Red));

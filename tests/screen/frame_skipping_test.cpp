@@ -85,10 +85,12 @@ void SaveFramesInto(const std::filesystem::path& folder) {
     if (step % SaveEvery == 0) HarnessSaveFrame((folder / (std::to_string(step) + ".png")).string());
 }
 
-// Notes beside the frames how many were presented and how many started from kept pixels, and ends the child.
+// Notes beside the frames how many were presented, how many started from kept pixels and how many were drawn
+// only where they changed, and ends the child.
 [[noreturn]] void EndRun(const std::filesystem::path& folder) {
     std::ofstream(folder / "presented") << D2PresentedFrames();
     std::ofstream(folder / "restored") << D2KeptStartsRestored();
+    std::ofstream(folder / "inparts") << D2FramesDrawnInParts();
     std::fflush(nullptr);
     _exit(0);
 }
@@ -164,7 +166,7 @@ long Count(const std::filesystem::path& file) {
 
 // Compares the frames saved by both runs and gives the shortcut run's counts.
 struct Counts {
-    long presentedOn = 0, presentedOff = 0, restoredOn = 0, restoredOff = 0;
+    long presentedOn = 0, presentedOff = 0, restoredOn = 0, restoredOff = 0, inPartsOn = 0, inPartsOff = 0;
 };
 
 Counts CompareRuns(Run run, long lastStep) {
@@ -185,7 +187,7 @@ Counts CompareRuns(Run run, long lastStep) {
     }
     EXPECT_GE(compared, lastStep / SaveEvery - 2) << "frames saved all along";
     const Counts counts = {Count(on / "presented"), Count(off / "presented"), Count(on / "restored"),
-                           Count(off / "restored")};
+                           Count(off / "restored"), Count(on / "inparts"), Count(off / "inparts")};
     for (const std::filesystem::path& folder : {on, off, sdls}) std::filesystem::remove_all(folder);
     return counts;
 }
@@ -198,6 +200,8 @@ TEST(FrameSkipping, AScriptedGamesFramesAreTheSameWithTheShortcutsOnOrOff) {
     EXPECT_GT(counts.presentedOn, 100) << "the moving part did not";
     EXPECT_GT(counts.restoredOn, 20) << "moving frames started from the kept sky and board";
     EXPECT_EQ(counts.restoredOff, 0);
+    EXPECT_GT(counts.inPartsOn, 20) << "frames at rest drew only the sky around the board";
+    EXPECT_EQ(counts.inPartsOff, 0);
 }
 
 TEST(FrameSkipping, TheScoreTablesAndTheHelpsFramesAreTheSameWithTheShortcutsOnOrOff) {
