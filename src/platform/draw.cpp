@@ -40,9 +40,10 @@ constexpr int MaxTilesPerSide = 64; // a bitmap brush tiled more often than this
 constexpr double OpaqueAlpha = 255;
 // A copy needing a scratch texture over twice the frame goes by geometry.
 constexpr int LargestScratchFactor = 2;
-// Scaled copies kept between frames: at most this many pixels in all, from the second request of a copy on,
-// and the last this many copies asked for once remembered (without their pixels).
-constexpr long ScaledCopyBudget = 1'000'000;
+// Scaled copies kept between frames: at most this many pixels in all, or a frame's worth when the frame is
+// larger (the board of a 1920 x 1080 window is over a million), from the second request of a copy on, and the
+// last this many copies asked for once remembered (without their pixels).
+constexpr long LeastScaledCopyBudget = 1'000'000;
 constexpr std::size_t CopiesAskedOnceKept = 64;
 // A dropped copy's texture is lent to a new copy that it holds with at most this share of its pixels unused,
 // so the budget is passed by at most an eighth of one copy.
@@ -1189,13 +1190,14 @@ SDL_Texture* KeptScaledCopy(BitmapEntry& entry, const ScaledKey& key, const SDL_
     }
     ScaledAskedOnce.erase(asked);
     const long pixels = long(key.width) * key.height;
-    if (pixels > ScaledCopyBudget) return nullptr;
+    const long budget = std::max(LeastScaledCopyBudget, long(FrameWidth) * FrameHeight);
+    if (pixels > budget) return nullptr;
     const Uint32 format = entry.opaque ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888;
     // A copy dropped for room whose texture fits the new copy lends it: the backdrop's copies come back at
     // nearly the same sizes, and a new texture is a zeroed allocation and fresh pages every time.
     SDL_Texture* texture = nullptr;
     long texturePixels = pixels;
-    while (ScaledCopyPixels + pixels > ScaledCopyBudget) {
+    while (ScaledCopyPixels + pixels > budget) {
         const auto oldest =
             std::min_element(ScaledCopies.begin(), ScaledCopies.end(),
                              [](const ScaledCopy& a, const ScaledCopy& b) { return a.lastUse < b.lastUse; });
@@ -1918,7 +1920,8 @@ bool BlendStripFromKept(const BoxOp& box, const SDL_Rect& rows) {
 bool TargetsDrawnBeforePut() {
     bool targetPut = false;
     for (const RecordedOp& recorded : Recorded.ops) {
-        if (!recorded.intoFrame && targetPut) return false;
+        const bool intoTarget = !recorded.intoFrame && !std::holds_alternative<FlushOp>(recorded.op);
+        if (intoTarget && targetPut) return false;
         const auto* put = std::get_if<PutOp>(&recorded.op);
         const BitmapEntry* entry = put ? EntryOf(put->bitmap.id) : nullptr;
         if (recorded.intoFrame && entry && entry->target) targetPut = true;
