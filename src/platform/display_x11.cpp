@@ -6,6 +6,7 @@
 // keep the score of a game in progress and save the table; on the thread of a message box the thread stops
 // for good and the game's thread, which was only waiting for the box, ends the program through its shutdown
 // without touching the display again. An error that the server reports ends nothing: it is written on stderr.
+// The window's visibility is watched as well: wholly covered by other windows, nobody sees it move.
 #include "platform/internal.h"
 
 #include <SDL.h>
@@ -52,4 +53,16 @@ void PlatformWatchDisplay(SDL_Window* window) {
     GameProcess = ::getpid();
     XSetIOErrorHandler(OnConnectionLost);
     XSetErrorHandler(OnServerError);
+    // SDL's own choice of the window's events, and changes of its visibility, handed on as SDL_SYSWMEVENT.
+    XWindowAttributes attributes = {};
+    if (XGetWindowAttributes(info.info.x11.display, info.info.x11.window, &attributes) == 0) return;
+    XSelectInput(info.info.x11.display, info.info.x11.window, attributes.your_event_mask | VisibilityChangeMask);
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+}
+
+bool PlatformCoveredAfter(const SDL_SysWMmsg* message, bool covered) {
+    if (!message || message->subsystem != SDL_SYSWM_X11) return covered;
+    const XEvent& event = message->msg.x11.event;
+    if (event.type != VisibilityNotify) return covered;
+    return event.xvisibility.state == VisibilityFullyObscured;
 }

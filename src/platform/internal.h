@@ -9,6 +9,7 @@
 #include <string>
 
 struct SDL_Window;
+struct SDL_SysWMmsg;
 union SDL_Event;
 
 SDL_Window* PlatformWindow();   // null before RtOpenWindow and after RtCloseWindow
@@ -32,6 +33,9 @@ bool PlatformBoxLeftOpen();
 std::string WrapForBox(const std::string& text, std::size_t width);
 // Watches the window's display for the loss of the connection and for errors it reports (display_x11.cpp).
 void PlatformWatchDisplay(SDL_Window* window);
+// Whether the window is wholly covered by others after the window system's message (X: a change of its
+// visibility), given whether it was before.
+bool PlatformCoveredAfter(const SDL_SysWMmsg* message, bool covered);
 
 // Gamepads (gamepads.cpp). PadsStart opens SDL's game controller interface once (a failure leaves the game
 // without pads) and sends every later press to press; PadsHandleEvent takes SDL's pad events; PadsRepeat,

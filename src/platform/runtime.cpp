@@ -52,6 +52,8 @@ const std::thread::id EventThread = std::this_thread::get_id();
 std::uint64_t ClockStart = 0;
 double MouseX = 0, MouseY = 0;
 bool Hidden = false;
+bool Focused = true; // until the window manager says otherwise
+bool Covered = false;
 std::mt19937_64 RandomEngine{std::random_device{}()};
 
 // The window's size before it went full screen, given back by RtRestore.
@@ -280,6 +282,8 @@ void HandleWindowEvent(const SDL_WindowEvent& event) {
     case SDL_WINDOWEVENT_MAXIMIZED: DeliverMaximised(); break;
     case SDL_WINDOWEVENT_MINIMIZED:
     case SDL_WINDOWEVENT_HIDDEN: Hidden = true; break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED: Focused = true; break;
+    case SDL_WINDOWEVENT_FOCUS_LOST: Focused = false; break;
     case SDL_WINDOWEVENT_RESTORED:
     case SDL_WINDOWEVENT_SHOWN:
     case SDL_WINDOWEVENT_EXPOSED:
@@ -330,6 +334,7 @@ void HandleSdlEvent(const SDL_Event& event) {
     case SDL_QUIT:
     case SDL_APP_TERMINATING: QuitSignalled = true; break;
     case SDL_WINDOWEVENT: HandleWindowEvent(event.window); break;
+    case SDL_SYSWMEVENT: Covered = PlatformCoveredAfter(event.syswm.msg, Covered); break;
     case SDL_KEYDOWN:
         DeliverKey(VirtualKey(event.key.keysym.sym), ShiftState(event.key.keysym.mod), event.key.repeat != 0);
         break;
@@ -362,6 +367,8 @@ void HandleQueuedEvent(const RtEvent& event) {
         DeliverResize();
         break;
     case RtEvent::Kind::Maximise: DeliverMaximised(); break;
+    case RtEvent::Kind::Focus: Focused = event.code != 0; break;
+    case RtEvent::Kind::Cover: Covered = event.code != 0; break;
     }
 }
 
@@ -535,6 +542,7 @@ int RtClientHeight() {
 double RtMouseX() { return MouseX; }
 double RtMouseY() { return MouseY; }
 bool RtWindowHidden() { return Hidden; }
+bool RtWindowWatched() { return !Hidden && Focused && !Covered; }
 
 void RtPumpEvents() {
     RtShowDeferredBoxes();

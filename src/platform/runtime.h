@@ -87,6 +87,8 @@ double RtMouseX();
 double RtMouseY();
 // True while nobody can see the window (minimised or hidden): drawing is skipped then.
 bool RtWindowHidden();
+// True while the player may be watching the window: shown, focused and not wholly covered by other windows.
+bool RtWindowWatched();
 
 // One event-pump step: runs the handlers for every pending event and the due timer.
 void RtPumpEvents();

@@ -10,9 +10,9 @@
 #include <vector>
 
 struct RtEvent {
-    enum class Kind { MouseMove, MouseDown, KeyDown, Char, Close, Resize, Maximise };
+    enum class Kind { MouseMove, MouseDown, KeyDown, Char, Close, Resize, Maximise, Focus, Cover };
     Kind kind = Kind::MouseMove;
-    int code = 0;  // key code, character, mouse button
+    int code = 0;  // key code, character, mouse button; Focus and Cover: 1 gained or covered, 0 lost or bared
     int shift = 0;
     bool repeat = false; // KeyDown: the auto-repeat of a key held down
     double x = 0, y = 0;  // mouse position, or the new window size for Resize, in window points

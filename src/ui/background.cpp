@@ -4,7 +4,9 @@
 // kept picture that each frame puts once, blown up to the whole window. Three full-window blends a frame were
 // most of a frame's pixel work; the sky is soft and its content moves by well under a pixel a frame, so a
 // half-size picture redone only when a copy has visibly moved or faded looks the same. Where the screen
-// covers the sky with an opaque picture (the game's board) it is neither composed nor put.
+// covers the sky with an opaque picture (the game's board) it is neither composed nor put. While nobody
+// watches the window (unfocused, covered) the sky's clock stands still, so that it is not composed again,
+// and it goes on from where it stood.
 #include "ui/background.h"
 
 #include "platform/draw.h"
@@ -51,6 +53,25 @@ struct SkyPicture {
     KeptAreas areas{};
 };
 SkyPicture Sky;
+
+// The sky's own clock: the runtime's, less the time the sky stood still. Kept for the whole run.
+struct SkyClock {
+    double stood = 0;          // seconds spent standing still, before the present stop
+    double standingSince = -1; // the runtime's clock when the present stop began; -1: the sky moves
+};
+SkyClock Clock;
+
+// Where the sky's cycle stands now.
+double SkySeconds() {
+    const double now = RtClock();
+    const bool stands = !RtWindowWatched();
+    if (stands && Clock.standingSince < 0) Clock.standingSince = now;
+    if (!stands && Clock.standingSince >= 0) {
+        Clock.stood += now - Clock.standingSince;
+        Clock.standingSince = -1;
+    }
+    return (Clock.standingSince >= 0 ? Clock.standingSince : now) - Clock.stood;
+}
 
 double Frac(double v) {
     return v - std::trunc(v);
@@ -159,11 +180,12 @@ void Compose(const SkyCopies& copies, const KeptAreas& areas) {
 void DrawBackground(const BackdropCover& cover) {
     if (!Bitmaps.backdrop || BackdropWidth <= 0 || BackdropHeight <= 0) return;
     const int width = RtClientWidth(), height = RtClientHeight();
+    const double seconds = SkySeconds();
     if (!KeepPictureOfSize((width + Reduction - 1) / Reduction, (height + Reduction - 1) / Reduction)) {
-        PutCopies(CopiesAt(RtClock(), width, height, 1, 1));
+        PutCopies(CopiesAt(seconds, width, height, 1, 1));
         return;
     }
-    const SkyCopies copies = CopiesAt(RtClock(), width, height, Reduction, Reduction);
+    const SkyCopies copies = CopiesAt(seconds, width, height, Reduction, Reduction);
     // Composed a kept pixel further into the cover than put, so that the blown-up picture's filtering at the
     // edge of what is put blends composed pixels only.
     const KeptAreas composedAreas = AreasAround(cover, 1);

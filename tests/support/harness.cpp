@@ -92,6 +92,8 @@ void HarnessResize(int width, int height) {
 }
 
 void HarnessMaximise() { RtQueueEvent(MakeEvent(RtEvent::Kind::Maximise)); }
+void HarnessFocus(bool focused) { RtQueueEvent(MakeEvent(RtEvent::Kind::Focus, focused ? 1 : 0)); }
+void HarnessCover(bool covered) { RtQueueEvent(MakeEvent(RtEvent::Kind::Cover, covered ? 1 : 0)); }
 
 const std::vector<RecordedBox>& HarnessBoxes() { return RtRecordedBoxes(); }
 

@@ -33,6 +33,8 @@ void HarnessChar(int ch);                               // a typed character
 void HarnessCloseBox();
 void HarnessResize(int width, int height);
 void HarnessMaximise();                                  // as the window manager's maximise button
+void HarnessFocus(bool focused);                         // the window gains or loses the keyboard focus
+void HarnessCover(bool covered);                         // other windows cover all of it, or no longer
 
 const std::vector<RecordedBox>& HarnessBoxes();
 

@@ -152,6 +152,46 @@ TEST_F(Backdrop, NothingIsDrawnUnderACoverButTheRestOfTheSkyIsUnchanged) {
     }
 }
 
+// While the window is unfocused or covered the sky stands still (its frame is the same, and not presented
+// again); watched again, it goes on from where it stood instead of jumping to where the clock would have it.
+TEST_F(Backdrop, TheSkyStandsStillWhileNobodyWatchesAndGoesOnFromThere) {
+    struct Case {
+        const char* what;
+        bool unfocused, covered;
+    };
+    const Case cases[] = {
+        {"unfocused", true, false},
+        {"covered", false, true},
+        {"unfocused and covered", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WaitSeconds(1);
+        const FramePixels before = FrameOf([] { DrawBackground(); });
+        if (c.unfocused) HarnessFocus(false);
+        if (c.covered) HarnessCover(true);
+        RtPumpEvents();
+        const long presented = D2PresentedFrames();
+        for (int step = 0; step < 15 * StepsPerSecond; ++step) {
+            D2BeginFrame(D2WindowTarget, 0);
+            DrawBackground();
+            D2EndFrame();
+            RtPumpEvents();
+        }
+        EXPECT_EQ(D2PresentedFrames(), presented) << "nothing moved, nothing presented";
+        EXPECT_EQ(ReadFrame().argb, before.argb);
+        HarnessFocus(true);
+        HarnessCover(false);
+        RtPumpEvents();
+        const FramePixels after = FrameOf([] { DrawBackground(); });
+        EXPECT_LT(MeanDifference(after, before), 0.05) << "on from where it stood";
+        EXPECT_GT(MeanDifference(after, FrameOf(DrawCopiesAtFullSize)), 3 * LooksAlike)
+            << "not where the clock would have had it";
+        WaitSeconds(15);
+        EXPECT_GT(MeanDifference(FrameOf([] { DrawBackground(); }), before), 3 * LooksAlike) << "moving again";
+    }
+}
+
 TEST_F(Backdrop, WithoutTheBackdropNothingIsDrawn) {
     const D2BitmapId backdrop = Bitmaps.backdrop;
     Bitmaps.backdrop = 0;
