@@ -8,14 +8,17 @@
 #   score table       the score table (chosen with the keyboard), faded in; its cups turn, its bands ripple
 #   help              the help (chosen with the keyboard), faded in; its tokens light up and swell
 #   game at rest      a new game settled, nothing moving, the pointer off the board
+#   unfocused         the same game at rest, another small window given the focus
+#   covered           the same game at rest, another window over the whole screen
 #   game in motion    the same game, a round of moves: the pointer shimmers on a cell for 0.4 s, then clicks it
 #   minimised         the same game, minimised
-# With --peers, five-or-more and swell-foop are measured the same way (at rest and minimised), side by side.
+# With --peers, the puzzle games Debian ships beside it (gweled, gnome-mines, five-or-more, swell-foop) are
+# measured the same way (at rest and minimised), side by side: those that can be installed and started.
 # With --demo MINUTES the rounds are replaced by one long run of the demonstration (chosen with the keyboard)
 # in each game folder, its proportional and resident memory printed once a minute.
 #
 #   bench/desktop.sh [--game DIR]... [--peers] [--rounds N] [--seconds S] [--renderer software|opengl]
-#                    [--size WxH] [--demo MINUTES]
+#                    [--size WxH] [--demo MINUTES] [--cpus LIST]
 #
 # --game names a game folder (default build/game); given more than once, the rounds alternate between the
 # folders, so that two builds are compared back to back. --size is the window's client size at the start
@@ -24,7 +27,7 @@
 # the medians follow. The script installs what it needs (Xvfb, openbox, xdotool, the X headers for its small
 # counter, and with --peers the two games). MEASURE_DISPLAY picks the X display number (default 131).
 set -u
-games=() peers=0 rounds=3 seconds=10 renderer="" size=1280x720 demo=0
+games=() peers=0 rounds=3 seconds=10 renderer="" size=1280x720 demo=0 cpus=""
 while [ $# -gt 0 ]; do
   case "$1" in
     --game) games+=("$2"); shift 2 ;;
@@ -34,22 +37,31 @@ while [ $# -gt 0 ]; do
     --renderer) renderer=$2; shift 2 ;;
     --size) size=$2; shift 2 ;;
     --demo) demo=$2; shift 2 ;;
+    --cpus) cpus=$2; shift 2 ;;
     *) echo "unknown argument: $1" >&2; exit 2 ;;
   esac
 done
 [ ${#games[@]} -gt 0 ] || games=(build/game)
 here=$(cd "$(dirname "$0")" && pwd)
 
-packages=(xvfb openbox xdotool x11-utils gcc libx11-dev libxdamage-dev)
-[ $peers = 1 ] && packages+=(five-or-more swell-foop)
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  sudo=""; [ "$(id -u)" = 0 ] || sudo=sudo
-  $sudo apt-get update -qq && DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}" >/dev/null ||
-    exit 2
+installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"; }
+# Installs the missing ones of the packages named; false when apt-get could not.
+install_missing() {
+  local missing=() p sudo=""
+  for p in "$@"; do installed "$p" || missing+=("$p"); done
+  [ ${#missing[@]} -gt 0 ] || return 0
+  [ "$(id -u)" = 0 ] || sudo=sudo
+  $sudo apt-get update -qq && DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}" >/dev/null
+}
+install_missing xvfb openbox xdotool x11-utils gcc libx11-dev libxdamage-dev bc || exit 2
+peer_games=()
+if [ $peers = 1 ]; then
+  for p in gweled gnome-mines five-or-more swell-foop; do
+    install_missing "$p" >/dev/null 2>&1
+    if command -v "$p" >/dev/null || [ -x "/usr/games/$p" ]; then peer_games+=("$p")
+    else echo "peer $p: cannot be installed here, left out" >&2; fi
+  done
+  echo "peers measured: ${peer_games[*]:-none}"
 fi
 for g in "${games[@]}"; do [ -x "$g/glimmerflask" ] || { echo "no $g/glimmerflask: build first" >&2; exit 2; }; done
 
@@ -61,7 +73,9 @@ printf 'music=on\nsound=on\nfullscreen=off\nwidth=%s\nheight=%s\n' "$width" "$he
   >"$work/config/glimmerflask/settings.ini"
 gcc -O2 -o "$work/x_frames" "$here/x_frames.c" -lX11 -lXdamage || exit 2
 export DISPLAY=:${MEASURE_DISPLAY:-131}
-Xvfb "$DISPLAY" -screen 0 1600x900x24 -nolisten tcp >/dev/null 2>&1 & xvfb=$!
+# Room around the window for its frame and for the game's fitting to the screen's usable area.
+screen="$((width + width / 4))x$((height + height / 4))x24"
+Xvfb "$DISPLAY" -screen 0 "$screen" -nolisten tcp >/dev/null 2>&1 & xvfb=$!
 for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 openbox >/dev/null 2>&1 & wm=$!
 sleep 0.5
@@ -79,7 +93,7 @@ trap cleanup EXIT
 # Starts the program (in the current folder) and sets pid, wid and mapped.
 launch() {
   local line
-  line=$("$work/x_frames" launch "$@")
+  line=$("$work/x_frames" launch ${cpus:+taskset -c "$cpus"} "$@")
   pid=$(echo "$line" | awk '{print $2}')
   mapped=$(echo "$line" | awk '{print $4}')
   wid=""
@@ -105,14 +119,14 @@ measure() {
 }
 
 pointer() { xdotool mousemove --window "$wid" "$1" "$2"; }
-click() { pointer "$1" "$2"; sleep 0.1; xdotool click --window "$wid" 1; }
 
-# Client-area positions, measured at 1280 x 720 and scaled to the window: the game's layout grows with it.
-at_x() { echo "$1 * $width / 1280" | bc -l | cut -d. -f1; }
-at_y() { echo "$1 * $height / 720" | bc -l | cut -d. -f1; }
-# The centre of board cell (column, row).
-cell_x() { at_x "378 + ($1 - 0.5) * 74.87"; }
-cell_y() { at_y "98 + ($1 - 0.5) * 74.87"; }
+# The centre of board cell (column, row) in the client area. The board is a square of 374 units centred in the
+# window, as tall as the window less 20 pixels unless a third of the width less 40 pixels is smaller; its
+# cells, 40 units each, start 47 units into it.
+board_side=$(echo "s = $height - 20; t = ($width - 40) / 1.5; if (t < s) s = t; s" | bc -l)
+board_at() { echo "$2 / 2 + $board_side * (($1 - 0.5) * 40 + 47 - 187) / 374" | bc -l | cut -d. -f1; }
+cell_x() { board_at "$1" "$width"; }
+cell_y() { board_at "$1" "$height"; }
 
 measure_game() {
   local folder=$1
@@ -132,9 +146,13 @@ measure_game() {
   xdotool key --window "$wid" --delay 300 Down Down Return; sleep 3
   measure "help"
   xdotool key --window "$wid" Escape; sleep 2
-  # The drawer beside the board slides away over 1000 frames after the game starts.
-  click "$(at_x 640)" "$(at_y 124)"; sleep 1; pointer 20 20; sleep 30
+  # Back in the menu with the help chosen, three up: the game. The drawer beside the board slides away over
+  # 1000 frames after the game starts.
+  xdotool key --window "$wid" --delay 300 Up Up Up Return; sleep 1; pointer 20 20; sleep 30
   measure "game at rest"
+  other_window "unfocused" +0+0
+  other_window "covered" "$((width * 2))x$((height * 2))+0+0"
+  xdotool windowactivate "$wid" 2>/dev/null; sleep 2
   # A round of moves from the empty centre cell: the pointer rests on the next cell to click (whose tokens
   # shimmer, as do the frames around them), then clicks it, sliding the tokens into the empty cell.
   (
@@ -153,9 +171,18 @@ measure_game() {
   stop_program
 }
 
+# Gives another window, placed by the geometry given, the focus and measures the game beside or under it.
+other_window() {
+  local state=$1 other
+  xmessage -geometry "$2" "$state" >/dev/null 2>&1 & other=$!
+  sleep 2 # openbox gives the new window the focus
+  measure "$state"
+  kill "$other" 2>/dev/null; wait "$other" 2>/dev/null
+}
+
 measure_peer() {
   program=$1
-  launch "$program"
+  launch "$(command -v "$program" || echo "/usr/games/$program")"
   [ -n "$wid" ] || { echo "$program: no window" >&2; stop_program; return; }
   sleep 5; pointer 5 5; sleep 3
   measure "at rest"
@@ -194,7 +221,7 @@ header
 for round in $(seq "$rounds"); do
   for g in "${games[@]}"; do measure_game "$g"; done
   if [ $peers = 1 ]; then
-    for p in five-or-more swell-foop; do measure_peer "/usr/games/$p"; done
+    for p in "${peer_games[@]}"; do measure_peer "$p"; done
   fi
 done
 echo
