@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2027 The Glimmerflask developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The confirmation box: a question and a row of buttons over the darkening picture of the window.
+// The confirmation box: a question and a row of buttons on an opaque panel over the darkening picture of the
+// window.
 #include "ui/confirm_box.h"
 
 #include "platform/draw.h"
@@ -17,31 +18,15 @@
 
 namespace {
 constexpr int MaxLabelLength = 128;
-constexpr double DesignedFont = 20;    // at 1280 x 720; the paddings and the gap below go with it
-constexpr double ButtonPadding = 20;
-constexpr double ButtonGap = 10;
-constexpr double QuestionPadding = 10;
-constexpr int HoverCorner = 4, PlainCorner = 8;
+constexpr double DesignedFont = 24;    // at 1280 x 720; the spacings below are in lines of it
+constexpr double ButtonHeight = 1.9;   // a button's plaque, in lines: its rim stays clear of the label
+constexpr double ButtonPadding = 1.2;  // each side of a label, in lines
+constexpr double ButtonGap = 0.8;
+constexpr double Padding = 0.7;        // between the panel's rim and what it holds
+constexpr double RowGap = 0.6;         // between the question and the buttons
+constexpr double WindowMargin = 0.04;  // of the window's smaller side, kept clear round the panel
 constexpr double DarkenRate = 0.4;     // the picture darkens to half brightness in 2.5 s
 constexpr double CloseRate = 4;        // and comes back in 0.25 s
-constexpr double PanelOpacity = 0.8;
-// Keys pressed this soon after the box opens were meant for the screen under it (a second Escape or Enter
-// typed on its heels): the box's cursor keys take effect only after it has been on show this long.
-constexpr double KeysAfterSeconds = 0.25;
-
-struct Button {
-    std::string label;
-    double width = 0, height = 0;
-};
-
-// One box's layout, fixed when it opens.
-struct BoxLayout {
-    std::string question;
-    std::vector<Button> buttons;
-    double width = 0, height = 0;
-    double rowWidth = 0;  // buttons and the gaps between them
-    double fontSize = DesignedFont, zoom = 1; // the font and how much the spacings grew with it
-};
 
 std::string Trimmed(const std::string& text) {
     auto first = text.find_first_not_of(' ');
@@ -50,29 +35,59 @@ std::string Trimmed(const std::string& text) {
     return text.substr(first, std::min<std::size_t>(last - first + 1, MaxLabelLength));
 }
 
-void UseBoxFont(const BoxLayout& box) { D2SetFont(D2Font("Arial", box.fontSize, 400, false, 5)); }
+void UseBoxFont() {
+    constexpr int Regular = 400, NormalStretch = 5;
+    D2SetFont(D2Font("Arial", WindowTextSize(DesignedFont), Regular, false, NormalStretch));
+}
 
-// The sizes are fixed when the box opens, with the text size the window has then.
-BoxLayout MeasureBox(const std::string& question, const std::vector<std::string>& labels) {
+// One box's layout in a window of the size now: the box follows the window's text size, so it is measured
+// anew each frame (the text layer keeps the measures).
+struct BoxLayout {
+    std::string question; // as drawn: one line as given, or broken at spaces to fit the window
+    double questionHeight = 0;
+    double left = 0, top = 0, right = 0, bottom = 0;
+};
+
+BoxLayout LayOutBox(const std::string& question, const std::vector<std::string>& labels) {
+    UseBoxFont();
     BoxLayout box;
+    double w = 0, line = 0;
+    MeasureText("Ag", w, line);
+    const double W = RtClientWidth(), H = RtClientHeight();
+    const double rim = PanelRim(), pad = Padding * line;
+    const double room = W - 2 * WindowMargin * std::min(W, H) - 2 * (rim + pad);
+    double questionW = 0;
+    MeasureText(question, questionW, box.questionHeight);
     box.question = question;
-    box.fontSize = WindowTextSize(DesignedFont);
-    box.zoom = box.fontSize / DesignedFont;
-    UseBoxFont(box);
-    for (const std::string& label : labels) {
-        Button button{Trimmed(label)};
-        MeasureText(button.label, button.width, button.height);
-        button.width += ButtonPadding * box.zoom;
-        button.height += ButtonPadding * box.zoom;
-        box.rowWidth += button.width;
-        box.buttons.push_back(button);
+    if (questionW > room) {
+        const std::vector<std::string> lines = WrapWords(question, room);
+        box.question = JoinLines(lines);
+        MeasureText(box.question, questionW, box.questionHeight);
     }
-    box.rowWidth += ButtonGap * box.zoom * double(box.buttons.size() - 1);
-    double questionW = 0, questionH = 0;
-    MeasureText(question, questionW, questionH);
-    const double padding = QuestionPadding * box.zoom;
-    box.width = std::max(questionW + padding, box.rowWidth + padding);
-    box.height = 4 * questionH + padding;
+    const double buttonH = ButtonHeight * line;
+    double rowW = ButtonGap * line * double(labels.size() - 1);
+    for (const std::string& label : labels) {
+        double lw = 0, lh = 0;
+        MeasureText(Trimmed(label), lw, lh);
+        rowW += lw + 2 * ButtonPadding * line;
+    }
+    const double boxW = std::max(questionW, rowW) + 2 * (rim + pad);
+    const double boxH = box.questionHeight + RowGap * line + buttonH + 2 * (rim + pad);
+    box.left = std::round(W / 2 - boxW / 2);
+    box.top = std::round(H / 2 - boxH / 2);
+    box.right = box.left + std::round(boxW);
+    box.bottom = box.top + std::round(boxH);
+    // The buttons' rectangles, centred in a row under the question.
+    const double buttonTop = box.bottom - rim - pad - buttonH;
+    double bx = W / 2 - rowW / 2;
+    ConfirmButtonBoxes.clear();
+    for (const std::string& label : labels) {
+        double lw = 0, lh = 0;
+        MeasureText(Trimmed(label), lw, lh);
+        const double bw = lw + 2 * ButtonPadding * line;
+        ConfirmButtonBoxes.push_back({bx, buttonTop, bx + bw, buttonTop + buttonH});
+        bx += bw + ButtonGap * line;
+    }
     return box;
 }
 
@@ -80,23 +95,8 @@ void DrawSnapshot(D2BitmapId snapshot, double opacity) {
     D2Put(0, 0, snapshot, RtClientWidth(), RtClientHeight(), opacity);
 }
 
-// The buttons' rectangles in a window of the size now: the box stays centred when the window is resized.
-void PlaceButtons(const BoxLayout& box) {
-    const double x0 = RtClientWidth() / 2.0 - box.width / 2;
-    const double y0 = RtClientHeight() / 2.0 - box.height / 2;
-    double bx = x0 + box.width / 2 - box.rowWidth / 2;
-    ConfirmButtonBoxes.clear();
-    for (const Button& button : box.buttons) {
-        const double top = y0 + 0.75 * box.height - button.height / 2;
-        ConfirmButtonBoxes.push_back({bx, top, bx + button.width, top + button.height});
-        bx += button.width + ButtonGap * box.zoom;
-    }
-}
-
-int Corner(const BoxLayout& box, int designed) { return std::max(2, int(std::lround(designed * box.zoom))); }
-
-// Left, Right, Tab and Shift+Tab move the keyboard cursor round the buttons; Enter presses the button under
-// it, none while it is on none; Escape answers with the last button, the one that cancels.
+// Left, Right, Tab and Shift+Tab move the lit button round the buttons; Enter chooses the lit button;
+// Escape answers with the last button, the one that cancels.
 void TakeBoxKeys(int& cursor) {
     const int count = int(ConfirmButtonBoxes.size());
     for (Action action : TakeActions()) {
@@ -112,19 +112,21 @@ void TakeBoxKeys(int& cursor) {
     }
 }
 
-// Draws the box and its buttons where PlaceButtons put them; the frame of the highlighted button thins: the
-// keyboard cursor's after a key, else the one under the mouse.
-void DrawBoxFrame(const BoxLayout& box, int cursor) {
-    const double x0 = RtClientWidth() / 2.0 - box.width / 2;
-    const double y0 = RtClientHeight() / 2.0 - box.height / 2;
-    D2Put(x0, y0, Bitmaps.metal, box.width, box.height, PanelOpacity);
-    PutTextBox(x0, y0, x0 + box.width, y0 + box.height / 2, box.question, TextCentre | TextMiddle, D2Brush(0));
-    const int hovered = KeysHaveHighlight ? cursor : ConfirmButtonAt(RtMouseX(), RtMouseY());
-    for (std::size_t i = 0; i < box.buttons.size(); ++i) {
+// The panel, the question and the buttons; the lit button glows gold with dark lettering.
+void DrawBox(const BoxLayout& box, const std::vector<std::string>& labels, int lit) {
+    DrawPanel(box.left, box.top, box.right, box.bottom);
+    UseBoxFont();
+    double w = 0, line = 0;
+    MeasureText("Ag", w, line);
+    const double questionTop = box.top + PanelRim() + Padding * line;
+    PutTextBox(box.left, questionTop, box.right, questionTop + box.questionHeight, box.question, TextCentre,
+               D2Brush(ParchmentText));
+    for (std::size_t i = 0; i < labels.size(); ++i) {
         const auto [left, top, right, bottom] = ConfirmButtonBoxes[i];
-        DrawFrame(int(std::round(left)), int(std::round(top)), int(std::round(right)),
-                  int(std::round(bottom)), Corner(box, hovered == int(i) + 1 ? HoverCorner : PlainCorner));
-        PutTextBox(left, top, right, bottom, box.buttons[i].label, TextCentre | TextMiddle, D2Brush(0));
+        const bool isLit = lit == int(i) + 1;
+        DrawPlaque(left, top, right, bottom, isLit);
+        PutTextBox(left, top, right, bottom, Trimmed(labels[i]), TextCentre | TextMiddle,
+                   D2Brush(isLit ? LitButtonText : ParchmentText));
     }
 }
 } // namespace
@@ -136,7 +138,6 @@ int ConfirmBox(const std::string& question, const std::vector<std::string>& labe
     D2BitmapId snapshot = D2SnapshotBitmap();
 
     D2BeginFrame(D2WindowTarget, 0);
-    BoxLayout box = MeasureBox(question, labels);
     DrawSnapshot(snapshot, 1);
     D2EndFrame();
 
@@ -144,21 +145,27 @@ int ConfirmBox(const std::string& question, const std::vector<std::string>& labe
     ConfirmChoice = 0;
     ConfirmKeyPressed = false;
     PendingActions.clear();
-    int cursor = 0; // the keyboard's button, none until a key moves it
+    // A question asked from the keyboard or the pad lights at once the answer that loses nothing, the last;
+    // one asked with the mouse lights what the pointer is over.
+    int cursor = 0;
+    if (LastPressWasKey) {
+        cursor = int(labels.size());
+        KeysHaveHighlight = true;
+    }
     int result = 0;
     while (result == 0 && RtWindowExists()) {
         double p = std::min(DarkenRate * (RtClock() - t0), 1.0);
         D2BeginFrame(D2WindowTarget, 0);
         DrawSnapshot(snapshot, 1 - p / 2);
-        UseBoxFont(box);
-        PlaceButtons(box);
-        if (RtClock() - t0 < KeysAfterSeconds) PendingActions.clear();
-        else TakeBoxKeys(cursor);
+        const BoxLayout box = LayOutBox(question, labels);
+        // The keys go on from the button lit last, the pointer's included.
+        if (!KeysHaveHighlight) cursor = ConfirmButtonAt(RtMouseX(), RtMouseY());
+        TakeBoxKeys(cursor);
         // A click chose the button under its own position, a click beside every button nothing; the first
         // choice, by click or key, stands.
         result = ConfirmChoice;
-        DrawBoxFrame(box, cursor);
-        if (box.buttons.size() == 1 && ConfirmKeyPressed) result = 1;
+        DrawBox(box, labels, KeysHaveHighlight ? cursor : ConfirmButtonAt(RtMouseX(), RtMouseY()));
+        if (labels.size() == 1 && ConfirmKeyPressed) result = 1;
         D2EndFrame();
         RtPumpEvents();
     }

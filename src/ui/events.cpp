@@ -23,6 +23,12 @@ namespace {
 // Full-screen switch state, kept for the whole run.
 bool SwitchBusy = false;     // the placement below sends size messages of its own
 bool RestoreHintShown = false;
+// The window's size when the screens last called ShowRestoreHint, and since when it has stayed so.
+int HintWidth = 0, HintHeight = 0;
+double HintSizeSince = 0;
+// The hint waits for the window to keep its full-screen size this long, so that the picture behind it is
+// the screen drawn at that size: a window manager may hand the new size over a few frames late, and in steps.
+constexpr double HintSettleSeconds = 0.25;
 
 bool OneOf(int key, std::initializer_list<int> keys) {
     return std::find(keys.begin(), keys.end(), key) != keys.end();
@@ -106,6 +112,7 @@ void Win_1_Close(bool& cancel) {
 // The auto-repeat of a key held down never switches full screen, answers a box or ends the game-over picture:
 // only a fresh press does.
 void Win_1_KeyDown(int keyCode, int shift, bool repeat) {
+    LastPressWasKey = true;
     if (!repeat && IsFullScreenKey(keyCode, shift)) SwitchFullScreen();
     if (!repeat && TakeShortcut(keyCode, shift) && ScreenMode != ModeBroken && ScreenMode != ModeTitle) return;
     switch (ScreenMode) {
@@ -150,6 +157,7 @@ void Win_1_KeyPress(int keyAscii) {
 // several clicks delivered in one pump step each act where they landed.
 void Win_1_MouseDown(int, int, double x, double y) {
     KeysHaveHighlight = false;
+    LastPressWasKey = false;
     if (AudioIconsShown()) ToggleAudioIcon(AudioIconAt(x, y));
     switch (ScreenMode) {
     case ModeGame:
@@ -181,6 +189,7 @@ void Win_1_MouseDown(int, int, double x, double y) {
 
 void Win_1_MouseMove(double, double) {
     KeysHaveHighlight = false;
+    LastPressWasKey = false;
 }
 
 void Win_1_ReSize() {
@@ -218,6 +227,13 @@ void AnswerQuitKey() {
 
 void ShowRestoreHint() {
     if (!RestoreHintRequested || RestoreHintShown) return;
+    const double now = RtClock();
+    if (RtClientWidth() != HintWidth || RtClientHeight() != HintHeight) {
+        HintWidth = RtClientWidth();
+        HintHeight = RtClientHeight();
+        HintSizeSince = now;
+    }
+    if (now - HintSizeSince < HintSettleSeconds) return;
     ConfirmBox(Tr(" Press SHIFT + ENTER to restore window "), {Tr("Ok")});
     RestoreHintRequested = false;
     RestoreHintShown = true;

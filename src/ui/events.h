@@ -65,8 +65,9 @@ void Win_1_Message(int message, int wParam, int lParam);
 // Hands the handlers above to the runtime.
 void InstallEventHandlers();
 
-// Shows the one-time hint on how to leave full screen, the first time the window went full screen. Called by
-// the menu, game, demonstration and help loops once per frame, just before their event-pump step.
+// Shows the one-time hint on how to leave full screen, the first time the window went full screen, once its
+// full-screen size has held for a quarter of a second (so that the screen behind it is drawn at that size).
+// Called by the menu, game, demonstration and help loops once per frame, just before their event-pump step.
 void ShowRestoreHint();
 // Asks "Quit ?" after Ctrl+Q; Yes ends the program as a quit signal does (a game in progress is not left).
 // Called by every screen's loop once per frame, just before its event-pump step.

@@ -28,6 +28,10 @@ inline std::vector<ActionPress> PendingActions;
 // the keyboard cursor rather than what lies under the pointer. Kept for the whole run.
 inline bool KeysHaveHighlight = false;
 
+// True from a key or pad button until the mouse moves or clicks: a question asked now was asked from the
+// keyboard or the pad. Kept for the whole run.
+inline bool LastPressWasKey = false;
+
 // The presses to act on this frame, in order. Every fresh press counts. Of the auto-repeats only those of
 // the moves count, and only one per frame: a held key moves the cursor no faster than the frames show it,
 // and never chooses, goes back or asks again.

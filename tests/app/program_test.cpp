@@ -6,6 +6,7 @@
 #include "app/program.h"
 #include "audio/music.h"
 #include "platform/paths.h"
+#include "platform/draw.h"
 #include "platform/runtime.h"
 #include "platform/runtime_headless.h"
 #include "platform/text.h"
@@ -308,19 +309,103 @@ TEST_F(Program, StatisticsAfterThreeGamesAreTheirSumsAndTheDemonstrationCountsNo
     for (const RecordedBox& box : HarnessBoxes()) ADD_FAILURE() << box.title << ": " << box.text;
 }
 
-TEST_F(Program, EscapeEndsTheMenuAndTheTwoButtonBoxIgnoresKeys) {
-    bool stillAsking = false;
-    RunScript({WaitForMode(ModeMenu), WaitSteps(10), Do([] { HarnessKey(KeyEscape); }),
-               WaitForMode(ModeConfirm), Do([] {
-                   HarnessKey(KeyEscape);
+TEST_F(Program, AQuestionAskedByEscapeAnswersEnterAtOnceWithTheLitNo) {
+    // Inputs: Escape in the menu ("Quit ?") and in a game ("Leave the game ?"), Enter in the pump step right
+    // after the question opened. Expected: the program goes on in the screen it was in.
+    bool menuKept = false, gameKept = false, quitAsked = false, leaveAsked = false;
+    RunScript({WaitForMode(ModeMenu), WaitSteps(10), Do([] { HarnessKey(KeyEscape); }), WaitForMode(ModeConfirm),
+               Do([&] {
+                   quitAsked = true;
                    HarnessKey(KeyEnter);
-                   HarnessKey(KeySpace);
                }),
-               WaitSteps(30), Do([&] { stillAsking = ScreenMode == ModeConfirm; }),
-               ClickConfirmButton(QuitButtons, QuitQuestion, 1)});
+               WaitSteps(30), Do([&] { menuKept = ScreenMode == ModeMenu; }), ClickMenuItem(1), WaitSteps(30),
+               Do([] { HarnessKey(KeyEscape); }), WaitForMode(ModeConfirm), Do([&] {
+                   leaveAsked = true;
+                   HarnessKey(KeyEnter);
+               }),
+               WaitSteps(30), Do([&] { gameKept = ScreenMode == ModeGame; }), Do([] { GameScore = 0; }),
+               Do([] { HarnessKey(KeyEscape); }), WaitForMode(ModeConfirm),
+               ClickConfirmButton({"Yes", "No"}, "Leave the game ?", 1), WaitForMode(ModeMenu), ClickMenuItem(5)});
     EXPECT_EQ(GameMain(), 0);
     EXPECT_TRUE(ScriptFinished());
-    EXPECT_TRUE(stillAsking);
+    EXPECT_TRUE(quitAsked && leaveAsked);
+    EXPECT_TRUE(menuKept) << "Enter answered \"Quit ?\" with Yes";
+    EXPECT_TRUE(gameKept) << "Enter answered \"Leave the game ?\" with Yes";
+}
+
+TEST_F(Program, TabLightsYesAndEnterLeavesTheGameThroughWhatIsLit) {
+    // Inputs: Escape in a game, Tab, Enter. Expected: the frame before Enter shows "Yes" lit, and Enter leaves
+    // the game for the menu.
+    int litBeforeEnter = 0;
+    RunScript({WaitForMode(ModeMenu), ClickMenuItem(1), WaitSteps(30), Do([] { GameScore = 0; }),
+               Do([] { HarnessKey(KeyEscape); }), WaitForMode(ModeConfirm), Do([] { HarnessKey(KeyTab); }),
+               WaitSteps(2), Do([&] {
+                   for (const D2PictureBox& put : D2LastFramePictures())
+                       if (put.bitmap == Bitmaps.buttonLit)
+                           for (std::size_t i = 0; i < ConfirmButtonBoxes.size(); ++i)
+                               if (StrictlyInside(ConfirmButtonBoxes[i], put.left + 1, put.top + 1))
+                                   litBeforeEnter = int(i) + 1;
+                   HarnessKey(KeyEnter);
+               }),
+               WaitForMode(ModeMenu), ClickMenuItem(5)});
+    EXPECT_EQ(GameMain(), 0);
+    EXPECT_TRUE(ScriptFinished()) << "Enter did not leave the game";
+    EXPECT_EQ(litBeforeEnter, 1);
+}
+
+TEST_F(Program, TheRestoreHintShowsTheScreenDrawnAtTheFullScreenSize) {
+    // Inputs: a game in a 600 x 900 window; F11; the window manager hands over a size of its own for a frame
+    // before the full-screen one. Expected: the hint opens only once the full-screen size has held, and its
+    // first frame is the game's frame just before it (its first frame the box opened over it), drawn at that size: no picture of another size
+    // stretched over the window.
+    const std::string before = ::testing::TempDir() + "hint-before.png";
+    const std::string first = ::testing::TempDir() + "hint-first.png";
+    bool saved = false;
+    long sizeHeldSince = -1, openedAt = -1;
+    RtUseHeadlessDisplay(1920, 1080);
+    RunScript({WaitForMode(ModeMenu), Do([] { HarnessResize(600, 900); }), WaitSteps(5), ClickMenuItem(1),
+               WaitSteps(30), Do([] { HarnessKey(KeyF11); }), Do([] { HarnessResize(1000, 700); }),
+               Do([&] {
+                   HarnessResize(1920, 1080);
+                   sizeHeldSince = HarnessStep();
+               }),
+               WaitForMode(ModeConfirm), Do([&] {
+                   openedAt = HarnessStep();
+                   saved = HarnessSaveFrame(first);
+                   HarnessKey('A');
+               }),
+               WaitForMode(ModeGame), Do([] { GameScore = 0; }), Do([] { HarnessKey(KeyEscape); }),
+               WaitForMode(ModeConfirm), ClickConfirmButton({"Yes", "No"}, "Leave the game ?", 1),
+               WaitForMode(ModeMenu), ClickMenuItem(5)},
+              [&] {
+                  if (ScreenMode == ModeGame && sizeHeldSince >= 0 && openedAt < 0) HarnessSaveFrame(before);
+              });
+    EXPECT_EQ(GameMain(), 0);
+    EXPECT_TRUE(ScriptFinished());
+    ASSERT_TRUE(saved);
+    EXPECT_GE(openedAt - sizeHeldSince, 15) << "the hint waits a quarter of a second at the new size";
+    SDL_Surface* a = IMG_Load(first.c_str());
+    SDL_Surface* b = IMG_Load(before.c_str());
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(a->w, 1920);
+    EXPECT_EQ(a->h, 1080);
+    ASSERT_EQ(a->w, b->w);
+    ASSERT_EQ(a->h, b->h);
+    SDL_Surface* ca = SDL_ConvertSurfaceFormat(a, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_Surface* cb = SDL_ConvertSurfaceFormat(b, SDL_PIXELFORMAT_RGBA32, 0);
+    // The left and right quarters, clear of the hint's panel: the game's picture as it was, give or take
+    // what moved in one frame.
+    long differing = 0, compared = 0;
+    for (int y = 0; y < ca->h; ++y)
+        for (int x = 0; x < ca->w; ++x) {
+            if (x >= ca->w / 4 && x < ca->w * 3 / 4) continue;
+            const auto* pa = static_cast<std::uint8_t*>(ca->pixels) + y * ca->pitch + x * 4;
+            const auto* pb = static_cast<std::uint8_t*>(cb->pixels) + y * cb->pitch + x * 4;
+            ++compared;
+            if (std::abs(pa[0] - pb[0]) + std::abs(pa[1] - pb[1]) + std::abs(pa[2] - pb[2]) > 24) ++differing;
+        }
+    EXPECT_LT(differing, compared / 100) << "the picture behind the hint is not the game's frame before it";
+    for (SDL_Surface* s : {a, b, ca, cb}) SDL_FreeSurface(s);
 }
 
 TEST_F(Program, ShiftEnterAndMaximiseSwitchFullScreenAndTheHintShowsOnce) {

@@ -9,6 +9,7 @@
 #include "support/harness.h"
 #include "support/scenario.h"
 #include "support/started_program.h"
+#include "ui/assets.h"
 #include "ui/events.h"
 #include "ui/input.h"
 #include "ui/targets.h"
@@ -27,9 +28,14 @@ double MiddleY(const TargetBox& box) {
 }
 
 // Runs the box with input from the step function given, which sees the number of the pump step; returns the
-// answer and the last pump step before the box's closing fade.
+// answer and the last pump step before the box's closing fade. The box is asked with the mouse unless
+// byKey: as from the keyboard. The pointer starts in the window's corner, over no button.
 int Answer(const std::vector<std::string>& labels, const std::function<void(long)>& input,
-           long& lastOpenStep) {
+           long& lastOpenStep, bool byKey = false) {
+    HarnessMouseMove(1, 1);
+    RtPumpEvents();
+    LastPressWasKey = byKey;
+    KeysHaveHighlight = false;
     const long start = HarnessStep();
     lastOpenStep = -1;
     HarnessOnStep([&] {
@@ -60,7 +66,7 @@ TEST_F(Box, AClickAnswersWithTheButtonUnderItWhereverTheMouseRested) {
     EXPECT_EQ(steps, 11) << "answered in the frame after the click";
 }
 
-TEST_F(Box, ClicksBesideOrOnTheEdgeOfAButtonAreDroppedAndKeysDoNotAnswerTwoButtons) {
+TEST_F(Box, ClicksBesideOrOnTheEdgeOfAButtonAreDroppedAndTheCloseBoxDoesNotAnswer) {
     long steps = 0;
     const int answer = Answer(
         {"Yes", "no"},
@@ -69,11 +75,7 @@ TEST_F(Box, ClicksBesideOrOnTheEdgeOfAButtonAreDroppedAndKeysDoNotAnswerTwoButto
             if (step == 3) HarnessClick(yes.left - 3, MiddleY(yes)); // beside
             if (step == 4) HarnessClick(yes.left, MiddleY(yes));     // on its edge
             if (step == 5) HarnessClick(MiddleX(yes), yes.bottom);   // on its bottom edge
-            if (step == 6) {
-                HarnessKey(KeyEnter);
-                HarnessKey(KeyEscape);
-                HarnessCloseBox();
-            }
+            if (step == 6) HarnessCloseBox();
             // The mouse then rests on "Yes": a dropped click does not come back.
             if (step == 7) HarnessMouseMove(MiddleX(yes), MiddleY(yes));
             if (step == 30) HarnessClick(MiddleX(ConfirmButtonBoxes[1]), MiddleY(ConfirmButtonBoxes[1]));
@@ -142,8 +144,7 @@ TEST_F(Box, KeysMoveAHighlightAlongTheButtonsEnterPressesItAndAFreshEscapeCancel
         {"a held Enter presses nothing", {"Yes", "no"}, {right, {KeyEnter, 0, true}}, 0},
         {"Up and Down do not move it", {"Yes", "no"}, {{KeyUpArrow}, {KeyDownArrow}, enter}, 0},
         {"the full-screen key does not press", {"Yes", "no"}, {right, {KeyEnter, ShiftBit, true}}, 0},
-        {"keys typed as the box opens are dropped", {"Yes", "no"}, {escape, right, enter}, 0, 3},
-        {"the first key after a quarter second counts", {"Yes", "no"}, {right, enter}, 1, 17},
+        {"keys count from the box's first frame", {"Yes", "no"}, {right, enter}, 1, 1},
     };
     for (const auto& c : cases) {
         long steps = 0;
@@ -171,7 +172,8 @@ TEST_F(Box, KeysMoveAHighlightAlongTheButtonsEnterPressesItAndAFreshEscapeCancel
     }
 }
 
-TEST_F(Box, AKeyActsOnTheCursorWhereItWasAfterTheMouseTookTheHighlight) {
+TEST_F(Box, EnterChoosesTheButtonTheMouseLitAfterTheKeys) {
+    // Inputs: Right lights "Yes"; the mouse then rests on "no", which it lights; Enter. Expected: "no".
     long steps = 0;
     const int answer = Answer(
         {"Yes", "no"},
@@ -181,8 +183,61 @@ TEST_F(Box, AKeyActsOnTheCursorWhereItWasAfterTheMouseTookTheHighlight) {
             if (step == 26) HarnessKey(KeyEnter);
         },
         steps);
-    EXPECT_EQ(answer, 1);
+    EXPECT_EQ(answer, 2);
     EXPECT_EQ(steps, 27);
+}
+
+// The button drawn lit in the last frame, 1..n: the one whose plaque is the lit picture; 0 for none.
+int LitButtonDrawn() {
+    for (const D2PictureBox& put : D2LastFramePictures()) {
+        if (put.bitmap != Bitmaps.buttonLit) continue;
+        for (std::size_t i = 0; i < ConfirmButtonBoxes.size(); ++i)
+            if (StrictlyInside(ConfirmButtonBoxes[i], put.left + 1, put.top + 1)) return int(i) + 1;
+    }
+    return 0;
+}
+
+TEST_F(Box, AQuestionAskedFromTheKeyboardLightsTheLastAtOnceAndEnterChoosesWhatIsLit) {
+    // Inputs: a box asked from the keyboard, the keys given from its first frame on (one a step), then Enter.
+    // Expected: the button lit in the frame before Enter, which is the answer.
+    const BoxKey tab{KeyTab}, shiftTab{KeyTab, ShiftBit}, right{KeyRight};
+    const struct {
+        const char* name;
+        std::vector<std::string> labels;
+        std::vector<BoxKey> keys;
+        int lit;
+    } cases[] = {
+        {"Enter at once: the last", {"Yes", "No"}, {}, 2},
+        {"Tab", {"Yes", "No"}, {tab}, 1},
+        {"Tab twice", {"Yes", "No"}, {tab, tab}, 2},
+        {"Shift+Tab", {"Yes", "No"}, {shiftTab}, 1},
+        {"Right round three buttons", {"Yes", "Maybe", "No"}, {right, right}, 2},
+        {"one button", {"Ok"}, {}, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        long steps = 0;
+        int litBeforeEnter = -1, litAtOnce = -1;
+        const long enterStep = long(c.keys.size()) + 1;
+        const int answer = Answer(
+            c.labels,
+            [&](long step) {
+                if (step == 1) litAtOnce = LitButtonDrawn();
+                if (step >= 1 && step < enterStep) {
+                    const BoxKey& key = c.keys[std::size_t(step - 1)];
+                    HarnessKey(key.code, key.shift);
+                }
+                if (step == enterStep) {
+                    litBeforeEnter = LitButtonDrawn();
+                    HarnessKey(KeyEnter);
+                }
+            },
+            steps, true);
+        EXPECT_EQ(litAtOnce, int(c.labels.size())) << "the last lit in the first frame";
+        EXPECT_EQ(litBeforeEnter, c.lit);
+        EXPECT_EQ(answer, c.lit);
+        EXPECT_EQ(steps, enterStep + 1);
+    }
 }
 
 TEST_F(Box, AGamepadMovesTheHighlightPressesWithAAndCancelsWithB) {
