@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdio>
 #include <utility>
 
 namespace {
@@ -296,5 +297,10 @@ void SaveHighScores() {
     const std::string text = TrFile("The high scores could not be saved in \"{file}\" ({why}); this run's new "
                                     "scores are lost.",
                                     HighScoreFile);
+    // Without a new score nothing is lost: a line on stderr, no box for the player to close.
+    if (HighScoresAdded.empty()) {
+        std::fprintf(stderr, "glimmerflask: %s\n", Latin1ToUtf8(FillIn(text, "why", why)).c_str());
+        return;
+    }
     RtMessageBox(BoxExclamation, Tr("High scores"), FillIn(text, "why", why));
 }

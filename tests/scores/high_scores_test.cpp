@@ -371,6 +371,9 @@ TEST_F(HighScoreDisk, FailedSaveIsReportedAndLeavesNoTemporaryFile) {
     EXPECT_TRUE(HarnessBoxes().empty());
     std::filesystem::create_directory(HighScoreFile); // a folder where the file should go cannot be replaced
     SaveHighScores();
+    EXPECT_TRUE(HarnessBoxes().empty()) << "without a new score nothing is lost: no box";
+    InsertHighScore(1, "new", 500, "2026-12-15 17:00:00");
+    SaveHighScores();
     ASSERT_EQ(HarnessBoxes().size(), 1u);
     EXPECT_NE(HarnessBoxes()[0].text.find("could not be saved"), std::string::npos);
     EXPECT_TRUE(std::filesystem::is_directory(HighScoreFile));
