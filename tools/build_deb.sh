@@ -3,7 +3,9 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package the Debian way from a clean copy of the committed sources (dpkg-buildpackage writes
 # beside the source tree, so the copy keeps the repository's parent folder clean), checks that the build
-# dependencies declared in debian/control are installed, and runs lintian on the result: any error fails.
+# dependencies declared in debian/control are installed, and runs lintian on the result: any error or
+# warning fails. Both packages, the game (glimmerflask) and its data (glimmerflask-data), carry the licences
+# where Debian keeps them, usr/share/doc/PACKAGE/copyright.
 #   tools/build_deb.sh [OUT_DIR]      (default build/deb; the .deb, the .changes and lintian.txt go there)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -20,8 +22,15 @@ cd "$work"
 cp ./*.deb ./*.changes ./*.buildinfo "$out/"
 lintian --info --display-info --pedantic ./*.changes >"$out/lintian.txt" 2>&1 || true
 cat "$out/lintian.txt"
-if grep -q '^E: ' "$out/lintian.txt"; then
-  echo "lintian reports errors" >&2
+if grep -q '^[EW]: ' "$out/lintian.txt"; then
+  echo "lintian reports errors or warnings" >&2
   exit 1
 fi
+for package in glimmerflask glimmerflask-data; do
+  deb=$(ls ./"${package}"_*.deb)
+  dpkg-deb --fsys-tarfile "$deb" | tar -tf - | grep -qx "./usr/share/doc/$package/copyright" ||
+    { echo "$deb has no usr/share/doc/$package/copyright" >&2; exit 1; }
+  dpkg-deb --fsys-tarfile "$deb" | tar -xOf - "./usr/share/doc/$package/copyright" | grep -q "^License: GPL-3+" ||
+    { echo "$deb's copyright names no licence" >&2; exit 1; }
+done
 ls "$out"/*.deb

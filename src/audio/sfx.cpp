@@ -97,8 +97,8 @@ void ReportNoDevice(const char* step, AudioError error) {
         ReportInitFailure(step, error);
         return;
     }
-    std::fprintf(stderr, "glimmerflask: no sound device (%s); the game plays silently\n",
-                 SfxErrorText(SfxResultCode(error)).c_str());
+    const std::string said = Tr(step) + std::string(" ") + Tr(SfxErrorText(SfxResultCode(error)));
+    std::fprintf(stderr, "glimmerflask: %s\n", Latin1ToUtf8(said).c_str());
 }
 
 // Volume 0, pan 0 and the voice's frequency read into the slot; the frequency read may fail unnoticed.

@@ -72,7 +72,8 @@ TEST(NoSoundDevice, TheBoxComesAtTheFirstStartOnlyAndLaterStartsSayItOnStderr) {
         const std::string said = testing::internal::GetCapturedStderr();
         EXPECT_FALSE(SfxReady);
         EXPECT_EQ(RtRecordedBoxes().size(), start.boxes);
-        EXPECT_EQ(said.find("glimmerflask: no sound device") != std::string::npos, start.saidOnStderr) << said;
+        EXPECT_EQ(said.rfind("glimmerflask: ", 0) == 0 && said.find("\n") == said.size() - 1, start.saidOnStderr)
+            << said;
         EXPECT_TRUE(SfxNoDeviceTold);
     }
 }

@@ -13,6 +13,9 @@
 #    full screen or a window.
 # 5. The real executable, with XDG_DATA_HOME absolute, XDG_CONFIG_HOME relative, then with no HOME at all.
 # 6. Nothing in the install tree, nor in the folder the game was started from, was written by any of it.
+# 7. The real game in a real X window (Xvfb and openbox): its class is the desktop id, which the launcher's
+#    StartupWMClass names, and it carries the game's icon. Without a sound device the first start shows the
+#    box and the second says it on stderr only.
 set -euo pipefail
 build=$1 source=$2 player=$3
 
@@ -44,6 +47,7 @@ expected=$(
   echo "share/metainfo/$id.metainfo.xml"
   echo "share/man/man6/glimmerflask.6"
   echo "share/icons/hicolor/scalable/apps/$id.svg"
+  echo "share/icons/hicolor/symbolic/apps/$id-symbolic.svg"
   for side in 16 32 48 64 128 256 512; do echo "share/icons/hicolor/${side}x${side}/apps/$id.png"; done
   for po in "$source"/po/*.po; do echo "share/locale/$(basename "$po" .po)/LC_MESSAGES/glimmerflask.mo"; done
 )
@@ -58,9 +62,27 @@ for side in 16 32 48 64 128 256 512; do
 done
 
 # 2. Metadata and the one version.
-desktop-file-validate "$usr/share/applications/$id.desktop" || fail "desktop-file-validate"
-appstreamcli validate --no-net "$usr/share/metainfo/$id.metainfo.xml" >"$scratch/appstream.txt" 2>&1 ||
+desktop=$usr/share/applications/$id.desktop
+metainfo=$usr/share/metainfo/$id.metainfo.xml
+desktop-file-validate "$desktop" || fail "desktop-file-validate"
+# The one pedantic remark kept: the id's capital, as in every reverse-DNS id of the GNOME games.
+appstreamcli validate --pedantic --no-net "$metainfo" >"$scratch/appstream.txt" 2>&1 ||
   fail "appstreamcli validate: $(cat "$scratch/appstream.txt")"
+grep -E '^[EWIP]: ' "$scratch/appstream.txt" | grep -v "^P: $id:[0-9]*: cid-contains-uppercase-letter" &&
+  fail "appstreamcli validate --pedantic remarks: $(cat "$scratch/appstream.txt")"
+# appstream-util (libappstream-glib, no longer developed) predates <branding> and <recommends>, and its strict
+# mode refuses any tag it does not know: strict on the metadata without those two, the normal check on all.
+appstream-util validate --nonet "$metainfo" >"$scratch/appstream-util.txt" 2>&1 ||
+  fail "appstream-util validate: $(cat "$scratch/appstream-util.txt")"
+sed -e '/<branding>/,/<\/branding>/d' -e '/<recommends>/,/<\/recommends>/d' "$metainfo" >"$scratch/older.metainfo.xml"
+appstream-util validate-strict --nonet "$scratch/older.metainfo.xml" >"$scratch/appstream-util.txt" 2>&1 ||
+  fail "appstream-util validate-strict: $(cat "$scratch/appstream-util.txt")"
+# The launcher and the metadata in French, merged from po/fr.po.
+grep -qx "Name\[fr\]=Glimmerflask" "$desktop" || fail "the launcher has no French name"
+grep -qx "Comment\[fr\]=Faites glisser des jetons lumineux .*" "$desktop" || fail "the launcher has no French comment"
+grep -q '<p xml:lang="fr">Un jeu de réflexion dans ' "$metainfo" || fail "the metadata has no French description"
+grep -q '<summary xml:lang="fr">' "$metainfo" || fail "the metadata has no French summary"
+grep -qx "StartupWMClass=$id" "$desktop" || fail "the launcher's StartupWMClass is not $id"
 grep -q "^Icon=$id$" "$usr/share/applications/$id.desktop" || fail "the desktop entry's icon is not $id"
 grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$usr/share/metainfo/$id.metainfo.xml" ||
   fail "the metadata does not launch $id.desktop"
@@ -194,6 +216,67 @@ run_real
 [ "$status" = 0 ] || fail "without HOME the game ended with $status: $(cat "$scratch/err.txt")"
 [ "$(grep -c "high scores" "$scratch/err.txt")" = 1 ] ||
   fail "without HOME the game does not say once where the scores cannot be kept: $(cat "$scratch/err.txt")"
+
+# 7. In a real X window. The X server picks a free display itself.
+exec 3>"$scratch/display"
+Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+exec 3>&-
+for _ in $(seq 100); do [ -s "$scratch/display" ] && break; sleep 0.1; done
+export DISPLAY=":$(cat "$scratch/display")"
+openbox --sm-disable >/dev/null 2>&1 &
+openbox=$!
+for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break; sleep 0.1; done
+trap 'kill $openbox $xvfb 2>/dev/null || true; rm -rf "$scratch"' EXIT
+clients() { xprop -root _NET_CLIENT_LIST 2>/dev/null | grep -o '0x[0-9a-f]*' || true; }
+x_home=$scratch/x-home
+mkdir "$x_home"
+in_x() { # in_x READY ENV-ASSIGNMENTS...: the installed game under X until the command READY succeeds (20 s at
+  # most) and 2 s more; the windows then shown are in $windows (checked by $window_check), its stderr in
+  # x-err.txt
+  local ready=$1
+  shift
+  (cd "$start" && exec env -u SDL_VIDEODRIVER -u XDG_DATA_HOME -u XDG_CONFIG_HOME HOME="$x_home" "$@" "$game" \
+    >/dev/null 2>"$scratch/x-err.txt") &
+  local pid=$!
+  for _ in $(seq 200); do "$ready" && break; sleep 0.1; done
+  sleep 2
+  windows=$(clients)
+  [ -z "$window_check" ] || "$window_check"
+  kill -TERM "$pid" 2>/dev/null || true
+  wait "$pid" || true
+}
+a_window() { [ -n "$(clients)" ]; }
+two_windows() { [ "$(clients | wc -l)" -ge 2 ]; }
+said_no_device() { grep -q "glimmerflask: No sound device was found" "$scratch/x-err.txt"; }
+check_identity() {
+  local w
+  w=$(head -1 <<<"$windows")
+  [ -n "$w" ] || { fail "the game showed no window under X"; return; }
+  local class
+  class=$(xprop -id "$w" WM_CLASS)
+  [ "$class" = "WM_CLASS(STRING) = \"$id\", \"$id\"" ] || fail "the window's class is not $id: $class"
+  [ "$(sed -n 's/^StartupWMClass=//p' "$desktop")" = "$id" ] || fail "StartupWMClass differs from the class"
+  xprop -id "$w" _NET_WM_ICON | grep -q "Icon (128 x 128)" || fail "the window carries no 128-pixel icon"
+  # Most of the icon's tile is opaque: a picture was loaded, not an empty one.
+  local opaque
+  opaque=$(xprop -id "$w" -notype -f _NET_WM_ICON 32c '=$0+\n' _NET_WM_ICON | cut -d= -f2 | tr ',' '\n' | tail -n +3 |
+    awk '$1 >= 2147483648 { n++ } END { print n + 0 }')
+  [ "$opaque" -gt $((128 * 128 / 2)) ] || fail "the window's icon is mostly transparent ($opaque opaque pixels)"
+}
+window_check=check_identity
+in_x a_window ALSOFT_DRIVERS=null
+# No sound device (OpenAL offered no back end): the first start shows the box beside the game's window, and
+# remembers that the player was told; the second start shows the game's window alone and says it on stderr.
+window_check=""
+in_x two_windows ALSOFT_DRIVERS=none
+[ "$(wc -l <<<"$windows")" = 2 ] || fail "the first start without a sound device showed no box: $windows"
+grep -qx "no_sound_device_told=on" "$x_home/.config/glimmerflask/settings.ini" ||
+  fail "the notice is not remembered: $(cat "$x_home/.config/glimmerflask/settings.ini")"
+in_x said_no_device ALSOFT_DRIVERS=none
+[ "$(wc -l <<<"$windows")" = 1 ] || fail "the second start without a sound device showed a box again: $windows"
+said_no_device ||
+  fail "the second start without a sound device does not say it on stderr: $(cat "$scratch/x-err.txt")"
 
 # 6. Nothing written where the game lives or was started from.
 snapshot >"$scratch/tree-after.txt"
