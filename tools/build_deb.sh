@@ -28,9 +28,8 @@ if grep -q '^[EW]: ' "$out/lintian.txt"; then
 fi
 for package in glimmerflask glimmerflask-data; do
   deb=$(ls ./"${package}"_*.deb)
-  dpkg-deb --fsys-tarfile "$deb" | tar -tf - | grep -qx "./usr/share/doc/$package/copyright" ||
+  copyright=$(dpkg-deb --fsys-tarfile "$deb" | tar -xOf - "./usr/share/doc/$package/copyright") ||
     { echo "$deb has no usr/share/doc/$package/copyright" >&2; exit 1; }
-  dpkg-deb --fsys-tarfile "$deb" | tar -xOf - "./usr/share/doc/$package/copyright" | grep -q "^License: GPL-3+" ||
-    { echo "$deb's copyright names no licence" >&2; exit 1; }
+  grep -q "^License: GPL-3+" <<<"$copyright" || { echo "$deb's copyright names no licence" >&2; exit 1; }
 done
 ls "$out"/*.deb
