@@ -66,9 +66,15 @@ void DrawParchmentDrawer() {
         ParchmentDrawer.retraction = std::min(1.0, ParchmentDrawer.retraction + DrawerAwayStep);
     }
     const double r = ParchmentDrawer.retraction;
-    D2Put(Layout.DrawerLeft + r * Layout.DrawerWidth / DrawerSlideDivisor, Layout.DrawerTop,
-          Bitmaps.parchment, Layout.DrawerWidth, Layout.DrawerHeight,
+    D2Put(DrawerX(Layout, r), Layout.DrawerTop, Bitmaps.parchment, Layout.DrawerWidth, Layout.DrawerHeight,
           (1 - r) * (1 - DrawerMinOpacity) + DrawerMinOpacity);
+}
+
+double DrawerX(const GameLayout& layout, double retraction) {
+    const double travel = layout.DrawerWidth / DrawerSlideDivisor;
+    const bool belowTheBoard = layout.DrawerTop > layout.BoardTop + layout.BoardSize;
+    if (belowTheBoard) return layout.DrawerLeft - retraction * (layout.DrawerLeft + travel);
+    return layout.DrawerLeft + retraction * travel;
 }
 
 void ShiftComingTokens(double now) {

@@ -7,10 +7,11 @@
 
 #include "rules/records.h"
 
-// The parchment drawer left of the board, kept for the whole run (never reset).
+// The parchment drawer left of the board (or under it, left of the vial), kept for the whole run (never
+// reset).
 struct DrawerState {
     bool hovered = false;
-    double retraction = 0; // 0: fully out, 1: slid away under the board
+    double retraction = 0; // 0: fully out, 1: slid away, a strip of it still showing
 };
 inline DrawerState ParchmentDrawer{};
 
@@ -43,6 +44,10 @@ void ShiftComingTokens(double now);
 // slot in 0.25 s.
 double ComingTokenX(const GameLayout& layout, int slot, double now);
 
+// The drawer's left edge at a retraction: beside the board it slides under the board; below the board (a tall
+// window) it slides into the window's left edge, clear of the vial. Either way a tenth of a drawer's width
+// still shows when it is fully away.
+double DrawerX(const GameLayout& layout, double retraction);
 void DrawParchmentDrawer(); // advances per frame: 20 frames out, 1000 frames away
 void DrawComingTokens();    // refills the queue when slot 1 was used, then draws it
 void DrawBoardPicture();

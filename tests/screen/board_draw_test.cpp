@@ -5,6 +5,7 @@
 
 #include "rules/board.h"
 #include "rules/records.h"
+#include "screen/game_loop.h"
 
 #include <gtest/gtest.h>
 
@@ -75,6 +76,30 @@ TEST(ComingTokens, EachSlidesInFromOneCellRightOfItsSlotInAQuarterSecond) {
     };
     for (const auto& c : cases)
         EXPECT_DOUBLE_EQ(ComingTokenX(layout, c.slot, c.now), c.x) << c.slot << " " << c.now;
+}
+
+TEST(DrawerX, SlidesUnderTheBoardBesideItAndIntoTheWindowsEdgeBelowIt) {
+    // Inputs: a layout beside the board (1280 x 720) and one below it (600 x 900), drawer picture 300 x 480,
+    // and a retraction. Expected: the drawer's left edge; below the board it never reaches the vial.
+    const GameLayout beside = LayoutFor(1280, 720, 300, 480), below = LayoutFor(600, 900, 300, 480);
+    ASSERT_GT(below.DrawerTop, below.BoardTop + below.BoardSize) << "600 x 900 stacks the drawer under the board";
+    const struct {
+        const char* name;
+        const GameLayout& layout;
+        double retraction, left;
+    } cases[] = {
+        {"beside, out", beside, 0, beside.DrawerLeft},
+        {"beside, away: under the board, a tenth showing", beside, 1, beside.DrawerLeft + beside.DrawerWidth / 1.1},
+        {"below, out", below, 0, below.DrawerLeft},
+        {"below, half away", below, 0.5, below.DrawerLeft / 2 - below.DrawerWidth / 2.2},
+        {"below, away: a tenth showing at the window's left edge", below, 1, -below.DrawerWidth / 1.1},
+    };
+    for (const auto& c : cases) {
+        EXPECT_NEAR(DrawerX(c.layout, c.retraction), c.left, 1e-9) << c.name;
+        if (&c.layout == &below) {
+            EXPECT_LE(DrawerX(c.layout, c.retraction) + below.DrawerWidth, below.VialLeft) << c.name;
+        }
+    }
 }
 
 } // namespace
