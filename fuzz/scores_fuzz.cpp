@@ -41,7 +41,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Require(IsPrintable(HighScoreTable.name[place]) && IsPrintable(HighScoreTable.date[place]));
         Require(HighScoreTable.score[place] >= 0);
         Require(place == 1 || HighScoreTable.score[place - 1] >= HighScoreTable.score[place]);
-        Require(HighScoreLine(place).size() == 67);
+        const HighScoreRow row = HighScoreRowOf(place);
+        Require(row.name.size() <= std::size_t(HighScoreTextBytes) && IsPrintable(row.name));
+        Require(row.date.size() <= std::size_t(HighScoreTextBytes) && IsPrintable(row.date));
     }
     const std::vector<std::uint8_t> saved = EncodeHighScores();
     Require(saved.size() == std::size_t(HighScoreFileBytes));
