@@ -41,4 +41,4 @@ GAME_PACKAGES=(g++ cmake make pkg-config
 # AppStream metadata for the install test; what building and checking the Debian package needs.
 TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-dev sox alsa-utils
   desktop-file-utils appstream dpkg-dev debhelper lintian fontconfig xvfb
-  appstream-util reuse openbox x11-utils xauth)
+  appstream-util reuse openbox x11-utils xauth locales)

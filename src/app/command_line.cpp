@@ -59,10 +59,10 @@ constexpr FileLine Files[] = {
     {TrMark("Settings:"), "$XDG_CONFIG_HOME/glimmerflask/settings.ini (~/.config/glimmerflask/settings.ini)"},
 };
 
-// text and blanks up to width characters (one byte each in the game's Latin-1, before the conversion to
-// UTF-8), so columns line up in any language.
+// text and blanks up to width characters (UTF-8 ones, not bytes), so columns line up in any language.
 std::string Padded(std::string text, std::size_t width) {
-    if (text.size() < width) text.append(width - text.size(), ' ');
+    const std::size_t length = Utf8Length(text);
+    if (length < width) text.append(width - length, ' ');
     return text;
 }
 
@@ -78,15 +78,15 @@ std::string UsageText() {
     text += "\n";
     text += Tr("Shift+Enter or F11 switches between the window and full screen while the game runs.\n");
     std::size_t labelWidth = 0;
-    for (const FileLine& line : Files) labelWidth = std::max(labelWidth, std::string(Tr(line.label)).size());
+    for (const FileLine& line : Files) labelWidth = std::max(labelWidth, Utf8Length(Tr(line.label)));
     for (const FileLine& line : Files) text += Padded(Tr(line.label), labelWidth + 1) + line.path + "\n";
-    return Latin1ToUtf8(text);
+    return text;
 }
 
 std::string RefusalText(const std::string& argument) {
-    // The argument comes as the terminal gave it: it goes in after the translation's conversion.
-    const std::string refusal = Latin1ToUtf8(Tr("unrecognised argument '{argument}'"));
-    return "glimmerflask: " + FillIn(refusal, "argument", argument) + "\n" + UsageText();
+    // The argument comes as the terminal gave it, UTF-8 as the game's texts are.
+    return "glimmerflask: " + FillIn(Tr("unrecognised argument '{argument}'"), "argument", argument) + "\n" +
+           UsageText();
 }
 
 std::string VersionText() {

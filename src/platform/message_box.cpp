@@ -105,7 +105,8 @@ void Show(const Message& message) {
         RtRecordedBoxes().push_back({message.style, message.title, message.text});
         return;
     }
-    const std::string title = Latin1ToUtf8(message.title), text = Latin1ToUtf8(message.text);
+    const std::string& title = message.title;
+    const std::string& text = message.text;
     std::fprintf(stderr, "glimmerflask: %s%s%s\n", title.c_str(), title.empty() ? "" : ": ", text.c_str());
     if (PlatformQuitSignalled() || PlatformHeadless()) return;
     const Uint32 flags =

@@ -152,19 +152,14 @@ TTF_Font* FontOf(D2FontId id) {
     return id > NoFont && id < int(Fonts.size()) ? Fonts[id].font : nullptr;
 }
 
-// Game texts are Latin-1; SDL2_ttf wants UTF-8 and would draw "\r" as a missing glyph.
+// Game texts are UTF-8, as SDL2_ttf wants them; it would draw "\r" as a missing glyph.
 void ToUtf8(std::string_view text) {
     Utf8.clear();
     for (std::size_t i = 0; i < text.size(); ++i) {
-        const unsigned char c = text[i];
-        if (c == '\r') {
-            if (i + 1 < text.size() && text[i + 1] == '\n') continue;
+        if (text[i] != '\r') {
+            Utf8.push_back(text[i]);
+        } else if (i + 1 == text.size() || text[i + 1] != '\n') {
             Utf8.push_back('\n');
-        } else if (c < 0x80) {
-            Utf8.push_back(char(c));
-        } else {
-            Utf8.push_back(char(0xC0 | (c >> 6)));
-            Utf8.push_back(char(0x80 | (c & 0x3F)));
         }
     }
 }

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2027 The Glimmerflask developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Text in named fonts: faces resolved by fontconfig, rendered texts cached between frames. Game texts are
-// single-byte (Latin-1) and converted to UTF-8 here only. Depends on nothing of the game's.
+// UTF-8. Depends on nothing of the game's.
 #pragma once
 
 #include "platform/draw.h"

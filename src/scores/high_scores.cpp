@@ -25,8 +25,6 @@ constexpr std::uint8_t FirstPrintable = 32;        // the space
 constexpr std::uint8_t LastAsciiPrintable = 126;   // '~'; 127 is DEL
 constexpr std::uint8_t FirstLatin1Printable = 160; // 128-159 are Latin-1's control characters
 
-std::string ShownDate(const std::string& date) { return date == DefaultDate ? Tr(DefaultDate) : date; }
-
 std::string TrimSpaces(const std::string& text) {
     const std::size_t first = text.find_first_not_of(' ');
     if (first == std::string::npos) return {};
@@ -39,6 +37,14 @@ std::string FitLeft(const std::string& text, std::size_t width) {
     std::string fitted = text.substr(0, width);
     fitted.resize(width, ' ');
     return fitted;
+}
+
+// A text as shown, in UTF-8, cut at width characters, never inside one.
+std::string CutShown(const std::string& text, std::size_t width) {
+    std::size_t end = 0, characters = 0;
+    for (; end < text.size(); ++end)
+        if ((static_cast<unsigned char>(text[end]) & 0xC0) != 0x80 && characters++ == width) break;
+    return text.substr(0, end);
 }
 
 void PutText20(std::vector<std::uint8_t>& bytes, std::size_t at, const std::string& text) {
@@ -186,10 +192,16 @@ void InsertHighScore(int place, const std::string& name, std::int32_t score, con
     HighScoresAdded.push_back({AsStored(name), score, AsStored(date)});
 }
 
+// The names and dates of the file are Latin-1 (what a name is typed with), shown in UTF-8; the translated
+// default date is UTF-8 already, as every translation is.
+static std::string ShownDate(const std::string& date) {
+    if (date == DefaultDate) return CutShown(Tr(DefaultDate), HighScoreTextBytes);
+    return Latin1ToUtf8(Printable(date.substr(0, HighScoreTextBytes)));
+}
+
 HighScoreRow HighScoreRowOf(int place) {
-    return {std::to_string(place), Printable(HighScoreTable.name[place].substr(0, HighScoreTextBytes)),
-            std::to_string(HighScoreTable.score[place]),
-            Printable(ShownDate(HighScoreTable.date[place]).substr(0, HighScoreTextBytes))};
+    return {std::to_string(place), Latin1ToUtf8(Printable(HighScoreTable.name[place].substr(0, HighScoreTextBytes))),
+            std::to_string(HighScoreTable.score[place]), ShownDate(HighScoreTable.date[place])};
 }
 
 // A missing file gives the default table silently, or the table from before when there is one. A file that

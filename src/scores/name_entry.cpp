@@ -49,8 +49,8 @@ void DrawCaret(double x, double y, double nameWidth, double h, int caret) {
     const std::string& name = PlayerName;
     double left = x + nameWidth, width = h / 2;
     if (caret < int(name.size())) {
-        left = x + (caret > 0 ? TextWidth(name.substr(0, caret)) : 0);
-        width = TextWidth(name.substr(caret, 1));
+        left = x + (caret > 0 ? TextWidth(Latin1ToUtf8(name.substr(0, caret))) : 0);
+        width = TextWidth(Latin1ToUtf8(name.substr(caret, 1)));
     }
     std::uint32_t colour = 0;
     if (CaretColour(RtClock(), int(name.size()) >= NameMaxLength, colour))
@@ -129,11 +129,13 @@ void DrawNameEntry(int place, int caret) {
     PutTextBox(W / 2 - w / 2 - 1, y, W / 2 + w / 2 + 1, y + h + 2, label, 0, D2Brush(NightInk));
     y += h + 10;
 
+    // The name is kept in the score file's Latin-1, a byte a character, and shown in UTF-8.
     D2SetFont(ArialFont(WindowTextSize(NameFont)));
-    MeasureText(PlayerName, w, h);
+    const std::string shownName = Latin1ToUtf8(PlayerName);
+    MeasureText(shownName, w, h);
     D2PBox(0, y, W, y + h + 20, D2Brush(Black));
     const double x = W / 2 - w / 2 - 1;
-    PutTextBox(x, y, x + w + 2, y + h + 2, PlayerName, 0, D2Brush(White));
+    PutTextBox(x, y, x + w + 2, y + h + 2, shownName, 0, D2Brush(White));
     DrawCaret(x, y, w, h, caret);
 
     y += h + 30;

@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 
 namespace {
 
@@ -32,17 +33,24 @@ struct Language {
     std::string question;
     std::vector<std::string> buttons;
     std::string missingSound; // the start of the box about a missing "ping.wav"
+    bool testCatalogue = false; // the language's catalogue is one of the tests'
 };
 
+const std::vector<std::string> EnglishMenu = {"Play", "Scores", "Demonstration", "Help", "Quit"};
+const char* const EnglishMissingSound = "The sound file \"ping.wav\" was not found; the game plays without it.";
+
+// A row for each state of the player's locale; none of them is generated on the machine that runs the tests
+// (the translation test has French generated too).
 const Language Languages[] = {
-    {"French", "fr_FR.UTF-8", {"Jouer", "Records", "D\xE9monstration", "Aide", "Quitter"}, "Quitter\xA0?",
-     {"Oui", "Non"}, "Le fichier son \xAB\xA0ping.wav\xA0\xBB est introuvable\xA0; le jeu continue sans lui."},
-    {"C", "C", {"Play", "Scores", "Demonstration", "Help", "Quit"}, "Quit?", {"Yes", "No"},
-     "The sound file \"ping.wav\" was not found; the game plays without it."},
-    {"American English", "en_US.UTF-8", {"Play", "Scores", "Demonstration", "Help", "Quit"}, "Quit?",
-     {"Yes", "No"}, "The sound file \"ping.wav\" was not found; the game plays without it."},
-    {"no locale", nullptr, {"Play", "Scores", "Demonstration", "Help", "Quit"}, "Quit?", {"Yes", "No"},
-     "The sound file \"ping.wav\" was not found; the game plays without it."},
+    {"French", "fr_FR.UTF-8", {"Jouer", "Records", "Démonstration", "Aide", "Quitter"}, "Quitter\u00a0?",
+     {"Oui", "Non"}, "Le fichier son «\u00a0ping.wav\u00a0» est introuvable\u00a0; le jeu continue sans lui."},
+    {"C", "C", EnglishMenu, "Quit?", {"Yes", "No"}, EnglishMissingSound},
+    {"C.UTF-8", "C.UTF-8", EnglishMenu, "Quit?", {"Yes", "No"}, EnglishMissingSound},
+    {"American English", "en_US.UTF-8", EnglishMenu, "Quit?", {"Yes", "No"}, EnglishMissingSound},
+    {"a language without a catalogue", "de_DE.UTF-8", EnglishMenu, "Quit?", {"Yes", "No"}, EnglishMissingSound},
+    {"no locale", nullptr, EnglishMenu, "Quit?", {"Yes", "No"}, EnglishMissingSound},
+    {"Greek test catalogue", "el_GR.UTF-8", {"Παιχνίδι", "Ρεκόρ", "Demonstration", "Βοήθεια", "Έξοδος"},
+     "Έξοδος;", {"Ναι", "Όχι"}, "Το αρχείο ήχου «ping.wav» δεν βρέθηκε· το παιχνίδι συνεχίζει χωρίς αυτό.", true},
 };
 
 void PrintTo(const Language& language, std::ostream* out) { *out << language.name; }
@@ -51,7 +59,7 @@ class ProgramLanguage : public ::testing::TestWithParam<Language> {};
 
 TEST_P(ProgramLanguage, MenuQuitBoxAndMessagesSpeakIt) {
     const Language& language = GetParam();
-    StartWithLang(language.lang);
+    StartWithLang(language.lang, language.testCatalogue ? TestLocaleFolder() : BuiltLocaleFolder());
     EnterScratchGameFolder({"ping.wav"});
     HarnessBegin(1280, 720);
     HarnessReset();
@@ -74,7 +82,8 @@ TEST_P(ProgramLanguage, MenuQuitBoxAndMessagesSpeakIt) {
 INSTANTIATE_TEST_SUITE_P(Languages, ProgramLanguage, ::testing::ValuesIn(Languages),
                          [](const auto& info) {
                              std::string name = info.param.name;
-                             std::replace(name.begin(), name.end(), ' ', '_');
+                             for (char& c : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
                              return name;
                          });
 
@@ -85,11 +94,11 @@ TEST(FrenchTexts, HelpPlacesAndTheScoreTableSpeakFrench) {
     EXPECT_NE(help.find("3 jetons rapportent 1, 4 jetons rapportent 4"), std::string::npos) << help;
     EXPECT_NE(help.find(" et 8 jetons rapportent "), std::string::npos) << help;
     EXPECT_NE(help.find(" points.\r\nEn toute logique"), std::string::npos) << help;
-    EXPECT_EQ(PlaceMessage(1), "Vous gagnez la 1re PLACE\xA0!!!");
-    EXPECT_EQ(PlaceMessage(3), "Vous gagnez la 3e PLACE\xA0!");
+    EXPECT_EQ(PlaceMessage(1), "Vous gagnez la 1re PLACE\u00a0!!!");
+    EXPECT_EQ(PlaceMessage(3), "Vous gagnez la 3e PLACE\u00a0!");
     EXPECT_EQ(PlaceMessage(12), "Vous atteignez la 12e place.");
     SetDefaultHighScores();
-    EXPECT_EQ(HighScoreRowOf(1).date, "L'\xC8RE DU BIG BANG");
+    EXPECT_EQ(HighScoreRowOf(1).date, "L'ÈRE DU BIG BANG");
 }
 
 TEST(FrenchTexts, TheScoreFileKeepsItsOwnTexts) {
@@ -98,8 +107,19 @@ TEST(FrenchTexts, TheScoreFileKeepsItsOwnTexts) {
     const std::vector<std::uint8_t> bytes = EncodeHighScores();
     const std::string file(bytes.begin(), bytes.end());
     EXPECT_NE(file.find("BIG BANG TIME"), std::string::npos);
-    EXPECT_EQ(file.find("BIG BANG\xA0"), std::string::npos);
-    EXPECT_EQ(file.find("\xC8RE"), std::string::npos) << "no translated text is written into the file";
+    EXPECT_EQ(file.find("\xC8RE"), std::string::npos) << "no translated text is written into the file, in Latin-1";
+    EXPECT_EQ(file.find("ÈRE"), std::string::npos) << "nor in UTF-8";
+}
+
+// The score table's rows in a script of several bytes a character: the translated date cut at its 20
+// characters, never inside one; a name typed in Latin-1 shown in UTF-8.
+TEST(GreekTexts, TheScoreTableCutsTextsByCharactersAndShowsNamesInUtf8) {
+    StartWithLang("el_GR.UTF-8", TestLocaleFolder());
+    SetDefaultHighScores();
+    InsertHighScore(1, "Ren\xE9", 1234, "01/01/2027");
+    EXPECT_EQ(HighScoreRowOf(1).name, "René");
+    EXPECT_EQ(HighScoreRowOf(1).date, "01/01/2027");
+    EXPECT_EQ(HighScoreRowOf(2).date, "Η ΕΠΟΧΗ ΤΗΣ ΜΕΓΑΛΗΣ ") << "20 characters, 38 bytes";
 }
 
 TEST(EnglishTexts, ProofreadPlacesAndHelp) {

@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2027 The Glimmerflask developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Text: measuring (blanks, empty texts, line ends, Latin-1), the fixed-width console face, layout in a box
+// Text: measuring (blanks, empty texts, line ends, UTF-8), the fixed-width console face, layout in a box
 // with clipping and centring, gradient text and the rendered-text cache.
 #include "platform/text.h"
 
@@ -81,11 +81,12 @@ TEST_F(Text, MeasuringCountsBlanksAndLines) {
     EXPECT_LT(HeightOf("ab\nab"), 2.5 * line);
 }
 
-TEST_F(Text, GameTextsAreLatin1) {
-    // "é" is the single byte 0xE9; read as UTF-8 bytes "Ã©" it would be two glyphs.
-    EXPECT_GT(WidthOf("\xE9"), 0);
-    EXPECT_LT(WidthOf("\xE9"), WidthOf("\xC3\xA9"));
-    EXPECT_DOUBLE_EQ(WidthOf("caf\xE9"), WidthOf("cafe") - WidthOf("e") + WidthOf("\xE9"));
+TEST_F(Text, GameTextsAreUtf8) {
+    // "é" is the two bytes 0xC3 0xA9, one glyph; read as Latin-1 and converted again, "Ã©", it would be two.
+    EXPECT_GT(WidthOf("é"), 0);
+    EXPECT_LT(WidthOf("é"), WidthOf("Ã©"));
+    EXPECT_DOUBLE_EQ(WidthOf("café"), WidthOf("cafe") - WidthOf("e") + WidthOf("é"));
+    EXPECT_GT(WidthOf("Παιχνίδι"), WidthOf("Π")) << "a script outside Latin-1";
 }
 
 TEST_F(Text, FontsAreOpenedOncePerFaceAndWholePixelSize) {

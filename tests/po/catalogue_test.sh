@@ -5,12 +5,14 @@
 #   complete LANG   po/LANG.po has every text translated, none fuzzy, and passes msgfmt's format checks
 #   template        po/glimmerflask.pot holds exactly the texts that the code marks (run tools/translations.sh)
 #   matches LANG    po/LANG.po translates exactly the template's texts, no more, no fewer
-#   latin1 LANG     every translation can be shown in the game's Latin-1
+#   utf8 LANG       the catalogue says it is UTF-8 and every text of it is (the game reads catalogues in UTF-8
+#                   only); LANG may name a catalogue of the tests, tests/po/LANG.po
 #   files LANG      every text that names a file (TrFile) has the "{file}" placeholder in its translation
 # usage: catalogue_test.sh SOURCE_DIR CHECK [LANG]
 set -euo pipefail
 source_dir=$1 check=$2 lang=${3:-}
 po=$source_dir/po/$lang.po
+[ -f "$po" ] || po=$source_dir/tests/po/$lang.po
 pot=$source_dir/po/glimmerflask.pot
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
@@ -35,8 +37,9 @@ template)
 matches)
   diff <(ids "$pot") <(ids "$po") || fail "$lang.po and the template differ ('<' only in the template)"
   ;;
-latin1)
-  msgconv --to-code=ISO-8859-1 -o /dev/null "$po" || fail "$lang.po has a text that Latin-1 cannot show"
+utf8)
+  grep -q '^"Content-Type: text/plain; charset=UTF-8\\n"$' "$po" || fail "$lang.po does not say charset=UTF-8"
+  iconv -f UTF-8 -t UTF-8 "$po" >/dev/null || fail "$lang.po has bytes that are not UTF-8"
   ;;
 files)
   (cd "$source_dir" && find src -name '*.cpp' | LC_ALL=C sort |

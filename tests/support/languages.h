@@ -15,9 +15,15 @@ inline std::string BuiltLocaleFolder() {
     return gameDir ? std::string(gameDir) + "/locale/" : "locale/";
 }
 
+// The test catalogues (tests/po/): the game folder's "test-locale/", where the game never looks.
+inline std::string TestLocaleFolder() {
+    const char* gameDir = std::getenv("GLIMMER_GAME_DIR");
+    return gameDir ? std::string(gameDir) + "/test-locale/" : "test-locale/";
+}
+
 // lang: LANG's value; null leaves it unset.
-inline void StartWithLang(const char* lang) {
+inline void StartWithLang(const char* lang, const std::string& localeFolder = BuiltLocaleFolder()) {
     for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}) ::unsetenv(name);
     if (lang) ::setenv("LANG", lang, 1);
-    RtStartTranslations(BuiltLocaleFolder());
+    RtStartTranslations(localeFolder);
 }
