@@ -19,15 +19,20 @@
 #include "screen/game_loop.h"
 #include "screen/shatter.h"
 #include "ui/assets.h"
+#include "ui/background.h"
 #include "ui/confirm_box.h"
 #include "ui/events.h"
 #include "ui/settings.h"
 #include "ui/text_panels.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 constexpr double Pi = 3.141592653589793;
@@ -77,6 +82,35 @@ D2BitmapId LoadKeepingSize(const char* file, double& width, double& height) {
     return bitmap;
 }
 
+// A PNG file's size from its header (the IHDR chunk that follows the signature); false when it has none.
+bool PictureFileSize(const char* file, double& width, double& height) {
+    constexpr std::size_t HeaderBytes = 24, WidthAt = 16;
+    std::vector<std::uint8_t> bytes;
+    if (RtReadFile(file, HeaderBytes, bytes) != RtFileRead::Read || bytes.size() < HeaderBytes ||
+        std::string(bytes.begin() + 12, bytes.begin() + WidthAt) != "IHDR")
+        return false;
+    const auto bigEndian = [&bytes](std::size_t at) {
+        return double((std::uint32_t(bytes[at]) << 24) | (bytes[at + 1] << 16) | (bytes[at + 2] << 8) | bytes[at + 3]);
+    };
+    width = bigEndian(WidthAt);
+    height = bigEndian(WidthAt + 4);
+    return width > 0 && height > 0;
+}
+
+// The backdrop is drawn at its file's size, which its copies' growth is laid out in, but loaded only as tall
+// as the kept sky of the largest display samples it (800 x 450 pixels for a 1600 x 900 display, a quarter of
+// the file's).
+void LoadBackdrop() {
+    const bool sized = PictureFileSize("orion.png", BackdropWidth, BackdropHeight);
+    std::vector<RtDisplaySize> displays = RtDisplayPixelSizes();
+    if (displays.empty()) displays.push_back(UnknownDisplay);
+    int height = 0;
+    for (const RtDisplaySize& display : displays)
+        height = std::max(height, BackdropHeightFor(display.width, display.height, BackdropWidth, BackdropHeight));
+    Bitmaps.backdrop = D2Bitmap("orion.png", sized ? height : 0);
+    if (!sized) D2BitmapSize(Bitmaps.backdrop, false, BackdropWidth, BackdropHeight);
+}
+
 // The token and icon sheets are loaded at the tile sides the displays need (their files are larger).
 void LoadBitmaps() {
     const SheetSides sides = SheetSidesForDisplays(RtDisplayPixelSizes());
@@ -97,7 +131,7 @@ void LoadBitmaps() {
     BuildShatter(Bitmaps.vial, -1, -1);
     Bitmaps.frame = D2Bitmap("cadre.png");
     Bitmaps.gameOver = LoadKeepingSize("gameover.png", GameOverWidth, GameOverHeight);
-    Bitmaps.backdrop = LoadKeepingSize("orion.png", BackdropWidth, BackdropHeight);
+    LoadBackdrop();
     Bitmaps.ok = D2Bitmap("ok.png");
     Bitmaps.goldCup = D2Bitmap("goldcup.png");
     Bitmaps.silverCup = D2Bitmap("silvercup.png");

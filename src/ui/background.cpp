@@ -24,9 +24,10 @@ constexpr int Copies = 3;
 constexpr int Reduction = 2; // the kept picture is this many times smaller than the window
 // A copy is composed anew once its content has moved, somewhere in the picture, by more than this many kept
 // pixels times its opacity, or its opacity changed by the smallest step that shows. The brightest copy (half
-// opacity, magnified five times or more, so without sharp detail) then moves by at most one window pixel
-// between two compositions, and a faint, sharper one by a few.
-constexpr double LargestWeightedDrift = 0.25;
+// opacity, magnified five times or more, so without sharp detail) then moves by at most two window pixels
+// between two compositions, and a faint, sharper one by a few more: consecutive compositions differ by at
+// most 10 levels of 255 in a pixel, 0.2 on average, as they did at half this step (every fifth frame then).
+constexpr double LargestWeightedDrift = 0.5;
 constexpr double OpacityStep = 1.0 / 255;
 
 // A rectangle of the kept picture, right and bottom excluded.
@@ -176,6 +177,12 @@ void Compose(const SkyCopies& copies, const KeptAreas& areas) {
     Sky.areas = areas;
 }
 } // namespace
+
+int BackdropHeightFor(int displayWidth, int displayHeight, double pictureWidth, double pictureHeight) {
+    if (pictureWidth <= 0 || pictureHeight <= 0) return 0;
+    const double cover = std::max(double(displayWidth) / pictureWidth, double(displayHeight) / pictureHeight);
+    return int(std::ceil(pictureHeight * cover / Reduction));
+}
 
 void DrawBackground(const BackdropCover& cover) {
     if (!Bitmaps.backdrop || BackdropWidth <= 0 || BackdropHeight <= 0) return;

@@ -14,3 +14,8 @@ struct BackdropCover {
 // slowly growing while they fade in and out. Under the cover, outside its opening, nothing is drawn. While
 // the window is not watched (unfocused, covered by other windows) the sky stands still.
 void DrawBackground(const BackdropCover& cover = {});
+
+// How tall the backdrop's pixels need to be for a window filling a display of this size, the picture drawn
+// at pictureWidth x pictureHeight: the kept sky, half the window's size, never shows a copy smaller than the
+// window's cover, so a picture of that height holds all the detail it samples.
+int BackdropHeightFor(int displayWidth, int displayHeight, double pictureWidth, double pictureHeight);

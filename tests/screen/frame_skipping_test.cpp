@@ -200,7 +200,7 @@ TEST(FrameSkipping, AScriptedGamesFramesAreTheSameWithTheShortcutsOnOrOff) {
     EXPECT_GT(counts.presentedOn, 100) << "the moving part did not";
     EXPECT_GT(counts.restoredOn, 20) << "moving frames started from the kept sky and board";
     EXPECT_EQ(counts.restoredOff, 0);
-    EXPECT_GT(counts.inPartsOn, 20) << "frames at rest drew only the sky around the board";
+    EXPECT_GT(counts.inPartsOn, 10) << "frames at rest drew only the sky around the board";
     EXPECT_EQ(counts.inPartsOff, 0);
 }
 

@@ -192,6 +192,30 @@ TEST_F(Backdrop, TheSkyStandsStillWhileNobodyWatchesAndGoesOnFromThere) {
     }
 }
 
+// The backdrop's pixels are as tall as the kept sky of a full-screen window samples them, never taller than
+// the file; it is still drawn at the file's size, so that its copies grow as they always did.
+TEST_F(Backdrop, ThePictureIsLoadedAsTallAsTheKeptSkyOfTheDisplayNeeds) {
+    struct Case {
+        const char* display;
+        int width, height, needed;
+    };
+    const Case cases[] = {
+        {"1600 x 900", 1600, 900, 450},
+        {"1920 x 1080", 1920, 1080, 540},
+        {"a tall one, covered by its height", 1080, 1920, 960},
+        {"a wide one, covered by its width", 3440, 1440, 968},
+    };
+    for (const Case& c : cases) EXPECT_EQ(BackdropHeightFor(c.width, c.height, 1600, 900), c.needed) << c.display;
+    EXPECT_EQ(BackdropHeightFor(1920, 1080, 0, 0), 0) << "no picture: no shrinking";
+    // The harness's display is 1920 x 1080.
+    double width = 0, height = 0;
+    D2BitmapSize(Bitmaps.backdrop, true, width, height);
+    EXPECT_EQ(height, 540);
+    EXPECT_EQ(width, 960);
+    EXPECT_EQ(BackdropWidth, 1600);
+    EXPECT_EQ(BackdropHeight, 900);
+}
+
 TEST_F(Backdrop, WithoutTheBackdropNothingIsDrawn) {
     const D2BitmapId backdrop = Bitmaps.backdrop;
     Bitmaps.backdrop = 0;
