@@ -16,12 +16,14 @@
 #include "scores/help.h"
 #include "scores/high_scores.h"
 #include "scores/statistics.h"
+#include "screen/game_in_progress.h"
 #include "screen/game_loop.h"
 #include "screen/shatter.h"
 #include "ui/assets.h"
 #include "ui/background.h"
 #include "ui/confirm_box.h"
 #include "ui/events.h"
+#include "ui/game_clock.h"
 #include "ui/settings.h"
 #include "ui/text_panels.h"
 
@@ -47,7 +49,7 @@ std::thread AudioLoader;
 std::atomic<bool> AudioLoaded{false};
 
 // Set once the table is in memory and until shutdown has written it and the settings: an exit that bypasses
-// shutdown (the display connection dropping) still saves them, with the score of a game in progress. The exit
+// shutdown (the display connection dropping) still saves them, and keeps a game in progress. The exit
 // hook is registered once per process; it also waits for the audio loader, whose thread must not outlive the
 // program's globals, and then frees what the platform made for the run, whatever way the program ends.
 bool ScoresUnsaved = false;
@@ -57,7 +59,7 @@ void AtExit() {
     if (AudioLoader.joinable()) AudioLoader.join();
     if (ScoresUnsaved) {
         ScoresUnsaved = false;
-        KeepScoreOfGameInProgress();
+        KeepGameAtExit();
         SaveHighScores();
         KeepSettings();
     }
@@ -141,6 +143,7 @@ void LoadBitmaps() {
     Bitmaps.panel = D2Bitmap("panneau.png");
     Bitmaps.button = D2Bitmap("bouton.png");
     Bitmaps.buttonLit = D2Bitmap("boutonlit.png");
+    Bitmaps.pause = D2Bitmap("pause.png");
 }
 
 void LoadSounds() {
@@ -180,14 +183,16 @@ void FinishAudioLoading() {
     RtStartTimer("MusicLoop", 1000, MusicLoop_Timer);
 }
 
-// The table and the statistics live in the player's data folder; a table from before, beside the executable,
-// is carried over once.
+// The table, the statistics and the game in progress live in the player's data folder; a table from before,
+// beside the executable, is carried over once.
 void UseThePlayersScoreFiles() {
     HighScoreFile = Folders.userDataKnown ? Folders.userData + "scores.dat" : "";
     HighScoreDamagedCopy = Folders.userDataKnown ? Folders.userData + "scores.dat.bad" : "";
     HighScoreImportFile = Folders.legacyScores;
     StatisticsFile = Folders.userDataKnown ? Folders.userData + "statistics.dat" : "";
     StatisticsDamagedCopy = Folders.userDataKnown ? Folders.userData + "statistics.dat.bad" : "";
+    GameInProgressFile = Folders.userDataKnown ? Folders.userData + "game.sav" : "";
+    GameInProgressDamagedCopy = Folders.userDataKnown ? Folders.userData + "game.sav.bad" : "";
 }
 
 // A home where nothing can be kept (a read-only file system, a folder the player may not write in) is said
@@ -213,7 +218,7 @@ void SayWhereNothingCanBeKept() {
 // switches, the window's size and full screen start as the player left them, full screen as the command line
 // says when it does.
 bool BeginStartUp(const StartOptions& options) {
-    RulesClock = RtClock;
+    RulesClock = GameClock;
     RulesRandomReal = RtRandom;
     RulesPlaySound = PlayRuleSound;
     SeedRandom(RtRandom() * Pi);

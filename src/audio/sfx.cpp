@@ -389,6 +389,14 @@ void SfxStop(int sound) {
     slot->started = false;
 }
 
+void SfxPauseAll() {
+    if (SfxReady) AudioPauseVoices();
+}
+
+void SfxResumeAll() {
+    if (SfxReady) AudioResumeVoices();
+}
+
 void SfxShutdown() {
     if (!SfxReady) return;
     // From the last number down: a sound's copies come after it, so they let go of its store first.

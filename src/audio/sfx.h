@@ -63,6 +63,9 @@ int SfxGetPan(int sound);
 int SfxGetPlayPosition(int sound); // bytes from the start of the samples
 bool SfxIsPlaying(int sound);
 void SfxStop(int sound);
+// Every effect playing stands still where it is (the game is paused), until SfxResumeAll lets them go on.
+void SfxPauseAll();
+void SfxResumeAll();
 int SfxDuplicate(int sound);
 void SfxShutdown();
 std::string SfxErrorText(std::uint32_t code);

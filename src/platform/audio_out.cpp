@@ -63,6 +63,7 @@ struct StoreInfo {
 };
 std::unordered_map<ALuint, StoreInfo> Stores;
 std::unordered_map<ALuint, ALuint> VoiceStore; // voice (AL source) -> its store (AL buffer)
+std::vector<ALuint> PausedVoices;               // the voices AudioPauseVoices stopped, until they go on
 
 // The mix trace: open from the device's opening to the process's end when asked for. It has its own lock
 // because the music writes to it while holding Lock.
@@ -477,6 +478,31 @@ AudioError AudioStop(AudioVoiceId voice) {
     alGetError();
     alSourceStop(voice);
     return Checked();
+}
+
+void AudioPauseVoices() {
+    std::lock_guard<std::mutex> hold(Lock);
+    if (!AudioOutputReady()) return;
+    PausedVoices.clear();
+    for (const auto& [voice, store] : VoiceStore) {
+        ALint state = AL_INITIAL;
+        alGetSourcei(voice, AL_SOURCE_STATE, &state);
+        if (state != AL_PLAYING) continue;
+        alSourcePause(voice);
+        PausedVoices.push_back(voice);
+    }
+}
+
+void AudioResumeVoices() {
+    std::lock_guard<std::mutex> hold(Lock);
+    if (!AudioOutputReady()) return;
+    for (const ALuint voice : PausedVoices) {
+        ALint state = AL_INITIAL;
+        if (!VoiceStore.count(voice)) continue;
+        alGetSourcei(voice, AL_SOURCE_STATE, &state);
+        if (state == AL_PAUSED) alSourcePlay(voice);
+    }
+    PausedVoices.clear();
 }
 
 AudioError AudioIsPlaying(AudioVoiceId voice, bool& playing) {

@@ -71,6 +71,9 @@ AudioError AudioPlay(AudioVoiceId voice); // once, from the start unless it is p
 AudioError AudioFitUnderCeiling(AudioVoiceId voice, float lowest);
 void AudioKeepHeadroom(bool keep); // on from the start; off, every play is heard at its volume
 AudioError AudioStop(AudioVoiceId voice);
+// Every voice that is playing stands still where it is, until AudioResumeVoices lets those go on.
+void AudioPauseVoices();
+void AudioResumeVoices();
 AudioError AudioIsPlaying(AudioVoiceId voice, bool& playing);
 AudioError AudioSetPosition(AudioVoiceId voice, int byteOffset); // in the store's original bytes
 AudioError AudioGetPosition(AudioVoiceId voice, int& byteOffset);

@@ -260,3 +260,11 @@ bool RtCopyFile(const std::string& from, const std::string& to) {
     ::close(source);
     return copied;
 }
+
+bool RtMoveFile(const std::string& from, const std::string& to) {
+    return ::rename(from.c_str(), to.c_str()) == 0;
+}
+
+bool RtRemoveFile(const std::string& name) {
+    return ::unlink(name.c_str()) == 0 || errno == ENOENT;
+}

@@ -170,6 +170,7 @@ int VirtualKey(SDL_Keycode key) {
     switch (key) {
     case SDLK_BACKSPACE: return KeyBackspace;
     case SDLK_TAB: return KeyTab;
+    case SDLK_PAUSE: return KeyPause;
     case SDLK_RETURN:
     case SDLK_KP_ENTER: return KeyEnter;
     case SDLK_ESCAPE: return KeyEscape;
@@ -267,6 +268,10 @@ void DeliverMaximised() {
     if (Handlers.message) Handlers.message(MessageSize, SizeMaximized, 0);
 }
 
+void DeliverLostFocus() {
+    if (Handlers.lostFocus) Handlers.lostFocus();
+}
+
 bool IsNormalWindow() {
     Uint32 flags = SDL_GetWindowFlags(Window);
     return !(flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED));
@@ -281,9 +286,15 @@ void HandleWindowEvent(const SDL_WindowEvent& event) {
         break;
     case SDL_WINDOWEVENT_MAXIMIZED: DeliverMaximised(); break;
     case SDL_WINDOWEVENT_MINIMIZED:
+        Hidden = true;
+        DeliverLostFocus();
+        break;
     case SDL_WINDOWEVENT_HIDDEN: Hidden = true; break;
     case SDL_WINDOWEVENT_FOCUS_GAINED: Focused = true; break;
-    case SDL_WINDOWEVENT_FOCUS_LOST: Focused = false; break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+        Focused = false;
+        DeliverLostFocus();
+        break;
     case SDL_WINDOWEVENT_RESTORED:
     case SDL_WINDOWEVENT_SHOWN:
     case SDL_WINDOWEVENT_EXPOSED:
@@ -367,7 +378,10 @@ void HandleQueuedEvent(const RtEvent& event) {
         DeliverResize();
         break;
     case RtEvent::Kind::Maximise: DeliverMaximised(); break;
-    case RtEvent::Kind::Focus: Focused = event.code != 0; break;
+    case RtEvent::Kind::Focus:
+        Focused = event.code != 0;
+        if (!Focused) DeliverLostFocus();
+        break;
     case RtEvent::Kind::Cover: Covered = event.code != 0; break;
     }
 }

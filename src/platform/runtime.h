@@ -22,11 +22,13 @@ struct RtHandlers {
     void (*padButton)(int button, bool repeat) = nullptr;
     void (*reSize)() = nullptr;                                       // the client area changed size
     void (*message)(int message, int wParam, int lParam) = nullptr;   // 5 / 2: the window was maximised
+    void (*lostFocus)() = nullptr; // the window lost the keyboard focus, or was minimised
 };
 
 // Key codes the game reacts to (Windows virtual-key codes).
 constexpr int KeyBackspace = 8;
 constexpr int KeyTab = 9;
+constexpr int KeyPause = 19;
 constexpr int KeyEnter = 13;
 constexpr int KeyEscape = 27;
 constexpr int KeySpace = 32;
@@ -38,6 +40,7 @@ constexpr int KeyDelete = 46;
 constexpr int KeyH = 'H';
 constexpr int KeyN = 'N';
 constexpr int KeyQ = 'Q';
+constexpr int KeyP = 'P';
 constexpr int KeyPad2 = 98, KeyPad4 = 100, KeyPad6 = 102, KeyPad8 = 104; // the keypad's arrows
 constexpr int KeyF1 = 112;
 constexpr int KeyF11 = 122;
@@ -138,6 +141,12 @@ void RtUnlock(int lock);
 // Makes to a copy of from, replacing whatever to was (a link is replaced, not followed): a second name for
 // the same file where the file system allows it, else a copy of its bytes written like RtWriteFileAtomic.
 bool RtCopyFile(const std::string& from, const std::string& to);
+
+// Gives the file at from the name to, replacing whatever to was; false, leaving both as they were, when it
+// cannot.
+bool RtMoveFile(const std::string& from, const std::string& to);
+// Removes the file (or the link) name; true when nothing is left under that name.
+bool RtRemoveFile(const std::string& name);
 
 std::string RtNowText();  // the local date and time, "2026-12-15 17:08:59"
 

@@ -17,11 +17,6 @@ constexpr double Pi = 3.141592653589793;
 constexpr double TokenSpread = 9.99999; // just under 10, so a draw of almost 1 still gives token 10
 constexpr CellPos NewBoardEmptyCell = {4, 4};
 
-struct RandomSource {
-    double s0 = 0, s1 = 0, s2 = 0, s3 = 0; // state, each in [0, 1)
-    double m0 = 0, m1 = 0, m2 = 0, m3 = 0; // multipliers, each in [0.375, 0.625]
-};
-
 // Every value it is applied to is 0 or positive.
 double Frac(double v) {
     return v - std::trunc(v);
@@ -75,6 +70,14 @@ void SlideInto(int column, int row, int direction, double now) {
 
 void SeedRandom(double x) {
     Random = SeededSource(x);
+}
+
+RandomSource RandomSourceNow() {
+    return Random;
+}
+
+void RestoreRandomSource(const RandomSource& source) {
+    Random = source;
 }
 
 double NextRandom() {

@@ -26,7 +26,16 @@ inline CellGrid<int> SlideDirection{}; // direction the cell's token moved in by
 inline CellGrid<double> SlideStart{};  // clock value at which that slide began
 inline int SlidingCount = 0;           // cells whose SlideDirection is not 0; the board drawing lowers it
 
+// The program's own random source; every new token is drawn from it.
+struct RandomSource {
+    double s0 = 0, s1 = 0, s2 = 0, s3 = 0; // state, each in [0, 1)
+    double m0 = 0, m1 = 0, m2 = 0, m3 = 0; // multipliers, each in [0.375, 0.625]
+};
+
 void SeedRandom(double x);
+// The source as it stands, and the source put back as it stood: a kept game draws on where it left off.
+RandomSource RandomSourceNow();
+void RestoreRandomSource(const RandomSource& source);
 double NextRandom(); // in [0, 1)
 int RandomToken();   // 1..10
 

@@ -10,6 +10,7 @@
 #include "rules/records.h"
 #include "screen/board_cursor.h"
 #include "ui/assets.h"
+#include "ui/game_clock.h"
 #include "ui/text_panels.h"
 #include "ui/tiles.h"
 
@@ -94,7 +95,7 @@ double ComingTokenX(const GameLayout& layout, int slot, double now) {
 }
 
 void DrawComingTokens() {
-    const double now = RtClock();
+    const double now = GameClock();
     ShiftComingTokens(now);
     for (int i = 1; i <= 4; ++i)
         DrawTokenTile(ComingTokens[i].token, ComingTokenX(Layout, i, now), Layout.ComingTop, Layout.CellSize,
@@ -106,7 +107,7 @@ void DrawBoardPicture() {
 }
 
 void DrawBoardTokens() {
-    const double now = RtClock();
+    const double now = GameClock();
     for (int row = 1; row <= 7; ++row) {
         for (int column = 1; column <= 7; ++column) {
             const int token = Board[column][row];
@@ -174,7 +175,7 @@ void DrawHoverHighlight() {
         // The keyboard cursor stays in sight where no move lies: its cell alone is framed, no token lit.
         if (KeyCursorAt(HoverCell))
             DrawPulsingFrames(CellX(hc), CellY(hr), CellX(hc) + Layout.CellSize, CellY(hr) + Layout.CellSize,
-                              RtClock());
+                              GameClock());
         return;
     }
     if (d != LastHover.direction || hc != LastHover.column || hr != LastHover.row) {
@@ -182,7 +183,7 @@ void DrawHoverHighlight() {
         SfxPlay(Sounds.ping);
     }
 
-    const double now = RtClock();
+    const double now = GameClock();
     const HoverSpan span = HoverSpanFor(d, hc, hr, EmptyCell.column, EmptyCell.row);
     for (int row = span.firstRow; row <= span.lastRow; ++row) {
         for (int column = span.firstColumn; column <= span.lastColumn; ++column) {

@@ -18,6 +18,8 @@
 #include "scores/statistics.h"
 #include "screen/board_cursor.h"
 #include "screen/board_draw.h"
+#include "screen/game_in_progress.h"
+#include "screen/pause.h"
 #include "screen/score_panels.h"
 #include "screen/vial_draw.h"
 #include "ui/assets.h"
@@ -25,6 +27,7 @@
 #include "ui/background.h"
 #include "ui/confirm_box.h"
 #include "ui/events.h"
+#include "ui/game_clock.h"
 #include "ui/input.h"
 #include "ui/targets.h"
 
@@ -62,7 +65,7 @@ constexpr double ComingSlidesPerSecond = 4;
 constexpr double Pi = 3.141592653589793;
 
 double Now() {
-    return RtClock();
+    return GameClock();
 }
 
 // Step 7: with the board still and nothing waiting for a refill, every block of 3 or more goes.
@@ -325,7 +328,7 @@ void ComputeLayout() {
     Layout = LayoutFor(RtClientWidth(), RtClientHeight(), ParchmentWidth, ParchmentHeight);
     const CellPos pointerCell = CellAt(Layout, RtMouseX(), RtMouseY());
     // The keyboard cursor and the hint exist only in a game played; elsewhere the highlight follows the mouse.
-    HoverCell = (ScreenMode == ModeGame) ? HighlightedCell(pointerCell, RtClock()) : pointerCell;
+    HoverCell = (ScreenMode == ModeGame) ? HighlightedCell(pointerCell, GameClock()) : pointerCell;
 }
 
 void GameFrame() {
@@ -355,8 +358,13 @@ void GameFrame() {
     D2EndFrame();
 }
 
-void KeepScoreOfGameInProgress() {
+void KeepGameAtExit() {
     if (!ScorePending) return;
+    // A game kept is not scored: the run that goes on with it scores it once it ends.
+    if (KeepGameInProgressAtExit()) {
+        ScorePending = false;
+        return;
+    }
     ScorePending = false;
     const int place = HighScorePlaceFor(GameScore);
     if (place >= 1) InsertHighScore(place, PlayerName, GameScore, RtNowText());
@@ -365,7 +373,7 @@ void KeepScoreOfGameInProgress() {
 void PlayGame() {
     const int savedMode = ScreenMode;
     ScreenMode = ModeGame;
-    NewBoard();
+    StartGameInProgress();
     DropChosenCells();
     ScorePending = true;
     NewGameRequested = false;
@@ -373,14 +381,19 @@ void PlayGame() {
     ResetBoardCursor();
     PendingActions.clear();
     RtHoldOffScreenSaver(true);
+    PauseKeyPressed = FocusLeft = false;
     double lastFrame = Now();
-    while (!PlayerLeaves()) {
+    bool playerEnded = false;
+    while (!(playerEnded = PlayerLeaves())) {
+        if (PauseKeyPressed || FocusLeft) PauseGame();
         ShowHelpIfAsked();
         CountPlayingTime(lastFrame);
         TakeBoardKeys();
         ComputeLayout();
         GameFrame();
         if (ScreenMode == ModeBroken) {
+            // The break ends the game: nothing of it is kept from here on.
+            EndGameInProgress();
             DropChosenCells();
             // The close box alone does not end a broken game: a key or the wait does.
             if (SkipRequested || Now() - BreakTime > GameOverWaitSeconds) break;
@@ -388,6 +401,7 @@ void PlayGame() {
         // Cells chosen while tokens slid move once this frame has ended the slides and removed the blocks.
         TakeChosenCells();
         AnswerHint(Now());
+        SaveGameInProgressNowAndThen();
         ShowRestoreHint();
         AnswerQuitKey();
         RtPumpEvents();
@@ -397,8 +411,11 @@ void PlayGame() {
     DropChosenCells();
     PendingActions.clear();
     HelpRequested = false;
+    if (playerEnded) EndGameInProgress();
     CountTheGameIfItEnded();
-    OfferScore();
+    // The program ends with the game in play (a signal, a lost display): it is kept for the next run.
+    if (Keeping.keeping) KeepGameAtExit();
+    else OfferScore();
     ScreenMode = savedMode;
 }
 
@@ -407,7 +424,11 @@ void RunDemonstration() {
     ScreenMode = ModeDemo;
     NewBoard();
     RtHoldOffScreenSaver(true);
+    PauseKeyPressed = false;
     while (true) {
+        // The demonstration pauses for its key only: people watch it beside other work.
+        FocusLeft = false;
+        if (PauseKeyPressed) PauseGame();
         ComputeLayout();
         GameFrame();
         if (ScreenMode == ModeDemo) DemoStep();

@@ -27,6 +27,7 @@ void ComputeLayout();
 void GameFrame();
 void PlayGame();
 void RunDemonstration();
-// For an end that bypasses the loops (Xlib ends the process when the display is lost): the score of the game
-// being played goes into the table as if the game had ended there, under the name last entered.
-void KeepScoreOfGameInProgress();
+// For the end of the program with a game in play, also one that bypasses the loops (Xlib ends the process
+// when the display is lost): the game is kept for the next run, or, where this copy keeps no game or it could
+// not be written, its score goes into the table as if the game had ended there, under the name last entered.
+void KeepGameAtExit();

@@ -10,6 +10,7 @@
 #include "screen/game_loop.h"
 #include "ui/assets.h"
 #include "ui/audio_toggles.h"
+#include "ui/game_clock.h"
 #include "ui/text_panels.h"
 
 #include <algorithm>
@@ -88,7 +89,7 @@ void DrawScorePanel() {
 void DrawScorePopups() {
     if (ScorePopupList.empty()) return;
     D2SetFont(D2Font("arial", WindowTextSize(PopupFontSize), TextNormal, false, TextStretch));
-    const double now = RtClock();
+    const double now = GameClock();
     std::size_t i = 0;
     while (i < ScorePopupList.size()) {
         const std::string text = std::to_string(ScorePopupList[i].points);
@@ -108,7 +109,7 @@ void DrawScorePopups() {
 }
 
 void DrawGameOverPicture() {
-    const double g = std::min(1.0, (RtClock() - BreakTime) / GameOverSwingSeconds);
+    const double g = std::min(1.0, (GameClock() - BreakTime) / GameOverSwingSeconds);
     const double x = RtClientWidth() / 2.0 - GameOverWidth / 2;
     const double y = RtClientHeight() / 2.0 - GameOverHeight / 2 +
                      std::sin(GameOverSwings * Pi * g) * GameOverHeight * (1 - g);
@@ -188,7 +189,7 @@ void DrawDemoBanner() {
     MeasureText(banner, w, h);
     const double x = (room.left + room.right) / 2 - w / 2;
     const double y = room.bottom - h;
-    const double a = std::min(1.0, std::max(0.0, (Frac(RtClock() / BannerCycle) - 0.5) * 4));
+    const double a = std::min(1.0, std::max(0.0, (Frac(GameClock() / BannerCycle) - 0.5) * 4));
     const int alpha = int(std::lround(255 * a));
     // An alpha of 0 would draw opaque: the hidden half of the cycle draws nothing at all.
     if (alpha == 0) return;
@@ -204,7 +205,7 @@ void DrawDemoBanner() {
 }
 
 void DrawHintNotice() {
-    if (!NoHintShown(RtClock())) return;
+    if (!NoHintShown(GameClock())) return;
     D2SetFont(D2Font("arial", WindowTextSize(NoticeFontSize), TextNormal, false, TextStretch));
     const std::string notice = Tr("No block in reach");
     double w = 0, h = 0;

@@ -13,6 +13,7 @@
 #include "screen/shatter.h"
 #include "ui/assets.h"
 #include "ui/events.h"
+#include "ui/game_clock.h"
 #include "ui/text_panels.h"
 
 #include <algorithm>
@@ -174,7 +175,7 @@ void VialConstrain(double& x, double& y, double vx, double vy, double vw) {
 }
 
 void VialStep() {
-    const double now = RtClock();
+    const double now = GameClock();
     const double vx = Layout.VialLeft, vy = Layout.VialTop, vw = Layout.VialWidth, vh = Layout.VialHeight;
     const double s = Layout.VialTokenSize;
     const bool broken = ScreenMode == ModeBroken;

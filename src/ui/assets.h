@@ -34,6 +34,7 @@ struct GameBitmaps {
     D2BitmapId panel = 0;         // "panneau.png": the nine-slice panel of the questions and the screens round the game
     D2BitmapId button = 0;        // "bouton.png": a nine-slice menu item or button
     D2BitmapId buttonLit = 0;     // "boutonlit.png": the same, lit
+    D2BitmapId pause = 0;         // "pause.png": the emblem of the paused game's panel
 };
 inline GameBitmaps Bitmaps{};
 
@@ -56,12 +57,12 @@ struct GameSounds {
 };
 inline GameSounds Sounds{};
 
-// Every file the game reads at start-up, in load order: 26 pictures, 14 sounds and the music.
-inline constexpr std::array<const char*, 41> AssetFiles = {
+// Every file the game reads at start-up, in load order: 27 pictures, 14 sounds and the music.
+inline constexpr std::array<const char*, 42> AssetFiles = {
     "jetons.png", "jetonslight.png", "shadow.png", "plateau.png", "star.png", "highlight.png", "highlightX.png",
     "music.png", "sound.png", "indice.png", "parchemin.png", "fiole.png", "fioleback.png", "metal.png", "cadre.png",
     "gameover.png", "orion.png", "ok.png", "goldcup.png", "silvercup.png", "bronzecup.png", "gobelet.png",
-    "glimmerflask.png", "panneau.png", "bouton.png", "boutonlit.png",
+    "glimmerflask.png", "panneau.png", "bouton.png", "boutonlit.png", "pause.png",
     "break.wav", "dep4.wav", "ploc.wav", "fusion.wav", "move3.wav", "move4.wav", "move5.wav", "move6.wav",
     "ping.wav", "tiroir.wav", "harp1.wav", "tinte1.wav", "tinte2.wav", "tinte3.wav",
     "glimmerflusk.mp3",

@@ -45,6 +45,14 @@ void SwitchFullScreen() {
     }
 }
 
+bool IsPauseKey(int keyCode) {
+    return keyCode == KeyP || keyCode == KeyPause;
+}
+
+bool OnGameScreen() {
+    return ScreenMode == ModeGame || ScreenMode == ModeBroken || ScreenMode == ModeDemo;
+}
+
 // Shift+Enter, and F11 as in most programs.
 bool IsFullScreenKey(int keyCode, int shift) {
     return (keyCode == KeyEnter && (shift & ShiftBit)) || keyCode == KeyF11;
@@ -114,7 +122,14 @@ void Win_1_Close(bool& cancel) {
 void Win_1_KeyDown(int keyCode, int shift, bool repeat) {
     LastPressWasKey = true;
     if (!repeat && IsFullScreenKey(keyCode, shift)) SwitchFullScreen();
+    // Any key ends a pause; a shortcut then does its part as well.
+    if (ScreenMode == ModePaused && !repeat) GoOnRequested = true;
     if (!repeat && TakeShortcut(keyCode, shift) && ScreenMode != ModeBroken && ScreenMode != ModeTitle) return;
+    // The pause key pauses, and after the break it is not the key that ends the game.
+    if (OnGameScreen() && IsPauseKey(keyCode)) {
+        if (!repeat) PauseKeyPressed = true;
+        return;
+    }
     switch (ScreenMode) {
     case ModeGame:
     case ModeDemo:
@@ -183,6 +198,7 @@ void Win_1_MouseDown(int, int, double x, double y) {
         else SkipRequested = true;
         break;
     case ModeTitle: SkipRequested = true; break;
+    case ModePaused: GoOnRequested = true; break;
     default: break;
     }
 }
@@ -206,6 +222,10 @@ void Win_1_Message(int message, int wParam, int) {
     RestoreHintRequested = true;
 }
 
+void Win_1_LostFocus() {
+    if (OnGameScreen()) FocusLeft = true;
+}
+
 void InstallEventHandlers() {
     RtHandlers handlers;
     handlers.close = Win_1_Close;
@@ -216,6 +236,7 @@ void InstallEventHandlers() {
     handlers.padButton = Win_1_PadButton;
     handlers.reSize = Win_1_ReSize;
     handlers.message = Win_1_Message;
+    handlers.lostFocus = Win_1_LostFocus;
     RtSetHandlers(handlers);
 }
 

@@ -18,6 +18,7 @@ constexpr int ModeConfirm = 9;
 constexpr int ModeHelp = 10;
 constexpr int ModeTitle = 11;
 constexpr int ModeDemo = 12;
+constexpr int ModePaused = 13; // a game or the demonstration paused: the game clock stands still
 
 inline int ScreenMode = ModeGame;
 
@@ -51,6 +52,9 @@ inline bool RestoreHintRequested = false;
 inline bool NewGameRequested = false;
 inline bool QuitRequested = false;
 inline bool HelpRequested = false;
+inline bool PauseKeyPressed = false; // P or Pause in a game (also after the break) or the demonstration
+inline bool FocusLeft = false;       // the window lost the focus or was minimised there
+inline bool GoOnRequested = false;   // any key, button or click while paused
 
 void Win_1_Close(bool& cancel);
 void Win_1_KeyDown(int keyCode, int shift, bool repeat = false);
@@ -61,6 +65,7 @@ void Win_1_MouseMove(double x, double y);
 void Win_1_PadButton(int button, bool repeat);
 void Win_1_ReSize();
 void Win_1_Message(int message, int wParam, int lParam);
+void Win_1_LostFocus();
 
 // Hands the handlers above to the runtime.
 void InstallEventHandlers();

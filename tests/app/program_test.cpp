@@ -17,6 +17,7 @@
 #include "scores/high_scores.h"
 #include "scores/statistics.h"
 #include "screen/board_cursor.h"
+#include "screen/game_save.h"
 #include "support/harness.h"
 #include "support/scenario.h"
 #include "ui/assets.h"
@@ -513,8 +514,8 @@ TEST_F(Program, WithEveryFileMissingOneMessageNamesThemAll) {
     EXPECT_LE(std::count(text.begin(), text.end(), '\n'), 15) << text;
 }
 
-// A game ended by a quit signal or by the loss of the display offers its score like a game that ended by
-// itself: the name entry and the table pass at once, and shutdown saves the entry.
+// A game ended by a quit signal or by the loss of the display is kept in "game.sav" for the next run, and not
+// scored: the run that goes on with it scores it once. Shutdown still saves the table.
 struct GameEnd {
     const char* name;
     void (*cause)();
@@ -531,7 +532,22 @@ class ProgramEndedInAGame : public ::testing::TestWithParam<GameEnd> {
     }
 };
 
-TEST_P(ProgramEndedInAGame, KeepsTheGamesScore) {
+// The table's first score, as saved.
+std::int32_t FirstSavedScore(const std::string& file) {
+    std::vector<std::uint8_t> saved;
+    if (RtReadFile(file, 881, saved) != RtFileRead::Read || saved.size() != 880u) return -1;
+    return saved[20] | saved[21] << 8 | saved[22] << 16 | saved[23] << 24;
+}
+
+// The score of the game kept in the file, -1 when it holds none.
+std::int32_t KeptScore(const std::string& file) {
+    std::vector<std::uint8_t> bytes;
+    GameInProgress game;
+    if (RtReadFile(file, 1 << 20, bytes) != RtFileRead::Read) return -1;
+    return DecodeGameInProgress(bytes, game) == GameSaveRead::Read ? game.score : -1;
+}
+
+TEST_P(ProgramEndedInAGame, KeepsTheGameAndScoresNothing) {
     RunScript({WaitForMode(ModeMenu), ClickMenuItem(1), WaitSteps(30), Do([] {
                    ASSERT_EQ(ScreenMode, ModeGame);
                    GameScore = 4321;
@@ -539,11 +555,8 @@ TEST_P(ProgramEndedInAGame, KeepsTheGamesScore) {
                })});
     EXPECT_EQ(GameMain(), 0);
     EXPECT_TRUE(ScriptFinished());
-    std::vector<std::uint8_t> saved;
-    ASSERT_EQ(RtReadFile("scores.dat", 881, saved), RtFileRead::Read);
-    ASSERT_EQ(saved.size(), 880u);
-    EXPECT_EQ(std::string(saved.begin(), saved.begin() + 6), "Player");
-    EXPECT_EQ(saved[20] | saved[21] << 8 | saved[22] << 16 | saved[23] << 24, 4321);
+    EXPECT_EQ(FirstSavedScore("scores.dat"), 0) << "a kept game is not scored";
+    EXPECT_EQ(KeptScore("game.sav"), 4321);
 }
 
 INSTANTIATE_TEST_SUITE_P(Causes, ProgramEndedInAGame,
@@ -553,8 +566,8 @@ INSTANTIATE_TEST_SUITE_P(Causes, ProgramEndedInAGame,
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Xlib ends the process with exit() when the display is lost under the game's own thread: the exit handlers
-// keep the game's score and save the table.
-TEST(ProgramExit, AnExitInTheMiddleOfAGameKeepsItsScore) {
+// keep the game and save the table.
+TEST(ProgramExit, AnExitInTheMiddleOfAGameKeepsTheGame) {
     const std::string folder = EnterScratchGameFolder();
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
@@ -572,11 +585,8 @@ TEST(ProgramExit, AnExitInTheMiddleOfAGameKeepsItsScore) {
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 1);
-    std::vector<std::uint8_t> saved;
-    ASSERT_EQ(RtReadFile(folder + "/scores.dat", 881, saved), RtFileRead::Read);
-    ASSERT_EQ(saved.size(), 880u);
-    EXPECT_EQ(std::string(saved.begin(), saved.begin() + 6), "Player");
-    EXPECT_EQ(saved[20] | saved[21] << 8 | saved[22] << 16 | saved[23] << 24, 1234);
+    EXPECT_EQ(FirstSavedScore(folder + "/scores.dat"), 0);
+    EXPECT_EQ(KeptScore(folder + "/game.sav"), 1234);
 }
 
 // The names and scores of a saved table, place 1 first.

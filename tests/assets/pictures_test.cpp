@@ -74,6 +74,7 @@ TEST(Pictures, SizesAndTransparencyMatchWhatTheGameDraws) {
         {"panneau.png", 192, 192, 1, Edges::Any},
         {"bouton.png", 192, 192, 1, Edges::Transparent},
         {"boutonlit.png", 192, 192, 1, Edges::Transparent},
+        {"pause.png", 512, 512, 1, Edges::Transparent},
     };
     for (const PictureCase& c : cases) {
         const Picture picture = LoadPicture(c.name);

@@ -75,6 +75,23 @@ TEST_F(SfxTest, PlayIsHeardAndRestartsAPlayingSound) {
     EXPECT_GT(Render(TenthSecond).Level(), Audible);
 }
 
+TEST_F(SfxTest, PausedEffectsStandStillAndGoOnWhereTheyWere) {
+    const int playing = Load(ToneWav(HalfSecond)), idle = Load(ToneWav(HalfSecond), "idle.wav");
+    SfxPlay(playing);
+    Render(TenthSecond);
+    SfxPauseAll();
+    const int pausedAt = SfxGetPlayPosition(playing);
+    EXPECT_FALSE(SfxIsPlaying(playing));
+    EXPECT_LT(RenderSettled(TenthSecond).Level(), Audible) << "a paused effect is silent";
+    EXPECT_EQ(SfxGetPlayPosition(playing), pausedAt) << "and stands where it was";
+
+    SfxResumeAll();
+    EXPECT_TRUE(SfxIsPlaying(playing));
+    EXPECT_FALSE(SfxIsPlaying(idle)) << "only what was sounding goes on";
+    EXPECT_GT(RenderSettled(TenthSecond).Level(), Audible);
+    EXPECT_GT(SfxGetPlayPosition(playing), pausedAt);
+}
+
 TEST_F(SfxTest, NinePlayMultiCallsStartEveryCopyThenRestartTheFurthest) {
     const int n = Load(ToneWav(HalfSecond));
     for (int i = 1; i <= SfxCopies; ++i) {

@@ -46,24 +46,6 @@ constexpr long StepCap = 60 * 45; // no test here needs more than 45 virtual sec
 const std::vector<std::string> LeaveButtons = {"Yes", "no"};
 const std::string LeaveQuestion = "Leave the game ?";
 
-// A board written as seven rows of seven characters: '.' empty, '1'..'9' and 'A' (10) tokens.
-void SetBoard(const char* const rows[7]) {
-    for (int row = 1; row <= 7; ++row) {
-        for (int column = 1; column <= 7; ++column) {
-            const char c = rows[row - 1][column - 1];
-            Board[column][row] = (c == '.') ? 0 : (c == 'A') ? 10 : c - '0';
-            if (c == '.') EmptyCell = {column, row};
-        }
-    }
-}
-
-// No block anywhere (equal tokens only side by side in pairs); one click on (5, 4) slides the 1 into the
-// empty cell (4, 4) under the two 1s above it. After that move, (6, 4) is a legal one-token move that makes
-// no block.
-const char* const OneMoveBlock[7] = {
-    "6789A23", "9A21456", "3451789", "678.123", "9A23456", "3456789", "6789A23",
-};
-
 // The empty cell at (4, 4) and no two equal tokens side by side; the moves (5, 4), (5, 2), (2, 2), (2, 6) in
 // turn each make no block.
 void DealStillBoard() {
@@ -188,7 +170,7 @@ TEST_F(GameScreen, BlockLeavesAfterTheSlideFliesFourSecondsAndIsRefilledEveryQua
             if (removalTime >= 0 && landed && !seen) landings.push_back({{4, row}, RtClock()});
         }
     };
-    RunScript({WaitSteps(2), Do([] { SetBoard(OneMoveBlock); }), PointAt(5, 4), WaitSteps(2), ClickAt(5, 4),
+    RunScript({WaitSteps(2), Do([] { SetBoardRows(OneMoveBlock); }), PointAt(5, 4), WaitSteps(2), ClickAt(5, 4),
                Do([&] { clickTime = RtClock() - Frame; }), // the click came one step earlier
                // While the cells wait for their refills a click on a legal cell does nothing.
                [&] { return removalTime >= 0; }, PointAt(6, 4), WaitSteps(2), ClickAt(6, 4), WaitSteps(2),
@@ -339,7 +321,7 @@ TEST_F(BrokenGame, TwentyFirstArrivalBreaksTheVialAndEveryLaterOneRestartsTheWai
         }
     };
     RunScript({WaitSteps(2), Do([] {
-                   SetBoard(OneMoveBlock);
+                   SetBoardRows(OneMoveBlock);
                    FillVial(19, 5); // 5 merges with neither 1 nor another 5
                }),
                PointAt(5, 4), WaitSteps(2), ClickAt(5, 4),
@@ -424,7 +406,7 @@ TEST_F(RefillWindow, NoHighlightNorPingWhileRemovedCellsWaitForTheirRefill) {
     // they are all refilled it does.
     HoverMemo duringWait{}, afterRefill{};
     int waitFrames = 0;
-    RunScript({WaitSteps(2), Do([] { SetBoard(OneMoveBlock); }), PointAt(5, 4), WaitSteps(2), ClickAt(5, 4),
+    RunScript({WaitSteps(2), Do([] { SetBoardRows(OneMoveBlock); }), PointAt(5, 4), WaitSteps(2), ClickAt(5, 4),
                [] { return !RemovalQueue.empty(); }, PointAt(1, 4), WaitSteps(20),
                Do([&] { duringWait = LastHover; }),
                [] { return RemovalQueue.empty() && RefillFlights.empty(); }, WaitSteps(2),
@@ -633,7 +615,7 @@ TEST_F(GameScreen, EnterPlaysTheCursorsCellExactlyAsAClickOnItWould) {
             };
             std::vector<ScriptStep> steps = {WaitSteps(2)};
             if (c.blockFirst) {
-                steps.push_back(Do([] { SetBoard(OneMoveBlock); }));
+                steps.push_back(Do([] { SetBoardRows(OneMoveBlock); }));
                 steps.push_back(choose({5, 4}));
                 steps.push_back([] { return !RemovalQueue.empty(); });
             } else {
@@ -705,7 +687,7 @@ TEST_F(GameScreen, TheHintShowsTheDemonstrationsCellForTwoSecondsAndNothingWitho
     int scoreDuring = -1;
     bool placedWithoutPlan = true;
     RunScript({WaitSteps(2), Do([&] {
-                   SetBoard(OneHint);
+                   SetBoardRows(OneHint);
                    boardBefore = Board;
                    HarnessMouseMove(CellCentreX(7), CellCentreY(7));
                }),
@@ -729,7 +711,7 @@ TEST_F(GameScreen, TheHintShowsTheDemonstrationsCellForTwoSecondsAndNothingWitho
                    return true;
                },
                Do([] {
-                   SetBoard(NoHint);
+                   SetBoardRows(NoHint);
                    ResetBoardCursor();
                    HarnessKey(KeyH);
                }),
@@ -770,14 +752,14 @@ TEST_F(GameScreen, TheHintButtonAsksAsHDoesAndABoardWithoutAWayShowsTheNotice) {
     };
     CellPos lit{}, litWithoutWay{};
     bool noticeWithWay = true, noticeShown = false, noticeAfterMove = true, buttonDrawn = false;
-    RunScript({WaitSteps(2), Do([] { SetBoard(OneHint); }), Do([] { HarnessClick(ButtonX, ButtonY); }), WaitSteps(3),
+    RunScript({WaitSteps(2), Do([] { SetBoardRows(OneHint); }), Do([] { HarnessClick(ButtonX, ButtonY); }), WaitSteps(3),
                Do([&] {
                    lit = HoverCell;
                    noticeWithWay = noticeDrawn();
                    for (const D2PictureBox& box : D2LastFramePictures())
                        buttonDrawn |= box.bitmap == Bitmaps.hintButton && box.left < ButtonX && box.right > ButtonX;
                }),
-               WaitSteps(130), Do([] { SetBoard(NoWay); }), Do([] { HarnessClick(ButtonX, ButtonY); }), WaitSteps(3),
+               WaitSteps(130), Do([] { SetBoardRows(NoWay); }), Do([] { HarnessClick(ButtonX, ButtonY); }), WaitSteps(3),
                Do([&] {
                    litWithoutWay = HoverCell;
                    noticeShown = noticeDrawn();
@@ -800,7 +782,7 @@ TEST_F(GameScreen, APadPlugsInMidGamePlaysAndStopsWhenUnpluggedWhileHeld) {
     int pad = -1, second = -1;
     int scoreAfterA = -1, rowAtUnplug = 0, rowLater = 0;
     bool askedByStart = false, askedByB = false;
-    RunScript({WaitSteps(30), Do([&] { pad = HarnessPadAttach(); }), WaitSteps(2), Do([] { SetBoard(OneMoveBlock); }),
+    RunScript({WaitSteps(30), Do([&] { pad = HarnessPadAttach(); }), WaitSteps(2), Do([] { SetBoardRows(OneMoveBlock); }),
                PadTo(pad, {5, 4}), [] { return GameScore > 0; }, Do([&] { scoreAfterA = GameScore; }),
                // Hold the d-pad down: the cursor walks down at the pad's repeat; unplugged, it stops.
                Do([&] { HarnessPadButton(pad, PadUp, true); }), WaitSteps(40), Do([&] {

@@ -7,6 +7,7 @@
 #include "platform/text.h"
 #include "rules/blocks.h"
 #include "rules/board.h"
+#include "rules/records.h"
 #include "support/harness.h"
 #include "ui/events.h"
 #include "ui/targets.h"
@@ -30,7 +31,8 @@ std::shared_ptr<Script> Current;
 // Files a run in the game folder may have left there (benchmarks run in it): never shared with a test.
 bool IsPlayersFile(const std::string& name) {
     return name == "scores.dat" || name == "scores.dat.bad" || name == "statistics.dat" ||
-           name == "statistics.dat.bad" || name == "settings.ini";
+           name == "statistics.dat.bad" || name == "settings.ini" || name == "game.sav" || name == "game.sav.bad" ||
+           name == "game.sav.lock";
 }
 } // namespace
 
@@ -87,6 +89,24 @@ ScriptStep ClickConfirmButton(const std::vector<std::string>& labels, const std:
         HarnessClick((box.left + box.right) / 2, (box.top + box.bottom) / 2);
         return true;
     };
+}
+
+void SetBoardRows(const char* const rows[7]) {
+    for (int row = 1; row <= 7; ++row) {
+        for (int column = 1; column <= 7; ++column) {
+            const char c = rows[row - 1][column - 1];
+            Board[column][row] = (c == '.') ? 0 : (c == 'A') ? 10 : c - '0';
+            if (c == '.') EmptyCell = {column, row};
+        }
+    }
+}
+
+const char* const OneMoveBlock[7] = {
+    "6789A23", "9A21456", "3451789", "678.123", "9A23456", "3456789", "6789A23",
+};
+
+void ClickCell(int column, int row) {
+    HarnessClick(Layout.CellsLeft + (column - 0.5) * Layout.CellSize, Layout.CellsTop + (row - 0.5) * Layout.CellSize);
 }
 
 void MakeABlock() {

@@ -24,6 +24,14 @@ ScriptStep ClickMenuItem(int k);
 // button as the box's last frame drew it; the question only names the box for the script's reader.
 ScriptStep ClickConfirmButton(const std::vector<std::string>& labels, const std::string& question, int i);
 
+// A board written as seven rows of seven characters: '.' the empty cell, '1'..'9' and 'A' (10) tokens.
+void SetBoardRows(const char* const rows[7]);
+// No block anywhere; a click on (5, 4) slides a 1 under the two 1s above the empty cell (4, 4): a block of 3.
+// After that move, (6, 4) is a legal one-token move that makes no block.
+extern const char* const OneMoveBlock[7];
+// A click in the middle of a board cell, as the last frame laid the board out.
+void ClickCell(int column, int row);
+
 // A block of three type-1 tokens in the top row, away from the empty cell: the game's next still frame
 // removes it and scores.
 void MakeABlock();
