@@ -9,12 +9,16 @@
 #include "platform/translation.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <csignal>
+#include <cstring>
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -60,6 +64,74 @@ void EndBoxProcesses(pid_t thread) {
     for (pid_t child = 0; children >> child;) ::kill(child, SIGKILL);
 }
 
+// A window's title as the desktop shows it: _NET_WM_NAME (UTF-8, as SDL sets it), else WM_NAME.
+std::string WindowTitle(Display* display, Window window) {
+    const Atom netName = XInternAtom(display, "_NET_WM_NAME", False);
+    const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::string title;
+    constexpr long LongestTitle = 4096; // in 32-bit units, as Xlib counts
+    if (XGetWindowProperty(display, window, netName, 0, LongestTitle, False, utf8, &type, &format, &count, &after,
+                           &data) == Success &&
+        data && format == 8)
+        title.assign(reinterpret_cast<const char*>(data), count);
+    if (data) XFree(data);
+    char* name = nullptr;
+    if (title.empty() && XFetchName(display, window, &name) && name) title = name;
+    if (name) XFree(name);
+    return title;
+}
+
+// The game's own window on X11, which is never asked to close here; None on another video driver.
+Window GameXWindow() {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    SDL_Window* window = PlatformWindow();
+    if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return None;
+    return info.info.x11.window;
+}
+
+// SDL 3 (under sdl2-compat) shows an X11 box in the program's own process, with no process to end: the box
+// is asked to close as the window manager's close button would, by WM_DELETE_WINDOW sent to each top-level
+// window with its title (a reparenting window manager puts it one level down, in its frame).
+void CloseBoxWindows(const std::string& title) {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || std::strcmp(driver, "x11") != 0 || PlatformDisplayGone()) return;
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) return;
+    const Window game = GameXWindow();
+    const Atom protocols = XInternAtom(display, "WM_PROTOCOLS", False);
+    const Atom deleteWindow = XInternAtom(display, "WM_DELETE_WINDOW", False);
+    const auto closeIfBox = [&](Window window) {
+        if (window == game || WindowTitle(display, window) != title) return;
+        XEvent event = {};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = window;
+        event.xclient.message_type = protocols;
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = long(deleteWindow);
+        event.xclient.data.l[1] = CurrentTime;
+        XSendEvent(display, window, False, NoEventMask, &event);
+    };
+    Window rootReturn = None, parent = None, *frames = nullptr;
+    unsigned int frameCount = 0;
+    if (XQueryTree(display, DefaultRootWindow(display), &rootReturn, &parent, &frames, &frameCount)) {
+        for (unsigned int i = 0; i < frameCount; ++i) {
+            closeIfBox(frames[i]);
+            Window* clients = nullptr;
+            unsigned int clientCount = 0;
+            if (XQueryTree(display, frames[i], &rootReturn, &parent, &clients, &clientCount))
+                for (unsigned int k = 0; k < clientCount; ++k) closeIfBox(clients[k]);
+            if (clients) XFree(clients);
+        }
+    }
+    if (frames) XFree(frames);
+    XCloseDisplay(display);
+}
+
 // Shows the box on a thread of its own and waits for it, unless a quit signal or the loss of the display
 // comes first: then the box is taken down and the program goes on to its end without it. A box whose display
 // was lost is gone already, and its thread stopped for good where it met the loss (display_x11.cpp).
@@ -85,6 +157,9 @@ void ShowAndWait(Uint32 flags, const std::string& title, const std::string& text
     const auto giveUp = std::chrono::steady_clock::now() + BoxEndGrace;
     while (!box->finished && !PlatformDisplayGone() && std::chrono::steady_clock::now() < giveUp) {
         if (box->thread) EndBoxProcesses(box->thread);
+        hold.unlock();
+        CloseBoxWindows(title);
+        hold.lock();
         box->changed.wait_for(hold, QuitPoll);
     }
     const bool finished = box->finished;
