@@ -13,12 +13,15 @@
 #include <cstdlib>
 #include <vector>
 
-// The largest difference of a channel (alpha included) between a pixel of the game's and SDL's.
+// The largest difference of a colour channel between a pixel of the game's and SDL's.
 constexpr int SdlRoundingTolerance = 3;
 
+// Only the colours are compared with SDL, what a window shows: the alpha that a blend leaves in a target
+// differs between SDL's releases by far more than rounding (SDL 3 keeps or fills it where SDL 2 blends it),
+// and the game's is checked against its own formulas.
 inline int ChannelDistance(std::uint32_t ours, std::uint32_t sdls) {
     int distance = 0;
-    for (int shift = 0; shift < 32; shift += 8)
+    for (int shift = 0; shift < 24; shift += 8)
         distance = std::max(distance, std::abs(int(ours >> shift & 255) - int(sdls >> shift & 255)));
     return distance;
 }
