@@ -273,6 +273,19 @@ TEST_F(KeptGame, AFileThatIsNoGameIsSaidOncePutAsideAndANewGameBegins) {
         EXPECT_EQ(vialInPlay, 0) << c.name;
         EXPECT_FALSE(fs::exists("game.sav")) << c.name;
     }
+    // Something that cannot be read at all (here a folder under the file's name) is put aside the same way.
+    fs::remove("game.sav.bad");
+    fs::create_directory("game.sav");
+    HarnessReset();
+    int scoreInPlay = -1;
+    RunScript({WaitSteps(5), Do([&] { scoreInPlay = GameScore; }), Do([] { HarnessKey(KeyEscape); }),
+               WaitForMode(ModeConfirm), ClickConfirmButton(LeaveButtons, LeaveQuestion, 1)});
+    PlayGame();
+    ASSERT_EQ(HarnessBoxes().size(), 1u);
+    EXPECT_NE(HarnessBoxes()[0].text.find("could not be read"), std::string::npos) << HarnessBoxes()[0].text;
+    EXPECT_TRUE(fs::is_directory("game.sav.bad"));
+    EXPECT_FALSE(fs::exists("game.sav"));
+    EXPECT_EQ(scoreInPlay, 0);
     // Put aside, the file is not met again.
     HarnessReset();
     RunScript({WaitSteps(5), Do([] { HarnessKey(KeyEscape); }), WaitForMode(ModeConfirm),
