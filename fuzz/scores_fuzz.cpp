@@ -1,8 +1,9 @@
 // SPDX-FileCopyrightText: 2027 The Glimmerflask developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target for the reader of "scores.dat": any bytes give a table of plausible entries (scores of at
-// least 0, printable names and dates) that saves as 880 bytes, reads back to the same table, and shows as
-// lines of 67 characters.
+// least 0, printable names and dates) that saves as 880 bytes, reads back to the same table, and shows each
+// name as the UTF-8 of its Latin-1 and each date in at most 20 characters.
+#include "platform/translation.h"
 #include "scores/high_scores.h"
 
 #include <cstddef>
@@ -29,6 +30,12 @@ bool IsPrintable(const std::string& text) {
     return true;
 }
 
+bool HasNoControlCharacter(const std::string& utf8) {
+    for (const char c : utf8)
+        if (static_cast<unsigned char>(c) < 32) return false;
+    return true;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -42,8 +49,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Require(HighScoreTable.score[place] >= 0);
         Require(place == 1 || HighScoreTable.score[place - 1] >= HighScoreTable.score[place]);
         const HighScoreRow row = HighScoreRowOf(place);
-        Require(row.name.size() <= std::size_t(HighScoreTextBytes) && IsPrintable(row.name));
-        Require(row.date.size() <= std::size_t(HighScoreTextBytes) && IsPrintable(row.date));
+        Require(row.name == Latin1ToUtf8(HighScoreTable.name[place]));
+        Require(Utf8Length(row.date) <= std::size_t(HighScoreTextBytes) && HasNoControlCharacter(row.date));
     }
     const std::vector<std::uint8_t> saved = EncodeHighScores();
     Require(saved.size() == std::size_t(HighScoreFileBytes));
