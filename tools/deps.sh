@@ -31,6 +31,9 @@ if [ "$(debian_release_major)" -ge 13 ]; then
 else
   LIBERATION_FONTS=fonts-liberation2
 fi
+# appstream-util (libappstream-glib, no longer developed) is in Debian 12 and 13, not in unstable.
+APPSTREAM_UTIL=()
+[ "$(debian_release_major)" -le 13 ] && APPSTREAM_UTIL=(appstream-util)
 
 # What building and running the game needs.
 GAME_PACKAGES=(g++ cmake make pkg-config
@@ -41,4 +44,4 @@ GAME_PACKAGES=(g++ cmake make pkg-config
 # AppStream metadata for the install test; what building and checking the Debian package needs.
 TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-dev sox alsa-utils
   desktop-file-utils appstream dpkg-dev debhelper lintian fontconfig xvfb
-  appstream-util reuse openbox x11-utils xauth locales)
+  "${APPSTREAM_UTIL[@]}" reuse openbox x11-utils xauth locales)

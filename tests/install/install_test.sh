@@ -72,11 +72,16 @@ grep -E '^[EWIP]: ' "$scratch/appstream.txt" | grep -v "^P: $id:[0-9]*: cid-cont
   fail "appstreamcli validate --pedantic remarks: $(cat "$scratch/appstream.txt")"
 # appstream-util (libappstream-glib, no longer developed) predates <branding> and <recommends>, and its strict
 # mode refuses any tag it does not know: strict on the metadata without those two, the normal check on all.
-appstream-util validate --nonet "$metainfo" >"$scratch/appstream-util.txt" 2>&1 ||
-  fail "appstream-util validate: $(cat "$scratch/appstream-util.txt")"
-sed -e '/<branding>/,/<\/branding>/d' -e '/<recommends>/,/<\/recommends>/d' "$metainfo" >"$scratch/older.metainfo.xml"
-appstream-util validate-strict --nonet "$scratch/older.metainfo.xml" >"$scratch/appstream-util.txt" 2>&1 ||
-  fail "appstream-util validate-strict: $(cat "$scratch/appstream-util.txt")"
+# Debian unstable no longer has it (tools/deps.sh installs it where the release does).
+if command -v appstream-util >/dev/null; then
+  appstream-util validate --nonet "$metainfo" >"$scratch/appstream-util.txt" 2>&1 ||
+    fail "appstream-util validate: $(cat "$scratch/appstream-util.txt")"
+  sed -e '/<branding>/,/<\/branding>/d' -e '/<recommends>/,/<\/recommends>/d' "$metainfo" >"$scratch/older.metainfo.xml"
+  appstream-util validate-strict --nonet "$scratch/older.metainfo.xml" >"$scratch/appstream-util.txt" 2>&1 ||
+    fail "appstream-util validate-strict: $(cat "$scratch/appstream-util.txt")"
+else
+  echo "appstream-util is not in this Debian release: its checks are left out"
+fi
 # The launcher and the metadata in French, merged from po/fr.po.
 grep -qx "Name\[fr\]=Glimmerflask" "$desktop" || fail "the launcher has no French name"
 grep -qx "Comment\[fr\]=Faites glisser des jetons lumineux .*" "$desktop" || fail "the launcher has no French comment"

@@ -6,6 +6,7 @@
 #include "way_boards.h"
 #include "rules/demo_player.h"
 
+#include <algorithm>
 #include <random>
 
 namespace {
