@@ -255,8 +255,12 @@ a_window() { [ -n "$(clients)" ]; }
 two_windows() { [ "$(clients | wc -l)" -ge 2 ]; }
 said_no_device() { grep -q "glimmerflask: No sound device was found" "$scratch/x-err.txt"; }
 check_identity() {
-  local w
-  w=$(head -1 <<<"$windows")
+  # The game's window is the largest one: at the first start without a sound device a box shows beside it.
+  local w="" c area largest=0
+  for c in $windows; do
+    area=$(xwininfo -id "$c" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w * h }')
+    [ "${area:-0}" -gt "$largest" ] && { largest=$area; w=$c; }
+  done
   [ -n "$w" ] || { fail "the game showed no window under X"; return; }
   local class
   class=$(xprop -id "$w" WM_CLASS)
