@@ -6,6 +6,7 @@
 #include "scores/help.h"
 
 #include "platform/draw.h"
+#include "platform/paths.h"
 #include "platform/runtime.h"
 #include "platform/text.h"
 #include "platform/translation.h"
@@ -23,6 +24,10 @@
 #include <array>
 #include <cmath>
 #include <numbers>
+
+#ifndef GLIMMER_VERSION
+#error "GLIMMER_VERSION: the game's version, set by the build from the project's version"
+#endif
 
 namespace {
 
@@ -388,6 +393,19 @@ std::string BuildHelpText() {
     }
     return text +
            Tr("...\r\nLogicaly it's not possible to reach more than 8 in a block. But may luck be with you.");
+}
+
+std::string BuildAboutText() {
+    // Folders are shown in the game's Latin-1, as every text it draws.
+    const auto shown = [](const std::string& folder, bool known) {
+        if (!known) return std::string(Tr("none (no home folder)"));
+        return Utf8ToLatin1(folder.empty() ? RtCurrentFolder() : folder);
+    };
+    return FillIn(Tr("Glimmerflask {version}, free software under the licence GPL-3.0-or-later"), "version",
+                  GLIMMER_VERSION) +
+           "\r\n" +
+           FillIn(Tr("Scores and statistics: {folder}"), "folder", shown(Folders.userData, Folders.userDataKnown)) +
+           "\r\n" + FillIn(Tr("Settings: {folder}"), "folder", shown(Folders.userConfig, Folders.userConfigKnown));
 }
 
 void ShowHelp() {

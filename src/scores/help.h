@@ -6,6 +6,8 @@
 #include <string>
 
 std::string BuildHelpText();
+// The help's About lines: the game's version and licence, and the folders that keep the player's files.
+std::string BuildAboutText();
 // The side of the row of tokens at rest under the rules, in a window of this client size.
 double HelpTokenSide(double width, double height);
 void ShowHelp();

@@ -137,6 +137,27 @@ std::int64_t AverageScore(const PlayerStatistics& s) {
     return std::int64_t((s.totalScore + s.gamesPlayed / 2) / s.gamesPlayed);
 }
 
+std::string PlayedTimeText(std::uint64_t milliseconds) {
+    constexpr std::uint64_t SecondsPerMinute = 60, SecondsPerHour = 3600;
+    const std::uint64_t seconds = milliseconds / std::uint64_t(MillisecondsPerSecond);
+    const auto twoDigits = [](std::uint64_t n) { return (n < 10 ? "0" : "") + std::to_string(n); };
+    return std::to_string(seconds / SecondsPerHour) + ":" +
+           twoDigits(seconds % SecondsPerHour / SecondsPerMinute) + ":" +
+           twoDigits(seconds % SecondsPerMinute);
+}
+
+std::vector<StatisticsLine> StatisticsLines(const PlayerStatistics& s) {
+    return {
+        {Tr("Games played"), std::to_string(s.gamesPlayed)},
+        {Tr("Best score"), std::to_string(s.bestScore)},
+        {Tr("Average score"), std::to_string(AverageScore(s))},
+        {Tr("Blocks"), std::to_string(s.blocks)},
+        {Tr("Largest block"), std::to_string(s.largestBlock)},
+        {Tr("Most merges in one game"), std::to_string(s.mostMerges)},
+        {Tr("Time played"), PlayedTimeText(s.millisecondsPlayed)},
+    };
+}
+
 void LoadStatistics() {
     Statistics = {};
     StatisticsFileLeftAlone = StatisticsFile.empty();

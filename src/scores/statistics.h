@@ -63,6 +63,15 @@ void AddFinishedGame(PlayerStatistics& statistics, const FinishedGame& game);
 // The mean score of the games played, rounded; 0 before the first.
 std::int64_t AverageScore(const PlayerStatistics& statistics);
 
+// The statistics page's lines in the player's language: what each number is, and the number as shown.
+struct StatisticsLine {
+    std::string label, value;
+    bool operator==(const StatisticsLine&) const = default;
+};
+std::vector<StatisticsLine> StatisticsLines(const PlayerStatistics& statistics);
+// Hours, minutes and seconds, "H:MM:SS" (hours past 24 stay hours), the milliseconds dropped.
+std::string PlayedTimeText(std::uint64_t milliseconds);
+
 // A missing file gives empty statistics silently. A file that cannot be used is reported once, kept as the
 // damaged copy and replaced by empty statistics; one that cannot be read is reported and left alone.
 void LoadStatistics();

@@ -147,7 +147,7 @@ void Win_1_KeyDown(int keyCode, int shift, bool repeat) {
             NameEdits.push_back({keyCode, 0});
         break;
     case ModeScoreTable:
-        if (OneOf(keyCode, {KeyEnter, KeyEscape, KeySpace})) ScoreKey = keyCode;
+        if (OneOf(keyCode, {KeyEnter, KeyEscape, KeySpace, KeyTab, KeyLeft, KeyRight})) ScoreKey = keyCode;
         break;
     case ModeConfirm:
         if (!repeat) ConfirmKeyPressed = true;
@@ -188,6 +188,7 @@ void Win_1_MouseDown(int, int, double x, double y) {
         break;
     case ModeScoreTable:
         if (StrictlyInside(ScoreOkBox, x, y)) ScoreOkClicked = true;
+        else if (const int tab = BoxAt(ScorePageTabBoxes, x, y); tab > 0) ScorePageClicked = tab;
         break;
     case ModeConfirm:
         ChooseConfirmButton(ConfirmButtonAt(x, y));

@@ -37,7 +37,8 @@ inline int MenuHover = 0;            // menu item under the mouse, rewritten eve
 inline int MenuChoice = 0;
 inline bool ScoreOkHover = false;
 inline bool ScoreOkClicked = false;
-inline int ScoreKey = 0;             // 13, 27 or 32 in the score table
+inline int ScoreKey = 0;             // 13, 27 or 32 in the score table; Tab, Left or Right turn its page
+inline int ScorePageClicked = 0;     // the score table's page tab clicked, 1..n, 0 for none
 inline bool NameOkHover = false;
 inline bool NameOkClicked = false;
 inline std::vector<NameEdit> NameEdits; // every key and character typed since the name entry's last frame

@@ -35,6 +35,8 @@ inline TargetBox HelpOkBox{};
 // while their screen is closed or leaves the button no room.
 inline TargetBox NameOkBox{};
 inline TargetBox ScoreOkBox{};
+// The score table's page tabs (page k at index k - 1) as last drawn; empty while the table is closed.
+inline std::vector<TargetBox> ScorePageTabBoxes;
 
 // A board cell chosen in the game (CellAt gives the cell under a point). It moves at once when the board is
 // still; chosen while tokens slide, it waits for them to rest, and then moves if the rules allow it at that

@@ -3,8 +3,11 @@
 // The help screen: its text, built from the points per block size, and the inputs that end it.
 #include "scores/help.h"
 
+#include "platform/paths.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -23,6 +26,29 @@ TEST(HelpText, RulesThenPointsPerBlockSize) {
         "3 give 1, 4 give 4, 5 give 25, 6 give 200, 7 give 1000 and 8 give 11000...\r\n"
         "Logicaly it's not possible to reach more than 8 in a block. But may luck be with you.";
     EXPECT_EQ(BuildHelpText(), expected);
+}
+
+// The About lines name the version, the licence and the player's two folders, in the game's Latin-1.
+TEST(HelpText, AboutNamesTheVersionTheLicenceAndThePlayersFolders) {
+    const GameFolders before = Folders;
+    Folders.userData = "/home/Jos\xC3\xA9/.local/share/glimmerflask/";
+    Folders.userConfig = "/home/Jos\xC3\xA9/.config/glimmerflask/";
+    const std::string about = BuildAboutText();
+    const std::string lead = "Glimmerflask ", after = ", free software";
+    ASSERT_EQ(about.compare(0, lead.size(), lead), 0) << about;
+    const std::string version = about.substr(lead.size(), about.find(after) - lead.size());
+    EXPECT_EQ(std::count(version.begin(), version.end(), '.'), 2) << about;
+    EXPECT_EQ(version.find_first_not_of("0123456789."), std::string::npos) << about;
+    EXPECT_NE(about.find("GPL-3.0-or-later\r\n"), std::string::npos) << about;
+    EXPECT_NE(about.find("Scores and statistics: /home/Jos\xE9/.local/share/glimmerflask/\r\n"), std::string::npos)
+        << about;
+    EXPECT_NE(about.find("Settings: /home/Jos\xE9/.config/glimmerflask/"), std::string::npos) << about;
+
+    Folders.userDataKnown = Folders.userConfigKnown = false;
+    const std::string nowhere = BuildAboutText();
+    EXPECT_NE(nowhere.find("Scores and statistics: none (no home folder)"), std::string::npos) << nowhere;
+    EXPECT_NE(nowhere.find("Settings: none (no home folder)"), std::string::npos) << nowhere;
+    Folders = before;
 }
 
 } // namespace

@@ -158,6 +158,24 @@ TEST(StatisticsSums, AverageRoundsAndSumsStopAtTheirLargest) {
     EXPECT_EQ(s.largestBlock, 7);
 }
 
+TEST(StatisticsPage, LinesShowEveryNumberAndTheTimeAsHoursMinutesSeconds) {
+    const std::vector<StatisticsLine> expected = {
+        {"Games played", "3"},  {"Best score", "2147483647"}, {"Average score", "1431655766"},
+        {"Blocks", "300"},      {"Largest block", "8"},       {"Most merges in one game", "17"},
+        {"Time played", "1:00:00"},
+    };
+    EXPECT_EQ(StatisticsLines(SomeStatistics()), expected);
+    struct Row {
+        std::uint64_t milliseconds;
+        const char* text;
+    };
+    for (const Row& row : {Row{0, "0:00:00"}, Row{999, "0:00:00"}, Row{61'000, "0:01:01"},
+                           Row{3'599'999, "0:59:59"}, Row{90'061'000, "25:01:01"}}) {
+        SCOPED_TRACE(row.milliseconds);
+        EXPECT_EQ(PlayedTimeText(row.milliseconds), row.text);
+    }
+}
+
 // Each test reads and writes in a folder of its own.
 class StatisticsDisk : public ::testing::Test {
   protected:

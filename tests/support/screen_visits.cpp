@@ -11,6 +11,7 @@
 #include "scores/help.h"
 #include "scores/high_scores.h"
 #include "scores/name_entry.h"
+#include "scores/statistics.h"
 #include "screen/game_loop.h"
 #include "support/harness.h"
 #include "support/scenario.h"
@@ -84,6 +85,22 @@ ScreenShot ScoreTable(const std::string& savePng) {
                shot);
 }
 
+// The score table turned to its statistics by Tab, with numbers as wide as they get.
+ScreenShot StatisticsPage(const std::string& savePng) {
+    Statistics.gamesPlayed = 99'999'999;
+    Statistics.totalScore = 99'999'999ull * 2'000'000'000ull;
+    Statistics.bestScore = 2147483647;
+    Statistics.blocks = 9'999'999'999ull;
+    Statistics.largestBlock = 49;
+    Statistics.mostMerges = 999;
+    Statistics.millisecondsPlayed = 9'999ull * 3'600'000ull;
+    ScreenShot shot;
+    return Run([] { ShowScoreTable(0); },
+               {WaitSteps(10), Press(KeyTab), WaitSteps(SettleSteps),
+                Take(shot, savePng, {[] { return ScoreOkBox; }}), Press(KeyEnter)},
+               shot);
+}
+
 ScreenShot NameEntry(const std::string& savePng) {
     PlayerName = LongName;
     GameScore = 2147483647;
@@ -132,6 +149,7 @@ const std::vector<ScreenVisit>& AllScreenVisits() {
         {"help", Help},
         {"help controls", HelpControls},
         {"score table", ScoreTable},
+        {"statistics", StatisticsPage},
         {"name entry", NameEntry},
         {"game", Game},
         {"leave box", LeaveGameBox},
