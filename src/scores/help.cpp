@@ -1,8 +1,9 @@
 // SPDX-FileCopyrightText: 2027 The Glimmerflask developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The help screen: a panel over the moving backdrop with its heading, two pages (the rules with the points,
-// and the controls for the keyboard, the mouse and the gamepad) behind two tabs, and the OK button; along the
-// bottom edge the ten tokens walk through the vial's merging pairs, one pair every 5 seconds.
+// The help screen: a panel over the moving backdrop with its heading, its pages (the rules with the points, the
+// controls for the keyboard, the mouse and the gamepad, and About: the version, the licence and the player's
+// folders) behind tabs, and the OK button; along the bottom edge the ten tokens walk through the vial's merging
+// pairs, one pair every 5 seconds.
 #include "scores/help.h"
 
 #include "platform/draw.h"
@@ -358,10 +359,11 @@ void DrawControlsPage(const HelpLayout& l, const ControlPages& pages, int part) 
     }
 }
 
-// The tabs' labels: the rules, then the controls, numbered from the second page on.
+// The tabs' labels: the rules, then the controls, numbered from the second page on, then the About page.
 std::vector<std::string> TabLabels(std::size_t controlPages) {
     std::vector<std::string> labels = {Tr("How to play"), Tr("Controls")};
     for (std::size_t k = 2; k <= controlPages; ++k) labels.push_back(std::string(Tr("Controls")) + " " + std::to_string(k));
+    labels.push_back(Tr("About"));
     return labels;
 }
 
@@ -414,6 +416,7 @@ void ShowHelp() {
     const D2BitmapId previous = D2SnapshotBitmap();
     D2SetRT(D2WindowTarget);
     const std::vector<std::string> paragraphs = Paragraphs(BuildHelpText());
+    const std::vector<std::string> about = Paragraphs(BuildAboutText());
     HelpKey = 0;
     HelpTabClicked = 0;
     PendingActions.clear();
@@ -434,7 +437,9 @@ void ShowHelp() {
         // The panel lies clear of the token row: drawn before it, it leaves the same pixels from frame to
         // frame, and the drawing layer starts the next frames from their kept pixels.
         DrawFrameOfHelp(l, W, page, tabLabels);
+        const int aboutPage = int(tabLabels.size()) - 1;
         if (page == RulesPage) DrawRulesPage(l, paragraphs);
+        else if (page == aboutPage) DrawRulesPage(l, about);
         else DrawControlsPage(l, controls, page - 1);
         HelpTabBoxes = l.tabs;
         HelpOkBox = l.ok;

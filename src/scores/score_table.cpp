@@ -2,14 +2,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The score table screen: the 20 places in one panel over the night sky, in four aligned columns (place, name,
 // score, date) with a cup column before them; the first three places on gold, silver and bronze bands with
-// their cups swelling inside their rows, the new entry on a lit plaque, and the OK button under the list.
-// Enter, Escape, Space, the OK button or the close box end it.
+// their cups swelling inside their rows, the new entry on a lit plaque, and the OK button under the list. Tab,
+// Left, Right or the two tabs beside the OK button turn to the player's statistics and back. Enter, Escape,
+// Space, the OK button or the close box end it.
 #include "scores/high_scores.h"
 
 #include "platform/draw.h"
 #include "platform/runtime.h"
 #include "platform/text.h"
 #include "platform/translation.h"
+#include "scores/statistics_page.h"
 #include "ui/assets.h"
 #include "ui/background.h"
 #include "ui/events.h"
@@ -36,6 +38,9 @@ constexpr double ColumnGap = 1.1;        // between columns, in lines
 constexpr double OkMinSide = 32, OkMaxSide = 128, OkMargin = 5;
 constexpr double FadeRate = 2;           // the previous screen fades out in half a second
 constexpr std::uint32_t Black = 0;
+constexpr double TabFont = 20;           // at 1280 x 720
+constexpr int TablePage = 0, StatisticsPage = 1, PageCount = 2;
+const char* const PageNames[PageCount] = {TrMark("Scores"), TrMark("Statistics")};
 
 struct Podium {
     std::uint32_t band;
@@ -140,11 +145,11 @@ TableLayout LayOutTable(double W, double H) {
     return t;
 }
 
-void DrawHeading(const TableLayout& t, double W) {
+void DrawHeading(const TableLayout& t, double W, int page) {
     if (t.headingHeight <= 0) return;
     UseHeadingFont(WindowTextSize(HeadingFont));
     const double top = t.panelTop + PanelRim() * 0.6;
-    PutTextBox(0, top, W, top + t.headingHeight, Tr("Scores"), TextCentre, D2Brush(GoldText));
+    PutTextBox(0, top, W, top + t.headingHeight, Tr(PageNames[page]), TextCentre, D2Brush(GoldText));
 }
 
 // The cell's text, left-aligned from x, or right-aligned to x when right is set.
@@ -216,6 +221,45 @@ void DrawOkButton(const TableLayout& t, double W) {
     }
 }
 
+// The two page tabs left and right of the OK button, as wide as their names, the page shown lit.
+void DrawPageTabs(int page) {
+    UseRowFont(WindowTextSize(TabFont));
+    double w = 0, h = 0;
+    MeasureText("Ag", w, h);
+    const double tabH = h * 1.7, pad = tabH * 0.7, gap = pad / 2;
+    const double middle = (ScoreOkBox.top + ScoreOkBox.bottom) / 2;
+    ScorePageTabBoxes.clear();
+    for (int k = 0; k < PageCount; ++k) {
+        MeasureText(Tr(PageNames[k]), w, h);
+        const double width = w + 2 * pad;
+        const double left = k == TablePage ? ScoreOkBox.left - gap - width : ScoreOkBox.right + gap;
+        ScorePageTabBoxes.push_back({left, middle - tabH / 2, left + width, middle + tabH / 2});
+        const TargetBox& tab = ScorePageTabBoxes.back();
+        DrawPlaque(tab.left, tab.top, tab.right, tab.bottom, k == page);
+        PutTextBox(tab.left, tab.top, tab.right, tab.bottom, Tr(PageNames[k]), TextCentre | TextMiddle,
+                   D2Brush(k == page ? LitButtonText : ParchmentText));
+    }
+}
+
+// Tab, Left and Right turn to the other page; a click on a tab opens its page.
+int TurnedPage(int page) {
+    if (ScoreKey == KeyTab || ScoreKey == KeyLeft || ScoreKey == KeyRight) {
+        page = page == TablePage ? StatisticsPage : TablePage;
+        ScoreKey = 0;
+    }
+    if (ScorePageClicked > 0 && ScorePageClicked <= PageCount) page = ScorePageClicked - 1;
+    ScorePageClicked = 0;
+    return page;
+}
+
+// The statistics take the room of the rows, across the panel's inside.
+void DrawStatisticsPage(const TableLayout& t) {
+    const double rim = PanelRim();
+    DrawStatisticsLines({t.panelLeft + rim * 1.3, t.rowsTop, t.panelRight - rim * 1.3,
+                         t.rowsTop + HighScorePlaces * t.rowHeight},
+                        ParchmentText, StripeBand);
+}
+
 } // namespace
 
 void ShowScoreTable(int place) {
@@ -224,11 +268,14 @@ void ShowScoreTable(int place) {
     ScoreOkClicked = false;
     ScoreOkHover = false;
     ScoreKey = 0;
+    ScorePageClicked = 0;
+    int page = TablePage;
     const D2BitmapId previous = D2SnapshotBitmap();
     D2SetRT(D2WindowTarget);
     const double t0 = RtClock();
     while (RtWindowExists()) {
         if (ScoreKey == KeyEnter || ScoreKey == KeyEscape || ScoreKey == KeySpace) ScoreOkClicked = true;
+        page = TurnedPage(page);
         const double now = RtClock();
         const double angle = 2 * Pi * (now / CupPeriod - std::floor(now / CupPeriod));
         const double W = RtClientWidth(), H = RtClientHeight();
@@ -237,9 +284,11 @@ void ShowScoreTable(int place) {
         const double rim = PanelRim();
         DrawBackground({t.panelLeft + rim, t.panelTop + rim, t.panelRight - rim, t.panelBottom - rim});
         DrawPanel(t.panelLeft, t.panelTop, t.panelRight, t.panelBottom);
-        DrawHeading(t, W);
-        DrawRows(t, place, angle);
+        DrawHeading(t, W, page);
+        if (page == TablePage) DrawRows(t, place, angle);
+        else DrawStatisticsPage(t);
         DrawOkButton(t, W);
+        DrawPageTabs(page);
         const double fade = (now - t0) * FadeRate;
         if (fade < 1) D2Put(0, 0, previous, W, H, 1 - fade);
         D2EndFrame();
@@ -249,6 +298,7 @@ void ShowScoreTable(int place) {
     }
     CloseRequested = false;
     ScoreOkBox = {};
+    ScorePageTabBoxes.clear();
     D2FreeBitmap(previous);
     ScreenMode = savedMode;
 }

@@ -11,6 +11,7 @@
 #include "scores/help.h"
 #include "scores/high_scores.h"
 #include "scores/name_entry.h"
+#include "support/frame_pixels.h"
 #include "support/harness.h"
 #include "support/legibility.h"
 #include "support/scenario.h"
@@ -88,26 +89,6 @@ ScriptStep ClickWhenHovering(const bool& hover) {
     };
 }
 
-SDL_Surface* LoadFrame(const std::string& path) {
-    SDL_Surface* loaded = IMG_Load(path.c_str());
-    if (!loaded) return nullptr;
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    return rgba;
-}
-
-struct Rgba {
-    int r, g, b;
-};
-Rgba PixelAt(const SDL_Surface* s, int x, int y) {
-    const auto* p = static_cast<const std::uint8_t*>(s->pixels) + y * s->pitch + x * 4;
-    return {p[0], p[1], p[2]};
-}
-Colour ColourAt(const SDL_Surface* s, int x, int y) {
-    const Rgba p = PixelAt(s, x, y);
-    return {double(p.r), double(p.g), double(p.b)};
-}
-
 TEST_F(Screens, ScoreTableEndsOnItsKeysAndTheCloseBoxOnly) {
     ASSERT_TRUE(StartUp());
     constexpr long InputStep = 20;
@@ -149,7 +130,9 @@ TEST_F(Screens, ScoreTableOkButtonKeepsItsSmallestSideInAShortWindow) {
     RunScript({WaitForMode(ModeScoreTable), Do([] { HarnessResize(Width, ShortHeight); }), WaitSteps(5),
                Do([&] {
                    ok = ScoreOkBox;
-                   for (const D2TextBox& text : D2LastFrameTexts()) lowestText = std::max(lowestText, text.bottom);
+                   // The rows run across the button's column; the page tabs stand beside it.
+                   for (const D2TextBox& text : D2LastFrameTexts())
+                       if (text.right > ok.left && text.left < ok.right) lowestText = std::max(lowestText, text.bottom);
                    HarnessMouseMove((ok.left + ok.right) / 2, (ok.top + ok.bottom) / 2);
                }),
                WaitSteps(2), Do([&] { hoverOnButton = ScoreOkHover; }), moveTo(-2), WaitSteps(2),

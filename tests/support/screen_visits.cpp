@@ -73,6 +73,13 @@ ScreenShot HelpControls(const std::string& savePng) {
                shot);
 }
 
+// The help's last page, About, a step back from the first with Left.
+ScreenShot HelpAbout(const std::string& savePng) {
+    ScreenShot shot;
+    return Run(ShowHelp, {WaitSteps(2), Press(KeyLeft), WaitSteps(SettleSteps), Take(shot, savePng), Press(KeyEscape)},
+               shot);
+}
+
 ScreenShot ScoreTable(const std::string& savePng) {
     for (int place = 1; place <= HighScorePlaces; ++place) {
         HighScoreTable.name[place] = LongName;
@@ -148,6 +155,7 @@ const std::vector<ScreenVisit>& AllScreenVisits() {
         {"menu", Menu},
         {"help", Help},
         {"help controls", HelpControls},
+        {"help about", HelpAbout},
         {"score table", ScoreTable},
         {"statistics", StatisticsPage},
         {"name entry", NameEntry},

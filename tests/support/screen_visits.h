@@ -24,9 +24,9 @@ struct ScreenVisit {
     ScreenShot (*visit)(const std::string& savePng); // savePng "": the frame is not saved
 };
 
-// The menu, the help, the score table with twenty long names and turned to its statistics, the name entry
-// with a long name and the longest place message, a game, its "Leave the game ?" box and the demonstration
-// with its banner shown.
+// The menu, the help on its pages, the score table with twenty long names and turned to its statistics, the
+// name entry with a long name and the longest place message, a game, its "Leave the game ?" box and the
+// demonstration with its banner shown.
 const std::vector<ScreenVisit>& AllScreenVisits();
 
 // Resizes the window (as a player dragging its edge) and lets the game take the new size.
