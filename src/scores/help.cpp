@@ -398,10 +398,9 @@ std::string BuildHelpText() {
 }
 
 std::string BuildAboutText() {
-    // Folders are shown in the game's Latin-1, as every text it draws.
     const auto shown = [](const std::string& folder, bool known) {
         if (!known) return std::string(Tr("none (no home folder)"));
-        return Utf8ToLatin1(folder.empty() ? RtCurrentFolder() : folder);
+        return folder.empty() ? RtCurrentFolder() : folder;
     };
     return FillIn(Tr("Glimmerflask {version}, free software under the licence GPL-3.0-or-later"), "version",
                   GLIMMER_VERSION) +

@@ -28,7 +28,7 @@ TEST(HelpText, RulesThenPointsPerBlockSize) {
     EXPECT_EQ(BuildHelpText(), expected);
 }
 
-// The About lines name the version, the licence and the player's two folders, in the game's Latin-1.
+// The About lines name the version, the licence and the player's two folders, as the system spells them.
 TEST(HelpText, AboutNamesTheVersionTheLicenceAndThePlayersFolders) {
     const GameFolders before = Folders;
     Folders.userData = "/home/Jos\xC3\xA9/.local/share/glimmerflask/";
@@ -40,9 +40,9 @@ TEST(HelpText, AboutNamesTheVersionTheLicenceAndThePlayersFolders) {
     EXPECT_EQ(std::count(version.begin(), version.end(), '.'), 2) << about;
     EXPECT_EQ(version.find_first_not_of("0123456789."), std::string::npos) << about;
     EXPECT_NE(about.find("GPL-3.0-or-later\r\n"), std::string::npos) << about;
-    EXPECT_NE(about.find("Scores and statistics: /home/Jos\xE9/.local/share/glimmerflask/\r\n"), std::string::npos)
+    EXPECT_NE(about.find("Scores and statistics: /home/Jos\xC3\xA9/.local/share/glimmerflask/\r\n"), std::string::npos)
         << about;
-    EXPECT_NE(about.find("Settings: /home/Jos\xE9/.config/glimmerflask/"), std::string::npos) << about;
+    EXPECT_NE(about.find("Settings: /home/Jos\xC3\xA9/.config/glimmerflask/"), std::string::npos) << about;
 
     Folders.userDataKnown = Folders.userConfigKnown = false;
     const std::string nowhere = BuildAboutText();

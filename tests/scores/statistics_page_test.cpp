@@ -116,7 +116,7 @@ class StatisticsPageIn : public ::testing::TestWithParam<const char*> {
 TEST_P(StatisticsPageIn, LinesFitAndReadAtTheSmallestAndA4KWindow) {
     const std::vector<StatisticsLine> lines = StatisticsLines(Statistics);
     const bool french = std::string(GetParam()) != "C";
-    EXPECT_EQ(lines[0].label, french ? "Parties jou\xe9" "es" : "Games played");
+    EXPECT_EQ(lines[0].label, french ? "Parties jou\xC3\xA9" "es" : "Games played");
     struct Size {
         int width, height;
     };
