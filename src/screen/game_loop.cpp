@@ -194,12 +194,15 @@ void CountTheGameIfItEnded() {
         {GameScore, GameTally.blocks, GameTally.largestBlock, GameTally.merges, GameTally.seconds});
 }
 
-// F1 during play: the help opens over the game, which goes on when it closes.
+// F1 during play: the help opens over the game, whose clock stands still as in a pause until it closes.
 void ShowHelpIfAsked() {
     if (!HelpRequested) return;
     HelpRequested = false;
     DropChosenCells();
+    const bool paused = GamePaused();
+    StopGameClock();
     ShowHelp();
+    if (!paused) StartGameClock();
 }
 
 // The board's side (never below the smallest scale) and the fields derived from it.

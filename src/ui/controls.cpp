@@ -22,6 +22,7 @@ const std::vector<ControlRow>& ControlsTable() {
         {TrMark("Window or full screen"), TrMark("F11, Shift+Enter"), TrMark("maximise button"), ""},
         {TrMark("Skip the title or the game-over picture"), TrMark("any key"), TrMark("click"),
          TrMark("any button")},
+        {TrMark("Pause a game or the demonstration; any key, click or button goes on"), TrMark("P, Pause"), "", ""},
         {TrMark("New game"), "Ctrl+N", "", ""},
         {TrMark("Quit"), "Ctrl+Q", "", ""},
         {TrMark("Help"), "F1", "", ""},

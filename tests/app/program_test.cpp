@@ -22,6 +22,7 @@
 #include "support/scenario.h"
 #include "ui/assets.h"
 #include "ui/events.h"
+#include "ui/game_clock.h"
 #include "ui/input.h"
 #include "ui/settings.h"
 #include "ui/targets.h"
@@ -183,14 +184,19 @@ TEST_F(Program, CtrlNAsksToLeaveTheGameAndCtrlQAsksToQuit) {
 TEST_F(Program, F1OpensTheHelpFromTheMenuAndAGameAndCtrlQAsksEverywhere) {
     bool helpFromMenu = false, helpFromGame = false, sameGame = false, askedInHelp = false,
          askedInTable = false;
+    double clockAtHelp = 0, clockAfterHelp = 0;
     RunScript({Do([] { HarnessKey(KeyEscape); }), WaitForMode(ModeMenu), WaitSteps(20),
                Do([] { HarnessKey(KeyF1); }), WaitForMode(ModeHelp), Do([&] { helpFromMenu = true; }),
                WaitSteps(10), PressControl(KeyQ), WaitForQuestion(QuitQuestion, askedInHelp),
                ClickConfirmButton(QuitButtons, QuitQuestion, 2), WaitForMode(ModeHelp),
                Do([] { HarnessKey(KeyEscape); }), WaitForMode(ModeMenu), ClickMenuItem(1), WaitForMode(ModeGame),
                WaitSteps(10), Do([] { GameScore = 321; }), Do([] { HarnessKey(KeyF1); }), WaitForMode(ModeHelp),
-               Do([&] { helpFromGame = true; }), WaitSteps(10), Do([] { HarnessKey(KeyEscape); }),
-               WaitForMode(ModeGame), WaitSteps(5), Do([&] { sameGame = GameScore == 321; }),
+               Do([&] {
+                   helpFromGame = true;
+                   clockAtHelp = GameClock();
+               }),
+               WaitSteps(120), Do([] { HarnessKey(KeyEscape); }), WaitForMode(ModeGame),
+               Do([&] { clockAfterHelp = GameClock(); }), WaitSteps(5), Do([&] { sameGame = GameScore == 321; }),
                Do([] { GameScore = 0; }), Do([] { HarnessKey(KeyEscape); }), WaitForMode(ModeConfirm),
                ClickConfirmButton(LeaveButtons, LeaveQuestion, 1), WaitForMode(ModeMenu), ClickMenuItem(2),
                WaitForMode(ModeScoreTable), WaitSteps(10), PressControl(KeyQ),
@@ -201,6 +207,7 @@ TEST_F(Program, F1OpensTheHelpFromTheMenuAndAGameAndCtrlQAsksEverywhere) {
     EXPECT_TRUE(askedInHelp);
     EXPECT_TRUE(helpFromGame);
     EXPECT_TRUE(sameGame) << "the game goes on after the help";
+    EXPECT_LT(clockAfterHelp - clockAtHelp, 0.1) << "two seconds of help, and the game's clock stood still";
     EXPECT_TRUE(askedInTable);
     EXPECT_LT(HarnessStep(), 4000) << "the program ended on Yes, not on the harness's step limit";
 }
