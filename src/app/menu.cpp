@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2027 The Glimmerflask developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The main menu: items that ease into a centred, evenly spaced column over the moving backdrop.
+// The main menu: items on enamel plaques that ease into a centred, evenly spaced column on a lacquered strip
+// over the moving backdrop; the item lit by the mouse, the keys or the pad glows gold.
 #include "app/menu.h"
 
 #include "audio/sfx.h"
@@ -20,11 +21,11 @@
 
 namespace {
 constexpr double Smoothing = 0.1;      // each smoothed value moves a tenth of the way per frame
-constexpr double DesignedItemFont = 50;  // at 1280 x 720; the paddings and frames below go with it
-constexpr double ItemPadX = 15, ItemPadY = 5;
-constexpr int PlainCorner = 4, HoverCorner = 6;
+constexpr double DesignedItemFont = 46;  // at 1280 x 720
+constexpr double ItemPadX = 1.4, ItemPadY = 0.6; // round the label, in lines of the items' font: clear of the rim
+constexpr double LitGrowth = 0.06;     // the lit plaque stands out this much further on each side, in lines
+constexpr double StripPadding = 0.5;   // between the widest plaque and the strip's rim, in lines
 constexpr double FadeRate = 2;         // the previous picture fades out in 0.5 s
-constexpr std::uint32_t HoverGreen = 0x90EE90;
 
 // The item last chosen: a player back from a screen with the keyboard finds the highlight where they left it.
 int LastChoice = 0;
@@ -35,32 +36,35 @@ struct MenuLayout {
     double top = 10, gap = 5;
 };
 
-// The items' font size for the window now, and how much their paddings and frames grow with it.
-double ItemFontSize() { return WindowTextSize(DesignedItemFont); }
-double ItemZoom() { return ItemFontSize() / DesignedItemFont; }
-int Corner(int designed) { return std::max(2, int(std::lround(designed * ItemZoom()))); }
-
-void DrawHoveredItem(double x, double y, double left, double top, double right, double bottom,
-                     const std::string& label) {
-    D2Put(left - 8, top + 2, Bitmaps.shadow, right - left + 6, bottom - top + 6, 1);
-    DrawFrame(int(std::round(left - 3)), int(std::round(top - 3)), int(std::round(right + 3)),
-              int(std::round(bottom + 3)), Corner(HoverCorner));
-    PutText(x - 1, y + 1, label, D2Brush(D2Argb(0x78, 0, 0, 0)));
-    PutText(x - 2, y + 2, label, D2Brush(D2Argb(0x32, 0, 0, 0)));
-    PutText(x, y, label, D2Brush(HoverGreen));
+// The items' lettering: the title's serif, upright.
+void UseItemFont() {
+    constexpr int Bold = 700, NormalStretch = 5;
+    D2SetFont(D2Font("Liberation Serif", WindowTextSize(DesignedItemFont), Bold, false, NormalStretch));
 }
 
-// Lays the items out from the layout's top into MenuItemBoxes, which clicks are then judged by.
+double ItemLine() {
+    double w = 0, h = 0;
+    MeasureText("Ag", w, h);
+    return h;
+}
+
+// Lays the items out from the layout's top into MenuItemBoxes, which clicks are then judged by: plaques of
+// one width, the widest label's, in a column.
 void PlaceItems(const std::vector<std::string>& labels, const MenuLayout& layout) {
     const double w = RtClientWidth();
-    const double padX = ItemPadX * ItemZoom(), padY = ItemPadY * ItemZoom();
+    const double padX = ItemPadX * ItemLine(), padY = ItemPadY * ItemLine();
+    double widest = 0;
+    for (const std::string& label : labels) {
+        double tw = 0, th = 0;
+        MeasureText(label, tw, th);
+        widest = std::max(widest, tw);
+    }
     double y = layout.top;
     MenuItemBoxes.clear();
     for (const std::string& label : labels) {
         double tw = 0, th = 0;
         MeasureText(label, tw, th);
-        const double x = w / 2 - tw / 2;
-        MenuItemBoxes.push_back({x - padX, y - padY, x + tw + padX, y + th + padY});
+        MenuItemBoxes.push_back({w / 2 - widest / 2 - padX, y, w / 2 + widest / 2 + padX, y + th + 2 * padY});
         y = MenuItemBoxes.back().bottom + layout.gap;
     }
 }
@@ -74,21 +78,21 @@ void TakeMenuKeys(int& cursor) {
     }
 }
 
-// Draws the items where PlaceItems put them, the highlighted one raised: the keyboard cursor's after a key,
-// else the one under the mouse.
+// Draws the items where PlaceItems put them, the lit one glowing gold and standing out a little: the
+// keyboard cursor's after a key, else the one under the mouse.
 void DrawItems(const std::vector<std::string>& labels, int cursor) {
     MenuHover = KeysHaveHighlight ? cursor : MenuItemAt(RtMouseX(), RtMouseY());
-    const double padX = ItemPadX * ItemZoom(), padY = ItemPadY * ItemZoom();
+    const double line = ItemLine();
+    const double padY = ItemPadY * line, grow = LitGrowth * line;
     for (std::size_t k = 0; k < labels.size(); ++k) {
         const auto [left, top, right, bottom] = MenuItemBoxes[k];
-        const double x = left + padX, y = top + padY;
-        if (MenuHover == int(k) + 1) {
-            DrawHoveredItem(x, y, left, top, right, bottom, labels[k]);
-        } else {
-            DrawFrame(int(std::round(left)), int(std::round(top)), int(std::round(right)), int(std::round(bottom)),
-                      Corner(PlainCorner));
-            PutText(x, y, labels[k], D2Brush(0));
-        }
+        double tw = 0, th = 0;
+        MeasureText(labels[k], tw, th);
+        const double x = (left + right) / 2 - tw / 2, y = top + padY;
+        const bool lit = MenuHover == int(k) + 1;
+        if (lit) DrawPlaque(left - grow, top - grow, right + grow, bottom + grow, true);
+        else DrawPlaque(left, top, right, bottom, false);
+        PutText(x, y, labels[k], D2Brush(lit ? LitButtonText : ParchmentText));
     }
 }
 
@@ -102,7 +106,8 @@ void Ease(MenuLayout& layout) {
     }
     double h = RtClientHeight();
     double listHeight = MenuItemBoxes.back().bottom - layout.top;
-    layout.panelWidth += ((extentRight - extentLeft) + 15 - layout.panelWidth) * Smoothing;
+    const double strip = (extentRight - extentLeft) + 2 * (PanelRim() + StripPadding * ItemLine());
+    layout.panelWidth += (strip - layout.panelWidth) * Smoothing;
     layout.panelHeight += (h - layout.panelHeight) * Smoothing;
     layout.top += ((h - listHeight) / 2 - layout.top) * Smoothing;
     layout.gap += (layout.top - layout.gap) * Smoothing;
@@ -131,11 +136,15 @@ int RunMainMenu(const std::vector<std::string>& labels) {
            !HelpRequested) {
         double w = RtClientWidth(), h = RtClientHeight();
         D2BeginFrame(D2WindowTarget, 0);
-        DrawBackground();
-        D2Put(w / 2 - layout.panelWidth / 2, h / 2 - layout.panelHeight / 2, Bitmaps.metal, layout.panelWidth,
-              layout.panelHeight, 1);
+        const double stripLeft = std::round(w / 2 - layout.panelWidth / 2);
+        const double stripTop = std::round(h / 2 - layout.panelHeight / 2);
+        const double stripRight = stripLeft + std::round(layout.panelWidth);
+        const double stripBottom = stripTop + std::round(layout.panelHeight);
+        const double rim = PanelRim();
+        DrawBackground({stripLeft + rim, stripTop + rim, stripRight - rim, stripBottom - rim});
+        DrawPanel(stripLeft, stripTop, stripRight, stripBottom);
         DrawAudioToggles();
-        D2SetFont(D2Font("arial", ItemFontSize(), 400, false, 5));
+        UseItemFont();
         PlaceItems(labels, layout);
         TakeMenuKeys(cursor);
         DrawItems(labels, cursor);

@@ -4,30 +4,27 @@
 // cursor going round the items and choosing one, and the mouse taking the highlight back.
 #include "app/menu.h"
 #include "platform/runtime.h"
-#include "platform/text.h"
 #include "support/harness.h"
 #include "support/scenario.h"
 #include "support/started_program.h"
 #include "ui/events.h"
 #include "ui/input.h"
-#include "ui/text_panels.h"
+#include "ui/targets.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
 const std::vector<std::string> Items = {"Play", "Scores", "Demonstration", "Aide", "Quit"};
-constexpr double ItemPadX = 15;
 
 class Menu : public StartedProgram {};
 
-// Horizontal extent of an item, as the menu lays it out: centred, 15 pixels beyond its label on each side.
-void ItemSides(const std::string& label, double& left, double& right) {
-    D2SetFont(D2Font("arial", 50, 400, false, 5));
-    double w = 0, h = 0;
-    MeasureText(label, w, h);
-    left = RtClientWidth() / 2.0 - w / 2 - ItemPadX;
-    right = left + w + 2 * ItemPadX;
+// Horizontal extent of item k as the menu's last frame laid it out, centred in the window.
+ScriptStep ItemSides(int k, double& left, double& right) {
+    return Do([k, &left, &right] {
+        left = MenuItemBoxes.at(std::size_t(k - 1)).left;
+        right = MenuItemBoxes.at(std::size_t(k - 1)).right;
+    });
 }
 
 // Moves the mouse down the middle of the window until the item is under it; the script then goes on.
@@ -46,9 +43,8 @@ ScriptStep FindRowOf(int item, double& rowY) {
 
 TEST_F(Menu, EdgesAreNotOverAnItemAndOnlyAClickOnAnItemChoosesIt) {
     double left = 0, right = 0, rowY = 0;
-    ItemSides("Demonstration", left, right);
     int onLeft = -1, justInsideLeft = -1, onRight = -1, justInsideRight = -1;
-    std::vector<ScriptStep> script = {WaitSteps(120), FindRowOf(3, rowY)};
+    std::vector<ScriptStep> script = {WaitSteps(120), FindRowOf(3, rowY), ItemSides(3, left, right)};
     // The row is only known once found, so each probe reads it when it runs.
     script.push_back(Do([&] { HarnessMouseMove(left, rowY); }));
     script.push_back(WaitSteps(2));

@@ -366,10 +366,10 @@ TEST_F(Program, TheRestoreHintShowsTheScreenDrawnAtTheFullScreenSize) {
     // before the full-screen one. Expected: the hint opens only once the full-screen size has held, and its
     // first frame is the game's frame just before it (its first frame the box opened over it), drawn at that size: no picture of another size
     // stretched over the window.
-    const std::string before = ::testing::TempDir() + "hint-before.png";
+    const std::string before = ::testing::TempDir() + "hint-before.png.";
     const std::string first = ::testing::TempDir() + "hint-first.png";
     bool saved = false;
-    long sizeHeldSince = -1, openedAt = -1;
+    long sizeHeldSince = -1, openedAt = -1, beforeStep = -1;
     RtUseHeadlessDisplay(1920, 1080);
     RunScript({WaitForMode(ModeMenu), Do([] { HarnessResize(600, 900); }), WaitSteps(5), ClickMenuItem(1),
                WaitSteps(30), Do([] { HarnessKey(KeyF11); }), Do([] { HarnessResize(1000, 700); }),
@@ -386,27 +386,32 @@ TEST_F(Program, TheRestoreHintShowsTheScreenDrawnAtTheFullScreenSize) {
                WaitForMode(ModeConfirm), ClickConfirmButton({"Yes", "No"}, "Leave the game ?", 1),
                WaitForMode(ModeMenu), ClickMenuItem(5)},
               [&] {
-                  if (ScreenMode == ModeGame && sizeHeldSince >= 0 && openedAt < 0) HarnessSaveFrame(before);
+                  // Each step's frame under a name of its own: the one before the hint is read at the end.
+                  if (ScreenMode == ModeGame && sizeHeldSince >= 0 && openedAt < 0 &&
+                      HarnessSaveFrame(before + std::to_string(HarnessStep())))
+                      beforeStep = HarnessStep();
               });
     EXPECT_EQ(GameMain(), 0);
     EXPECT_TRUE(ScriptFinished());
     ASSERT_TRUE(saved);
     EXPECT_GE(openedAt - sizeHeldSince, 15) << "the hint waits a quarter of a second at the new size";
     SDL_Surface* a = IMG_Load(first.c_str());
-    SDL_Surface* b = IMG_Load(before.c_str());
-    ASSERT_TRUE(a && b);
+    SDL_Surface* b = IMG_Load((before + std::to_string(beforeStep)).c_str());
+    for (long step = sizeHeldSince - 1; step <= beforeStep + 1; ++step)
+        std::filesystem::remove(before + std::to_string(step));
+    ASSERT_TRUE(a && b) << IMG_GetError();
     EXPECT_EQ(a->w, 1920);
     EXPECT_EQ(a->h, 1080);
     ASSERT_EQ(a->w, b->w);
     ASSERT_EQ(a->h, b->h);
     SDL_Surface* ca = SDL_ConvertSurfaceFormat(a, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_Surface* cb = SDL_ConvertSurfaceFormat(b, SDL_PIXELFORMAT_RGBA32, 0);
-    // The left and right quarters, clear of the hint's panel: the game's picture as it was, give or take
-    // what moved in one frame.
+    // The right quarter, clear of the hint's panel and of the drawer that may still be sliding on the left:
+    // the game's picture as it was, give or take what moved in one frame.
     long differing = 0, compared = 0;
     for (int y = 0; y < ca->h; ++y)
         for (int x = 0; x < ca->w; ++x) {
-            if (x >= ca->w / 4 && x < ca->w * 3 / 4) continue;
+            if (x < ca->w * 3 / 4) continue;
             const auto* pa = static_cast<std::uint8_t*>(ca->pixels) + y * ca->pitch + x * 4;
             const auto* pb = static_cast<std::uint8_t*>(cb->pixels) + y * cb->pitch + x * 4;
             ++compared;
