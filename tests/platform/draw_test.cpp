@@ -5,6 +5,7 @@
 #include "platform/draw.h"
 
 #include "frame_probe.h"
+#include "support/sdl_faults.h"
 #include "support/sdl_tolerance.h"
 #include "platform/draw_shared.h"
 #include "platform/runtime.h"
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <functional>
 
@@ -578,10 +580,13 @@ BothWays DrawBothWays(const std::function<void()>& draw) {
     return both;
 }
 
-// The frame drawn with the game's own pixel work shows SDL's within SDL's rounding (sdl_tolerance.h).
-void ExpectSdlsFrame(const FramePixels& ours, const FramePixels& sdls) {
+// The frame drawn with the game's own pixel work shows SDL's within SDL's rounding (sdl_tolerance.h), but for
+// the columns SDL leaves out (sdl_faults.h).
+void ExpectSdlsFrame(const FramePixels& ours, FramePixels sdls) {
     ASSERT_EQ(ours.argb.size(), sdls.argb.size());
     ASSERT_FALSE(ours.argb.empty());
+    const long leftOut = TakeTheColumnsSdlLeavesOut(ours.argb, sdls.argb, ours.width);
+    if (leftOut > 0) std::printf("%ld pixels of columns that SDL leaves out of a faded stretch\n", leftOut);
     const PixelsBeyond beyond = CompareWithSdl(ours.argb, sdls.argb);
     const int x = int(beyond.first % Width), y = int(beyond.first / Width);
     EXPECT_LT(beyond.first, 0) << "first pixel further than " << SdlRoundingTolerance << " from SDL's at " << x

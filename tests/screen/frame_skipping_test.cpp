@@ -18,6 +18,7 @@
 #include "screen/game_loop.h"
 #include "support/harness.h"
 #include "support/scenario.h"
+#include "support/sdl_faults.h"
 #include "support/sdl_tolerance.h"
 #include "ui/assets.h"
 
@@ -37,6 +38,7 @@
 
 namespace {
 
+constexpr int FrameWidth = 640, FrameHeight = 360;
 constexpr long Steps = 600;    // the game runs this many frames
 constexpr long SaveEvery = 11; // and saves every eleventh
 
@@ -70,7 +72,7 @@ enum class Drawing { AsInTheGame, WholeByTheGame, WholeBySdl };
 // folder) would compare black frames and ends at once.
 void StartDrawing(Drawing drawing) {
     EnterScratchGameFolder();
-    HarnessBegin(640, 360);
+    HarnessBegin(FrameWidth, FrameHeight);
     const bool shortcuts = drawing == Drawing::AsInTheGame;
     D2SetFrameSkipping(shortcuts);
     D2SetKeptStarts(shortcuts);
@@ -178,8 +180,10 @@ Counts CompareRuns(Run run, long lastStep) {
         SCOPED_TRACE(name);
         if (!std::filesystem::exists(off / name)) break;
         EXPECT_TRUE(Bytes(on / name) == Bytes(off / name)) << "frame differs";
-        const std::vector<std::uint32_t> ours = Pixels(off / name), sdl = Pixels(sdls / name);
+        const std::vector<std::uint32_t> ours = Pixels(off / name);
+        std::vector<std::uint32_t> sdl = Pixels(sdls / name);
         EXPECT_TRUE(!ours.empty() && ours.size() == sdl.size()) << "SDL's run saved the frame";
+        TakeTheColumnsSdlLeavesOut(ours, sdl, FrameWidth);
         const PixelsBeyond beyond = CompareWithSdl(ours, sdl);
         EXPECT_LT(beyond.first, 0) << "pixel " << beyond.first << " further than " << SdlRoundingTolerance
                                    << " from SDL's (the largest distance: " << beyond.largest << ")";
