@@ -72,13 +72,13 @@ void ExpectSamePixels(const std::vector<std::uint32_t>& ours, const std::vector<
 }
 
 void ExpectSdlsPixels(const std::vector<std::uint32_t>& ours, const std::vector<std::uint32_t>& sdls,
-                      const char* what) {
+                      const char* what, int tolerance = SdlRoundingTolerance) {
     ASSERT_EQ(ours.size(), sdls.size());
-    const PixelsBeyond beyond = CompareWithSdl(ours, sdls);
+    const PixelsBeyond beyond = CompareWithSdl(ours, sdls, tolerance);
     if (beyond.first < 0) return;
     const std::size_t i = std::size_t(beyond.first);
     ADD_FAILURE() << what << ": pixel " << i % Width << " of row " << i / Width << ": " << std::hex << ours[i]
-                  << " where SDL has " << sdls[i] << std::dec << ", further than " << SdlRoundingTolerance
+                  << " where SDL has " << sdls[i] << std::dec << ", further than " << tolerance
                   << " (the largest distance: " << beyond.largest << ")";
 }
 
@@ -244,7 +244,7 @@ TEST(Blend, AFadedOpaqueCopyOfEveryAlphaOverEveryValueGivesItsFormulasAndSdlsPix
         BlendFaded(ours.data(), Width, source.data(), Width, Width, Rows, Uint8(alpha));
         ExpectSamePixels(ours, FadedReference(source, unsigned(alpha)), "faded copy");
         ExpectSdlsPixels(ours, SdlsCopy(source, SDL_PIXELFORMAT_RGB888, {255, 255, 255, Uint8(alpha)}),
-                         "faded copy");
+                         "faded copy", SdlFadedCopyTolerance);
     }
 }
 

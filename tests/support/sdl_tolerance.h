@@ -16,6 +16,11 @@
 // The largest difference of a colour channel between a pixel of the game's and SDL's.
 constexpr int SdlRoundingTolerance = 3;
 
+// A faded copy of an opaque picture is worked out as SDL 2's blitter does it, in 16-bit sums that wrap and
+// lose up to a few levels against the exact blend that SDL 3 works out: seven levels at most, over every
+// value and every alpha.
+constexpr int SdlFadedCopyTolerance = 7;
+
 // Only the colours are compared with SDL, what a window shows: the alpha that a blend leaves in a target
 // differs between SDL's releases by far more than rounding (SDL 3 keeps or fills it where SDL 2 blends it),
 // and the game's is checked against its own formulas.
