@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -16,11 +17,13 @@
 #include <string>
 #include <vector>
 
-// An empty folder of the system's temporary folder named after the running test, made afresh.
+// An empty folder of the system's temporary folder named after the running test and this process, made
+// afresh, so that test programs running side by side never share one.
 inline std::filesystem::path FreshTestFolder(const std::string& prefix) {
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
     const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() /
-        (prefix + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        std::filesystem::temp_directory_path() / (prefix + test->test_suite_name() + "." + test->name() + "." +
+                                                  std::to_string(::getpid()));
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     return folder;
