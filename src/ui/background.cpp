@@ -5,13 +5,14 @@
 // most of a frame's pixel work; the sky is soft and its content moves by well under a pixel a frame, so a
 // half-size picture redone only when a copy has visibly moved or faded looks the same. Where the screen
 // covers the sky with an opaque picture (the game's board) it is neither composed nor put. While nobody
-// watches the window (unfocused, covered) the sky's clock stands still, so that it is not composed again,
-// and it goes on from where it stood.
+// watches the window (unfocused, covered) or the game is paused, the sky's clock stands still, so that it is
+// not composed again, and it goes on from where it stood.
 #include "ui/background.h"
 
 #include "platform/draw.h"
 #include "platform/runtime.h"
 #include "ui/assets.h"
+#include "ui/game_clock.h"
 
 #include <algorithm>
 #include <array>
@@ -65,7 +66,7 @@ SkyClock Clock;
 // Where the sky's cycle stands now.
 double SkySeconds() {
     const double now = RtClock();
-    const bool stands = !RtWindowWatched();
+    const bool stands = !RtWindowWatched() || GamePaused();
     if (stands && Clock.standingSince < 0) Clock.standingSince = now;
     if (!stands && Clock.standingSince >= 0) {
         Clock.stood += now - Clock.standingSince;

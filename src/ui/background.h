@@ -12,7 +12,7 @@ struct BackdropCover {
 
 // Three copies of "orion.png", a third of a 100-second cycle apart, each centred and covering the window,
 // slowly growing while they fade in and out. Under the cover, outside its opening, nothing is drawn. While
-// the window is not watched (unfocused, covered by other windows) the sky stands still.
+// the window is not watched (unfocused, covered by other windows) or the game is paused, the sky stands still.
 void DrawBackground(const BackdropCover& cover = {});
 
 // How tall the backdrop's pixels need to be for a window filling a display of this size, the picture drawn

@@ -10,6 +10,7 @@
 #include "support/started_program.h"
 #include "ui/assets.h"
 #include "ui/background.h"
+#include "ui/game_clock.h"
 
 #include <gtest/gtest.h>
 
@@ -152,17 +153,18 @@ TEST_F(Backdrop, NothingIsDrawnUnderACoverButTheRestOfTheSkyIsUnchanged) {
     }
 }
 
-// While the window is unfocused or covered the sky stands still (its frame is the same, and not presented
+// While the window is unfocused or covered, or the game paused, the sky stands still (its frame is the same, and not presented
 // again); watched again, it goes on from where it stood instead of jumping to where the clock would have it.
 TEST_F(Backdrop, TheSkyStandsStillWhileNobodyWatchesAndGoesOnFromThere) {
     struct Case {
         const char* what;
-        bool unfocused, covered;
+        bool unfocused, covered, paused;
     };
     const Case cases[] = {
-        {"unfocused", true, false},
-        {"covered", false, true},
-        {"unfocused and covered", true, true},
+        {"unfocused", true, false, false},
+        {"covered", false, true, false},
+        {"unfocused and covered", true, true, false},
+        {"paused", false, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -170,6 +172,7 @@ TEST_F(Backdrop, TheSkyStandsStillWhileNobodyWatchesAndGoesOnFromThere) {
         const FramePixels before = FrameOf([] { DrawBackground(); });
         if (c.unfocused) HarnessFocus(false);
         if (c.covered) HarnessCover(true);
+        if (c.paused) StopGameClock();
         RtPumpEvents();
         const long presented = D2PresentedFrames();
         for (int step = 0; step < 15 * StepsPerSecond; ++step) {
@@ -182,6 +185,7 @@ TEST_F(Backdrop, TheSkyStandsStillWhileNobodyWatchesAndGoesOnFromThere) {
         EXPECT_EQ(ReadFrame().argb, before.argb);
         HarnessFocus(true);
         HarnessCover(false);
+        StartGameClock();
         RtPumpEvents();
         const FramePixels after = FrameOf([] { DrawBackground(); });
         EXPECT_LT(MeanDifference(after, before), 0.05) << "on from where it stood";
