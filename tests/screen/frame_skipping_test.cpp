@@ -3,8 +3,8 @@
 // A scripted game, and the score table and the help left running, each played three times from the same
 // start: as players see them, with unchanged frames skipped, frames started from kept pixels and texts
 // blended only where they hold ink; with every frame drawn whole by the game's own pixel work; and with every
-// frame drawn whole by SDL alone. The frames saved by the first two are the same bytes, and the third's are
-// within SDL's rounding of them. Each run is a child process of its own, so that all three start from the
+// frame drawn whole by SDL alone. The frames saved by the first two show the same colours, pixel for pixel,
+// and the third's are within SDL's rounding of them. Each run is a child process of its own, so that all three start from the
 // same clock, random seed and program state.
 #include "app/program.h"
 #include "platform/draw.h"
@@ -162,6 +162,13 @@ std::vector<std::uint32_t> Pixels(const std::filesystem::path& file) {
     return pixels;
 }
 
+// The colours of pixels, what a window shows of them: the alpha left in the frame is not shown, and SDL 2.32
+// leaves another alpha where a frame starts from kept pixels than where it is drawn whole.
+std::vector<std::uint32_t> Colours(std::vector<std::uint32_t> pixels) {
+    for (std::uint32_t& pixel : pixels) pixel &= 0x00FFFFFF;
+    return pixels;
+}
+
 long Count(const std::filesystem::path& file) {
     return std::stol("0" + Bytes(file));
 }
@@ -179,8 +186,8 @@ Counts CompareRuns(Run run, long lastStep) {
         const std::string name = std::to_string(step) + ".png";
         SCOPED_TRACE(name);
         if (!std::filesystem::exists(off / name)) break;
-        EXPECT_TRUE(Bytes(on / name) == Bytes(off / name)) << "frame differs";
         const std::vector<std::uint32_t> ours = Pixels(off / name);
+        EXPECT_TRUE(!ours.empty() && Colours(Pixels(on / name)) == Colours(ours)) << "frame differs";
         std::vector<std::uint32_t> sdl = Pixels(sdls / name);
         EXPECT_TRUE(!ours.empty() && ours.size() == sdl.size()) << "SDL's run saved the frame";
         TakeTheColumnsSdlLeavesOut(ours, sdl, FrameWidth);
