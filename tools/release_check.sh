@@ -65,5 +65,7 @@ echo "== summary for $release (the whole output: $log)"
 grep -E 'tests passed, [0-9]+ tests failed out of|^== versions' "$log" || true
 sed -n '/^The following tests FAILED:/,/^[^[:space:]]/p' "$log" | grep '^[[:space:]]' || true
 grep -E '^[EW]: glimmerflask' "$log" || true
+# What stopped a run that failed after its tests (the fuzzers, the package build): its last lines.
+[ "$status" = 0 ] || grep -v '^== versions' "$log" | tail -n 3
 echo "$release: ./test.sh ended with status $status after $minutes min"
 exit "$status"
