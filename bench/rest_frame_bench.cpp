@@ -9,6 +9,7 @@
 // where its pictures are:  cd build/game && ../bench/rest_frame_bench
 #include "app/program.h"
 #include "platform/draw.h"
+#include "platform/draw_probe.h"
 #include "platform/runtime.h"
 #include "platform/runtime_headless.h"
 #include "rules/vial.h"

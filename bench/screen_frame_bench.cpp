@@ -7,6 +7,7 @@
 // Run it in the game's folder, where its pictures are:  cd build/game && ../bench/screen_frame_bench
 #include "app/program.h"
 #include "platform/draw.h"
+#include "platform/draw_probe.h"
 #include "platform/runtime.h"
 #include "platform/runtime_headless.h"
 #include "scores/help.h"

@@ -9,6 +9,7 @@
 #include "platform/draw.h"
 
 #include "platform/blend.h"
+#include "platform/draw_probe.h"
 #include "platform/draw_shared.h"
 #include "platform/internal.h"
 #include "platform/renderer_choice.h"

@@ -9,6 +9,7 @@
 
 #include "platform/draw_shared.h"
 #include "platform/internal.h"
+#include "platform/text_probe.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>

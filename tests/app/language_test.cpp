@@ -6,6 +6,7 @@
 #include "app/program.h"
 #include "platform/runtime.h"
 #include "platform/text.h"
+#include "platform/text_probe.h"
 #include "platform/translation.h"
 #include "scores/help.h"
 #include "scores/high_scores.h"

@@ -5,9 +5,11 @@
 // board, the vial, the drawer and the icons in the window and apart, the vial never a sliver.
 #include "app/menu.h"
 #include "app/program.h"
+#include "platform/draw_probe.h"
 #include "platform/internal.h"
 #include "platform/runtime.h"
 #include "platform/runtime_headless.h"
+#include "platform/text_probe.h"
 #include "screen/game_loop.h"
 #include "support/harness.h"
 #include "support/scenario.h"

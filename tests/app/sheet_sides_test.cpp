@@ -6,6 +6,7 @@
 #include "app/program.h"
 #include "app/sheet_sides.h"
 #include "platform/draw.h"
+#include "platform/draw_probe.h"
 #include "platform/runtime_headless.h"
 #include "support/harness.h"
 #include "support/scenario.h"

@@ -3,6 +3,7 @@
 // The drawing layer on the software renderer: pixels of bitmaps, boxes, gradients and rotated bitmap-brush
 // triangles, the missing-bitmap report, snapshots, target bitmaps and the size of the render target.
 #include "platform/draw.h"
+#include "platform/draw_probe.h"
 
 #include "frame_probe.h"
 #include "support/sdl_faults.h"

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/draw.h"
+#include "platform/draw_probe.h"
 #include "platform/internal.h"
 #include "platform/runtime.h"
 #include "support/harness.h"

@@ -5,6 +5,7 @@
 // skipping off. A frame that begins with the very ops whose pixels were kept from an earlier frame starts
 // from them, with the same pixels as a frame drawn whole.
 #include "platform/draw.h"
+#include "platform/draw_probe.h"
 #include "platform/internal.h"
 #include "platform/text.h"
 

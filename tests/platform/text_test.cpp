@@ -2,7 +2,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Text: measuring (blanks, empty texts, line ends, UTF-8), the fixed-width console face, layout in a box
 // with clipping and centring, gradient text and the rendered-text cache.
+#include "platform/draw_probe.h"
 #include "platform/text.h"
+#include "platform/text_probe.h"
 
 #include "frame_probe.h"
 

@@ -5,6 +5,7 @@
 #include "app/program.h"
 #include "platform/runtime.h"
 #include "platform/text.h"
+#include "platform/text_probe.h"
 #include "platform/runtime_headless.h"
 #include "rules/blocks.h"
 #include "rules/board.h"

@@ -7,6 +7,7 @@
 #include "platform/runtime.h"
 #include "platform/runtime_headless.h"
 #include "platform/text.h"
+#include "platform/text_probe.h"
 #include "scores/high_scores.h"
 #include "scores/statistics.h"
 #include "support/frame_pixels.h"

@@ -8,8 +8,10 @@
 // same clock, random seed and program state.
 #include "app/program.h"
 #include "platform/draw.h"
+#include "platform/draw_probe.h"
 #include "platform/runtime.h"
 #include "platform/text.h"
+#include "platform/text_probe.h"
 #include "rules/board.h"
 #include "rules/vial.h"
 #include "scores/help.h"

@@ -6,8 +6,10 @@
 // process of its own and starts the program's state anew.
 #include "app/program.h"
 #include "audio/music.h"
+#include "platform/draw_probe.h"
 #include "platform/runtime.h"
 #include "platform/text.h"
+#include "platform/text_probe.h"
 #include "platform/translation.h"
 #include "platform/runtime_headless.h"
 #include "rules/blocks.h"

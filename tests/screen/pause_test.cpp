@@ -6,6 +6,7 @@
 // a pause plays no cell.
 #include "app/program.h"
 #include "platform/draw.h"
+#include "platform/draw_probe.h"
 #include "platform/runtime.h"
 #include "platform/runtime_headless.h"
 #include "rules/blocks.h"

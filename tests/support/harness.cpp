@@ -5,6 +5,7 @@
 
 #include "platform/audio_out.h"
 #include "platform/draw.h"
+#include "platform/draw_probe.h"
 #include "platform/runtime.h"
 #include "platform/runtime_headless.h"
 

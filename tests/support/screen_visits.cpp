@@ -4,7 +4,9 @@
 #include "support/screen_visits.h"
 
 #include "app/menu.h"
+#include "platform/draw_probe.h"
 #include "platform/runtime.h"
+#include "platform/text_probe.h"
 #include "platform/translation.h"
 #include "rules/blocks.h"
 #include "rules/records.h"

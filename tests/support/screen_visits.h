@@ -6,7 +6,9 @@
 #pragma once
 
 #include "platform/draw.h"
+#include "platform/draw_probe.h"
 #include "platform/text.h"
+#include "platform/text_probe.h"
 #include "ui/targets.h"
 
 #include <string>

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "platform/text.h"
+#include "platform/text_probe.h"
 #include "ui/targets.h"
 #include "ui/text_panels.h"
 

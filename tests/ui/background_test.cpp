@@ -3,6 +3,7 @@
 // The moving backdrop: the kept half-size picture, blown up, looks like the three copies drawn straight into
 // the frame at full size, at any time and after the window changed size; nothing is drawn under a cover, or
 // without a backdrop.
+#include "platform/draw_probe.h"
 #include "platform/frame_probe.h"
 #include "platform/runtime.h"
 #include "support/harness.h"

@@ -5,6 +5,7 @@
 // keyboard's and the gamepad's cursor answers any box, and the close box never answers.
 #include "ui/confirm_box.h"
 
+#include "platform/draw_probe.h"
 #include "platform/runtime.h"
 #include "support/harness.h"
 #include "support/scenario.h"
