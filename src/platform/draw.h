@@ -74,7 +74,8 @@ void D2FreeBitmap(D2BitmapId bitmap);
 // Keeps drawing into the current target inside the pixels (left, top) to (right, bottom), right and bottom
 // excluded, until the target changes or the next frame begins.
 void D2ClipTo(int left, int top, int right, int bottom);
-// Pixel size if pixels, else the natural size; 0 x 0 for no bitmap.
+// The bitmap's size in pixels; 0 x 0 for no bitmap. Either value of pixels gives that size: a bitmap's
+// natural size is its pixel size, as the game's pictures carry no resolution of their own.
 void D2BitmapSize(D2BitmapId bitmap, bool pixels, double& width, double& height);
 
 // Draws source rectangle (sx, sy, sw, sh) of the bitmap (the whole bitmap when sw or sh is 0) into
