@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "audio/music.h"
 
-#include "platform/runtime.h"
+#include "platform/media.h"
 
 void StartMusic() {
     RtMediaCommand("close music");

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
 #include <optional>
 #include <thread>
 #include <unordered_map>
@@ -655,6 +656,7 @@ void AudioTraceStart(const std::string& name, int hz, double aheadSeconds) {
     std::fflush(TraceFile);
 }
 
-std::unique_lock<std::mutex> AudioLock() {
-    return std::unique_lock<std::mutex>(Lock);
+void AudioLocked(const std::function<void()>& work) {
+    std::lock_guard<std::mutex> hold(Lock);
+    work();
 }

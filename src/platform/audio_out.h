@@ -7,7 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <mutex>
+#include <functional>
 #include <string>
 
 // Why an operation failed. None is success.
@@ -93,9 +93,9 @@ void AudioRenderLoopback(short* stereo, int frames);
 constexpr int StreamPeakBlock = 256; // frames of a stream per peak that it keeps for peakAhead
 
 // The streaming side (music): one refill function, run about every 20 ms by the audio layer's thread, or
-// by AudioPump from the caller's thread in loopback mode, always while holding AudioLock.
+// by AudioPump from the caller's thread in loopback mode, always while holding the audio lock.
 // With it, the stream's `peakAhead`: the loudest sample (full scale 1) it will play from `from` to `to` seconds
-// from now, asked while holding AudioLock, for the effects' headroom.
+// from now, asked while holding the audio lock, for the effects' headroom.
 void AudioSetStreamRefill(void (*refill)(), float (*peakAhead)(double from, double to));
 void AudioPump();
 
@@ -105,5 +105,6 @@ void AudioPump();
 // `aheadSeconds` for a start queued behind sound still to be played.
 void AudioTraceStart(const std::string& name, int hz, double aheadSeconds = 0);
 
-// Every use of OpenAL outside this file holds this lock: the refill thread and the game's thread share it.
-std::unique_lock<std::mutex> AudioLock();
+// Runs work while holding the audio lock, which every use of OpenAL outside this file holds: the refill thread
+// and the game's thread share it. The calls above take it themselves, so work must not make them.
+void AudioLocked(const std::function<void()>& work);

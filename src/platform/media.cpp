@@ -33,7 +33,7 @@ constexpr int BlocksPerBuffer = FramesPerBuffer / StreamPeakBlock;
 constexpr int DecodeAttempts = 4; // reads that may deliver no samples (a new format) before one that does
 constexpr long MillisecondsPerSecond = 1000;
 
-// One opened file. Lives from "open" to "close"; touched only while holding AudioLock.
+// One opened file. Lives from "open" to "close"; touched only under the audio lock.
 struct MediaDevice {
     std::string alias;
     std::string file; // as named by "open"
@@ -49,9 +49,9 @@ struct MediaDevice {
     bool decoderDone = false; // every frame of the file has been decoded since the last seek
 };
 
-// The opened devices, kept until "close". Read by the refill thread, so changed only under AudioLock.
+// The opened devices, kept until "close". Read by the refill thread, so changed only under the audio lock.
 std::vector<MediaDevice> Devices;
-// Scratch space for one decoded buffer, used by the refill and by "play" under AudioLock.
+// Scratch space for one decoded buffer, used by the refill and by "play" under the audio lock.
 std::array<std::int16_t, FramesPerBuffer* MaxChannels> Decoded = {};
 // Set once, kept for the run.
 bool DecoderLibraryReady = false;
@@ -234,18 +234,15 @@ mpg123_handle* OpenDecoder(const std::string& file, long& rate, int& channels) {
 
 // The devices are never closed by the game; at process exit they are, before the audio output closes.
 void CloseAllAtExit() {
-    auto hold = AudioLock();
-    for (MediaDevice& device : Devices) CloseDevice(device);
-    Devices.clear();
+    AudioLocked([] {
+        for (MediaDevice& device : Devices) CloseDevice(device);
+        Devices.clear();
+    });
 }
 
-std::string Open(const MediaCommand& command) {
-    // Only a regular file: opening a pipe or a device under that name could wait forever.
-    std::error_code ignored;
-    if (!std::filesystem::is_regular_file(command.target, ignored) || !AudioOpenOutput()) return "";
-    AudioSetStreamRefill(RefillAll, PeakAhead);
-    auto hold = AudioLock();
-    if (FindDevice(command.alias)) return "";
+// "open" once the output is ready, under the audio lock.
+void OpenDevice(const MediaCommand& command) {
+    if (FindDevice(command.alias)) return;
     MediaDevice device = {};
     device.alias = command.alias;
     device.file = command.target;
@@ -253,7 +250,7 @@ std::string Open(const MediaCommand& command) {
     if (!device.decoder) {
         RtMessageBox(BoxPlain, Tr("Music"), TrFile("The music file is damaged and cannot be played: ", command.target),
                      command.target);
-        return "";
+        return;
     }
     alGetError();
     alGenSources(1, &device.voice);
@@ -263,12 +260,20 @@ std::string Open(const MediaCommand& command) {
         alDeleteSources(1, &device.voice);
         alDeleteBuffers(StreamBuffers, device.buffers.data());
         mpg123_delete(device.decoder);
-        return "";
+        return;
     }
     // Music is heard straight on, whatever the listener's position.
     alSourcei(device.voice, AL_SOURCE_RELATIVE, AL_TRUE);
     if (!ClosedAtExit) ClosedAtExit = std::atexit(CloseAllAtExit) == 0;
     Devices.push_back(device);
+}
+
+std::string Open(const MediaCommand& command) {
+    // Only a regular file: opening a pipe or a device under that name could wait forever.
+    std::error_code ignored;
+    if (!std::filesystem::is_regular_file(command.target, ignored) || !AudioOpenOutput()) return "";
+    AudioSetStreamRefill(RefillAll, PeakAhead);
+    AudioLocked([&] { OpenDevice(command); });
     return "";
 }
 
@@ -295,9 +300,8 @@ void Play(MediaDevice& device, const MediaCommand& command) {
         AudioTraceStart(device.file, static_cast<int>(device.rate), static_cast<double>(tail) / device.rate);
 }
 
-std::string Run(const MediaCommand& command) {
-    if (command.verb == "open") return Open(command);
-    auto hold = AudioLock();
+// Every command but "open", under the audio lock.
+std::string RunOnDevice(const MediaCommand& command) {
     MediaDevice* device = FindDevice(command.target);
     if (!device) return "";
     if (command.verb == "status") return device->playing && !InTail(*device) ? "playing" : "stopped";
@@ -308,6 +312,13 @@ std::string Run(const MediaCommand& command) {
         Devices.erase(Devices.begin() + (device - Devices.data()));
     }
     return "";
+}
+
+std::string Run(const MediaCommand& command) {
+    if (command.verb == "open") return Open(command);
+    std::string reply;
+    AudioLocked([&] { reply = RunOnDevice(command); });
+    return reply;
 }
 
 } // namespace

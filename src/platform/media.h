@@ -1,11 +1,15 @@
 // SPDX-FileCopyrightText: 2027 The Glimmerflask developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The media-control command service behind RtMediaCommand: MP3 files opened under an alias, decoded by
-// mpg123 and streamed through one OpenAL voice that the audio layer's thread keeps fed.
+// The media-control command service: MP3 files opened under an alias, decoded by mpg123 and streamed through
+// one OpenAL voice that the audio layer's thread keeps fed.
 // Depends on the audio output only; the game sees nothing but command strings.
 #pragma once
 
 #include <string>
+
+// The service's one call: "open FILE alias NAME", "play NAME [from N]", "status NAME mode",
+// "stop NAME", "close NAME". Returns the reply text ("playing", "stopped", "" on failure).
+std::string RtMediaCommand(const std::string& command);
 
 // One command split into its words. Words may be quoted with double quotes to hold spaces.
 struct MediaCommand {

@@ -150,10 +150,6 @@ bool RtRemoveFile(const std::string& name);
 
 std::string RtNowText();  // the local date and time, "2026-12-15 17:08:59"
 
-// The media-control command service: "open FILE alias NAME", "play NAME [from N]", "status NAME mode",
-// "stop NAME", "close NAME". Returns the reply text ("playing", "stopped", "" on failure).
-std::string RtMediaCommand(const std::string& command);
-
 // A repeating timer that fires from inside RtPumpEvents once its interval has elapsed.
 void RtStartTimer(const std::string& name, int intervalMs, void (*handler)());
 

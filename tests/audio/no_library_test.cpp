@@ -4,6 +4,7 @@
 #include "audio/music.h"
 #include "audio/sfx.h"
 #include "platform/audio_out.h"
+#include "platform/media.h"
 #include "platform/runtime.h"
 #include "platform/runtime_headless.h"
 
