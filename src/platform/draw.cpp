@@ -285,7 +285,7 @@ constexpr long KeptStartRetryFrames = 60;
 // pixels as the frame, which a game at rest or another screen no longer needs.
 constexpr long IdleFramesKept = 120;
 
-// Kept while the window lives; created by D2GetRT, dropped by PlatformWindowGone.
+// Kept while the window lives; created by D2GetRT, dropped by DrawWindowGone.
 SDL_Renderer* Renderer = nullptr;
 SDL_Texture* FrameTexture = nullptr;
 int FrameWidth = 0, FrameHeight = 0;
@@ -2070,11 +2070,11 @@ void DrawOrRecordText(TextOp op, std::string_view utf8) {
     Record(TextCall{op, CurrentTransform});
 }
 
-void PlatformWindowExposed() {
+void DrawWindowExposed() {
     PresentedShown = false;
 }
 
-void PlatformWindowGone() {
+void DrawWindowGone() {
     Recording = false;
     ReplayedOps = 0;
     Recorded.clear();
@@ -2105,6 +2105,10 @@ void PlatformWindowGone() {
     Renderer = nullptr;
     GlFlush = nullptr;
 }
+
+// The runtime hears nothing of drawing but these.
+[[maybe_unused]] const bool DrawHooksRegistered =
+    (PlatformSetDrawHooks({DrawWindowGone, DrawWindowExposed, DrawShutDown}), true);
 
 void DrawTexture(SDL_Texture* texture, int width, int height, double x, double y, const D2Paint& paint,
                  const std::vector<TexturePart>* inked, const std::uint32_t* pixels) {

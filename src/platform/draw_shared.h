@@ -19,6 +19,13 @@ struct SDL_Texture;
 struct SDL_Surface;
 
 SDL_Renderer* DrawRenderer();  // null before D2GetRT and after the window is gone
+
+// Drawing's side of the window, registered with the runtime as its hooks (PlatformSetDrawHooks); tests call
+// them as the window would.
+void DrawWindowGone();    // drops the renderer and everything made with it
+void DrawWindowExposed(); // the window's picture may be lost: the next frame is presented anew
+// The bitmaps forgotten and their decodes stopped.
+void DrawShutDown();
 bool DrawSkipped();            // no renderer, or the window is hidden this frame: nothing is rasterised
 
 // A part of a texture, in its pixels.

@@ -14,8 +14,6 @@ union SDL_Event;
 
 SDL_Window* PlatformWindow();   // null before RtOpenWindow and after RtCloseWindow
 bool PlatformHeadless();        // tests: dummy video, software renderer, virtual clock, no frame pacing
-void PlatformWindowGone();      // the window is about to go: drop the renderer and everything made with it
-void PlatformWindowExposed();   // the window's picture may be lost (uncovered, shown again): present anew
 bool PlatformOnEventThread();   // the thread that owns the window and runs the handlers
 // The signals that end the run as a quit does (the game's score kept): a kill, Ctrl+C, a logout, Ctrl+\.
 inline constexpr int PlatformQuitSignals[] = {SIGTERM, SIGINT, SIGHUP, SIGQUIT};
@@ -45,7 +43,15 @@ void PadsHandleEvent(const SDL_Event& event);
 void PadsRepeat(double now);
 // The end of the run: every pad closed (a test's virtual ones detached) and the controller interface shut.
 void PadsStop();
-// The end of the run (draw.cpp, text.cpp): after the window has gone (or its display did), the bitmaps are
-// forgotten and their decodes stopped, and the fonts closed with their libraries.
-void DrawShutDown();
+// The end of the run (text.cpp): after the window has gone (or its display did), the fonts closed with their
+// libraries.
 void TextShutDown();
+
+// What the runtime tells the drawing layer of the window. draw.cpp registers its hooks as the program starts,
+// before main, so the runtime reaches drawing only through them; one not registered is skipped.
+struct PlatformDrawHooks {
+    void (*windowGone)() = nullptr;    // the window is about to go
+    void (*windowExposed)() = nullptr; // the window's picture may be lost (uncovered, shown again)
+    void (*shutDown)() = nullptr;      // the end of the run, after the window has gone (or its display did)
+};
+void PlatformSetDrawHooks(const PlatformDrawHooks& hooks);

@@ -56,6 +56,12 @@ bool Focused = true; // until the window manager says otherwise
 bool Covered = false;
 std::mt19937_64 RandomEngine{std::random_device{}()};
 
+PlatformDrawHooks DrawHooks; // set by draw.cpp before main
+
+void CallHook(void (*hook)()) {
+    if (hook) hook();
+}
+
 // The window's size before it went full screen, given back by RtRestore.
 int NormalWidth = PreferredWidth, NormalHeight = PreferredHeight;
 bool FullScreen = false;
@@ -299,7 +305,7 @@ void HandleWindowEvent(const SDL_WindowEvent& event) {
     case SDL_WINDOWEVENT_SHOWN:
     case SDL_WINDOWEVENT_EXPOSED:
         Hidden = false;
-        PlatformWindowExposed();
+        CallHook(DrawHooks.windowExposed);
         break;
     default: break;
     }
@@ -523,7 +529,7 @@ bool RtWindowExists() { return Window && !WindowGone && !QuitSignalled; }
 
 void RtCloseWindow() {
     if (!Window) return;
-    PlatformWindowGone();
+    CallHook(DrawHooks.windowGone);
     // Once its display is gone a window cannot be destroyed: SDL would wait forever for the server to say
     // that it is hidden.
     if (!DisplayGone) SDL_DestroyWindow(Window);
@@ -533,13 +539,15 @@ void RtCloseWindow() {
 
 void RtShutDown() {
     if (!DisplayGone) RtCloseWindow();
-    DrawShutDown();
+    CallHook(DrawHooks.shutDown);
     TextShutDown();
     PadsStop();
     if (!DisplayGone && !PlatformBoxLeftOpen()) SDL_Quit();
 }
 
 void RtRequestQuit() { QuitSignalled = true; }
+
+void PlatformSetDrawHooks(const PlatformDrawHooks& hooks) { DrawHooks = hooks; }
 
 int RtClientWidth() {
     int w = 0, h = 0;

@@ -1015,4 +1015,13 @@ TEST_F(Draw, AQuitAbandonsADecodeInProgressAndTheNextWindowTakesItUp) {
     D2FreeBitmap(bitmap);
 }
 
+TEST_F(Draw, ClosingTheWindowReachesDrawingThroughItsHook) {
+    ASSERT_NE(DrawRenderer(), nullptr);
+    RtCloseWindow();
+    EXPECT_EQ(DrawRenderer(), nullptr) << "the runtime told drawing that the window went";
+    ASSERT_TRUE(RtOpenWindow("platform test"));
+    D2GetRT();
+    EXPECT_NE(DrawRenderer(), nullptr);
+}
+
 } // namespace

@@ -6,6 +6,7 @@
 // from them, with the same pixels as a frame drawn whole.
 #include "platform/draw.h"
 #include "platform/draw_probe.h"
+#include "platform/draw_shared.h"
 #include "platform/internal.h"
 #include "platform/text.h"
 
@@ -260,7 +261,7 @@ TEST_F(FrameSkipping, ATargetDrawnInASkippedFrameIsReadyWhenShown) {
 }
 
 TEST_F(FrameSkipping, ExposingOrResizingTheWindowPresentsTheFrameAgain) {
-    PlatformWindowExposed();
+    DrawWindowExposed();
     EXPECT_TRUE(Presents([] { DrawScene({}); }));
     EXPECT_TRUE(IsWholeFrame(D2LastPresentedPart()));
     // A frame of another size than the window's pixels is presented by SDL, scaled; the next one of the
