@@ -15,6 +15,7 @@
 #include "rules/services.h"
 #include "scores/help.h"
 #include "scores/high_scores.h"
+#include "scores/name_entry.h"
 #include "scores/statistics.h"
 #include "screen/game_in_progress.h"
 #include "screen/game_loop.h"
@@ -223,6 +224,7 @@ bool BeginStartUp(const StartOptions& options) {
     RulesPlaySound = PlayRuleSound;
     SeedRandom(RtRandom() * Pi);
     LoadSettings();
+    OfferKeptPlayerName();
     if (!RtOpenWindow("Glimmerflask", SettingsOnFile.width, SettingsOnFile.height)) return false;
     RtSetMinimumClientSize(MinimumWindowWidth, MinimumWindowHeight);
     RtSetWindowIcon(Folders.windowIcon);

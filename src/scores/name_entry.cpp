@@ -11,6 +11,7 @@
 #include "rules/blocks.h"
 #include "ui/assets.h"
 #include "ui/events.h"
+#include "ui/settings.h"
 #include "ui/targets.h"
 #include "ui/text_panels.h"
 
@@ -211,7 +212,31 @@ bool ApplyNameEdits(std::string& name, int& caret, const std::vector<NameEdit>& 
     return false;
 }
 
+namespace {
+// The UTF-8 text as Latin-1; a character Latin-1 lacks becomes '?'.
+std::string Utf8ToLatin1(const std::string& text) {
+    std::string latin1;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c < 0x80) {
+            latin1 += char(c);
+        } else if ((c == 0xC2 || c == 0xC3) && i + 1 < text.size()) {
+            latin1 += char(((c & 0x03) << 6) | (static_cast<unsigned char>(text[++i]) & 0x3F));
+        } else if ((c & 0xC0) == 0xC0) {
+            latin1 += '?';
+            while (i + 1 < text.size() && (static_cast<unsigned char>(text[i + 1]) & 0xC0) == 0x80) ++i;
+        }
+    }
+    return latin1;
+}
+} // namespace
+
+void OfferKeptPlayerName() {
+    PlayerName = LastPlayerName.empty() ? Utf8ToLatin1(Tr("Player")).substr(0, NameMaxLength) : LastPlayerName;
+}
+
 // Every key and character typed since the last frame is applied in the order typed, however fast the typing.
+// The name confirmed is kept in the settings, offered again by the next entry of this run and the next.
 std::string RunNameEntry(int place) {
     const int savedMode = ScreenMode;
     ScreenMode = ModeNameEntry;
@@ -227,6 +252,8 @@ std::string RunNameEntry(int place) {
         if (NameOkClicked) break;
     }
     NameOkBox = {};
+    LastPlayerName = PlayerName;
+    KeepSettings();
     ScreenMode = savedMode;
     return PlayerName;
 }

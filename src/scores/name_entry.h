@@ -15,6 +15,10 @@ constexpr int NameMaxLength = 20;
 // Kept for the whole run: the field edits it, so each entry starts with the name entered last.
 inline std::string PlayerName = "Player";
 
+// Start-up: PlayerName becomes the name the settings kept from the last entry, or else "Player" in the
+// player's language (as Latin-1, the name's own encoding).
+void OfferKeptPlayerName();
+
 // Returns PlayerName as the player left it (Enter or the OK button).
 std::string RunNameEntry(int place);
 

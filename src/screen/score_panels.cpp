@@ -29,6 +29,9 @@ constexpr int TextNormal = 400;
 constexpr int TextStretch = 5;
 constexpr double GameOverSwingSeconds = 2;
 constexpr double GameOverSwings = 8; // half swings: the picture goes up and down four times
+constexpr double GoOnAfterSeconds = 3;  // the line saying how to go on shows this long after the break
+constexpr double GoOnFadeSeconds = 0.5;
+constexpr double GoOnFontSize = 24;     // at 1280 x 720
 constexpr double BannerCycle = 4;    // seconds: hidden two, fading in one, shown one
 constexpr double BannerMargin = 5;   // pixels above the window's bottom edge
 constexpr double BannerBackingX = 1, BannerBackingY = 0.5; // the backing's reach beyond the text, in text heights
@@ -108,12 +111,32 @@ void DrawScorePopups() {
     }
 }
 
+// A few seconds after the break, a line under the picture says that any key or click goes on; it fades in
+// on a dark backing that keeps it legible over the board.
+void DrawGoOnLine(double pictureBottom) {
+    const double shown = (GameClock() - BreakTime - GoOnAfterSeconds) / GoOnFadeSeconds;
+    if (shown <= 0) return;
+    const double opacity = std::min(1.0, shown);
+    D2SetFont(D2Font("arial", WindowTextSize(GoOnFontSize), TextNormal, false, TextStretch));
+    const std::string text = Tr("Press any key or click to go on");
+    double w = 0, h = 0;
+    MeasureText(text, w, h);
+    const double x = RtClientWidth() / 2.0 - w / 2;
+    const double y = std::min(pictureBottom + h / 2, RtClientHeight() - 1.5 * h);
+    D2DefLine(0);
+    // An alpha byte of 0 would draw opaque: the faintest step is 1.
+    const int backing = std::max(1, int(std::lround(190 * opacity)));
+    D2PBox(x - h, y - h / 3, x + w + h, y + h * 4 / 3, D2Brush(D2Argb(backing, 8, 12, 32)));
+    PutText(x, y, text, D2Brush(D2Argb(std::max(1, int(std::lround(255 * opacity))), 0xF2, 0xE4, 0xC0)));
+}
+
 void DrawGameOverPicture() {
     const double g = std::min(1.0, (GameClock() - BreakTime) / GameOverSwingSeconds);
     const double x = RtClientWidth() / 2.0 - GameOverWidth / 2;
     const double y = RtClientHeight() / 2.0 - GameOverHeight / 2 +
                      std::sin(GameOverSwings * Pi * g) * GameOverHeight * (1 - g);
     D2Put(x, y, Bitmaps.gameOver, GameOverWidth, GameOverHeight);
+    DrawGoOnLine(y + GameOverHeight);
 }
 
 CaptionRoom DemoBannerRoom(const GameLayout& l, double width, double height) {

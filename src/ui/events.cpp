@@ -193,6 +193,10 @@ void Win_1_MouseDown(int, int, double x, double y) {
     case ModeConfirm:
         ChooseConfirmButton(ConfirmButtonAt(x, y));
         break;
+    case ModeBroken:
+        // Any click beside the audio icons goes on from the game-over picture, as any key does.
+        if (!AudioIconsShown() || AudioIconAt(x, y) == 0) SkipRequested = true;
+        break;
     case ModeHelp:
         // A click on a page's tab opens it; any other click ends the help.
         if (int tab = BoxAt(HelpTabBoxes, x, y); tab > 0) HelpTabClicked = tab;

@@ -11,6 +11,7 @@
 #include "platform/translation.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <cstdio>
 #include <optional>
@@ -72,6 +73,39 @@ std::optional<int> Side(const std::string& value) {
     return InRange(side) ? std::optional<int>(side) : std::nullopt;
 }
 
+// The name's value: bytes outside printable ASCII, '%' and spaces written as %XX, so that the line stays
+// printable and its ends are kept.
+std::string EncodedName(const std::string& name) {
+    std::string value;
+    constexpr char Hex[] = "0123456789ABCDEF";
+    for (unsigned char c : name) {
+        if (c > ' ' && c < 127 && c != '%') value += char(c);
+        else value += std::string("%") + Hex[c >> 4] + Hex[c & 15];
+    }
+    return value;
+}
+
+// A value that is not a name of printable Latin-1 characters gives none.
+std::string DecodedName(const std::string& value) {
+    constexpr std::size_t LongestName = 20;
+    std::string name;
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        unsigned char c = static_cast<unsigned char>(value[i]);
+        if (c == '%') {
+            if (i + 2 >= value.size()) return {};
+            const std::string hex = value.substr(i + 1, 2);
+            if (hex.size() != 2 || !std::isxdigit(static_cast<unsigned char>(hex[0])) ||
+                !std::isxdigit(static_cast<unsigned char>(hex[1])))
+                return {};
+            c = static_cast<unsigned char>(std::stoi(hex, nullptr, 16));
+            i += 2;
+        }
+        if (c < ' ' || (c >= 127 && c < 160)) return {};
+        name += char(c);
+    }
+    return name.size() <= LongestName ? name : std::string();
+}
+
 // One "key=value" line: a known key sets its field, or its default when the value is not understood; an
 // unknown key is kept. Anything that is not such a line is left out.
 void ReadLine(const std::string& line, Settings& settings, std::optional<int>& width,
@@ -94,6 +128,8 @@ void ReadLine(const std::string& line, Settings& settings, std::optional<int>& w
         width = Side(value);
     else if (known == "height")
         height = Side(value);
+    else if (known == "name")
+        settings.playerName = DecodedName(value);
     else if (known == NoDeviceToldKey)
         settings.noSoundDeviceTold = Switch(value).value_or(defaults.noSoundDeviceTold);
     else
@@ -203,6 +239,7 @@ std::string FormatSettings(const Settings& settings) {
         text += "height=" + std::to_string(settings.height) + "\n";
     }
     if (settings.noSoundDeviceTold) text += std::string(NoDeviceToldKey) + "=on\n";
+    if (!settings.playerName.empty()) text += "name=" + EncodedName(settings.playerName) + "\n";
     for (const std::string& line : settings.otherKeys) text += line + "\n";
     return text;
 }
@@ -220,6 +257,7 @@ void LoadSettings() {
     MusicOn = SettingsOnFile.music;
     SoundOn = SettingsOnFile.sound;
     SfxNoDeviceTold = SettingsOnFile.noSoundDeviceTold;
+    LastPlayerName = SettingsOnFile.playerName;
 }
 
 void SayWhySettingsAreLeftAlone() {
@@ -236,6 +274,7 @@ void KeepSettings() {
     now.music = MusicOn;
     now.sound = SoundOn;
     now.noSoundDeviceTold = SfxNoDeviceTold;
+    now.playerName = LastPlayerName;
     now.fullScreen = RtIsFullScreen();
     int width = 0, height = 0;
     RtNormalWindowSize(width, height);

@@ -21,8 +21,13 @@ struct Settings {
     int width = 0, height = 0;          // 0 x 0: no size kept, the runtime chooses
     std::vector<std::string> otherKeys; // "key=value" lines of keys this version does not read, in order
     bool noSoundDeviceTold = false;     // SfxNoDeviceTold; written only while it holds
+    std::string playerName = {};        // LastPlayerName, Latin-1; written only when there is one
     bool operator==(const Settings&) const = default;
 };
+
+// The name the player entered last (Latin-1, at most 20 characters), offered by the next name entry in this
+// run and the next; "" for none. Kept for the whole run: read by LoadSettings, set by the name entry.
+inline std::string LastPlayerName;
 
 // Kept for the whole run: read at start-up by LoadSettings, then the settings this run last wrote (another
 // copy of the game may have written other keys into the file since).

@@ -102,6 +102,17 @@ TEST(FrenchTexts, HelpPlacesAndTheScoreTableSpeakFrench) {
     EXPECT_EQ(HighScoreRowOf(1).date, "L'ÈRE DU BIG BANG");
 }
 
+TEST(FrenchTexts, TheDefaultNameIsTheFrenchOne) {
+    // Inputs: a French player's first start, no name kept. Expected: the name entry offers "Joueur".
+    StartWithLang("fr_FR.UTF-8");
+    EnterScratchGameFolder();
+    HarnessBegin(1280, 720);
+    HarnessReset();
+    ASSERT_TRUE(StartUp());
+    EXPECT_EQ(PlayerName, "Joueur");
+    ShutDown();
+}
+
 TEST(FrenchTexts, TheScoreFileKeepsItsOwnTexts) {
     StartWithLang("fr_FR.UTF-8");
     SetDefaultHighScores();

@@ -224,6 +224,32 @@ TEST_F(Screens, NameEntryEndsOnEnterAfterOneFrameAndHasNoButtonInAShortWindow) {
     ShutDown();
 }
 
+TEST_F(Screens, TheLastNameEnteredIsOfferedAgainAfterARestart) {
+    // Inputs: a first run whose entry offers the default name, replaced by "Zo\xE9 %" (Latin-1, with a space
+    // and a percent sign); a second run from the same folders. Expected: the first entry offered "Player";
+    // the second run offers the name typed, before and in its entry.
+    ASSERT_TRUE(StartUp());
+    EXPECT_EQ(PlayerName, "Player");
+    const long start = HarnessStep();
+    HarnessOnStep([start] {
+        const long step = HarnessStep() - start;
+        if (step == 5) {
+            for (int k = 0; k < 6; ++k) HarnessKey(KeyBackspace);
+            for (int ch : {int('Z'), int('o'), 0xE9, int(' '), int('%')}) HarnessChar(ch);
+        }
+        if (step == 10) HarnessKey(KeyEnter);
+    });
+    EXPECT_EQ(RunNameEntry(3), "Zo\xE9 %");
+    HarnessOnStep(nullptr);
+    ShutDown();
+    PlayerName = "someone else";
+    ASSERT_TRUE(StartUp());
+    EXPECT_EQ(PlayerName, "Zo\xE9 %") << "the name kept in the settings is offered";
+    VisitWithInputAt([] { RunNameEntry(3); }, 5, [] { HarnessKey(KeyEnter); });
+    EXPECT_EQ(PlayerName, "Zo\xE9 %");
+    ShutDown();
+}
+
 TEST_F(Screens, NameEntryKeepsEveryKeyTypedInOnePumpStepInOrder) {
     ASSERT_TRUE(StartUp());
     PlayerName = "Player";

@@ -362,6 +362,32 @@ TEST_F(BrokenGame, AKeyEndsTheBrokenGameButTheCloseBoxDoesNot) {
     EXPECT_LT(RtClock() - BreakTime, 2);
 }
 
+TEST_F(BrokenGame, AfterAFewSecondsALineSaysAKeyOrClickGoesOnAndAClickDoes) {
+    // Inputs: a broken game left alone, then a click in the middle of the window. Expected: the line is not
+    // drawn two seconds after the break, is drawn four seconds after, inside the window; the click ends it.
+    const std::string line = Tr("Press any key or click to go on");
+    const auto drawn = [&line] {
+        for (const D2TextBox& text : D2LastFrameTexts())
+            if (text.text == line && text.left >= 0 && text.right <= RtClientWidth() &&
+                text.bottom <= RtClientHeight())
+                return true;
+        return false;
+    };
+    bool early = true, later = false;
+    RunScript({WaitSteps(2), Do([] {
+                   FillVial(20, 5);
+                   GameScore = 0;
+                   VialFlights.push_back({1, 1, 1, RtClock() - 4});
+               }),
+               WaitForMode(ModeBroken), WaitSteps(120), Do([&] { early = drawn(); }), WaitSteps(120),
+               Do([&] { later = drawn(); }), Do([] { HarnessClick(RtClientWidth() / 2.0, RtClientHeight() / 2.0); })});
+    PlayGame();
+    EXPECT_TRUE(ScriptFinished());
+    EXPECT_FALSE(early);
+    EXPECT_TRUE(later);
+    EXPECT_LT(RtClock() - BreakTime, 5) << "the click went on";
+}
+
 TEST_F(GameScreen, DemonstrationPlaysAndEndsOnEscape) {
     int moves = 0;
     int lastEmptyColumn = 0, lastEmptyRow = 0;

@@ -75,6 +75,21 @@ TEST(ParseSettings, EachLineAndEachBadValue) {
     for (const ParseCase& c : cases) EXPECT_EQ(ParseSettings(c.text), c.expected) << c.name;
 }
 
+TEST(FormatSettings, TheNameReadsBackAsItWasAndABadOneGivesNone) {
+    // Inputs: names of the score file's Latin-1, and written values that no name could have written.
+    // Expected: each name as it was; each bad value no name.
+    const std::vector<std::string> names = {"Ann", "Zo\xE9 50%", " spaced ", std::string(20, 'W')};
+    for (const std::string& name : names) {
+        Settings settings{};
+        settings.playerName = name;
+        EXPECT_EQ(ParseSettings(FormatSettings(settings)).playerName, name) << name;
+    }
+    for (const char* line :
+         {"name=%", "name=%4", "name=%zz", "name=%07bell", "name=%85", "name=WWWWWWWWWWWWWWWWWWWWW"})
+        EXPECT_EQ(ParseSettings(line).playerName, "") << line;
+    EXPECT_EQ(FormatSettings(Settings{}).find("name="), std::string::npos) << "no name, no line";
+}
+
 TEST(FormatSettings, ReadsBackAsItWasWithTheUnknownKeysKept) {
     const Settings samples[] = {Settings{}, With(false, true, true, 1024, 576),
                                 With(true, false, false, 0, 0, {"colour=blue", "level=3"}), NoDeviceTold()};
@@ -167,8 +182,8 @@ TEST_F(SettingsFile, AKeepMergesThisRunsChangesIntoWhatAnotherCopyWrote) {
         Settings expected;
     };
     const std::vector<Row> rows = {
-        {"the other's switch and key kept beside ours", "music=off\nsound=on\nwidth=1280\nheight=720\nname=Zed\n",
-         [] { SoundOn = false; }, With(false, false, false, 1280, 720, {"name=Zed"})},
+        {"the other's switch and key kept beside ours", "music=off\nsound=on\nwidth=1280\nheight=720\ncolour=blue\n",
+         [] { SoundOn = false; }, With(false, false, false, 1280, 720, {"colour=blue"})},
         {"our change of the same key wins", "music=on\nsound=on\nwidth=1280\nheight=720\n",
          [] { MusicOn = false; }, With(false, true, false, 1280, 720)},
         {"a file emptied by hand keeps only what we changed", "", [] { SoundOn = false; },
