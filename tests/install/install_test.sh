@@ -65,18 +65,22 @@ done
 desktop=$usr/share/applications/$id.desktop
 metainfo=$usr/share/metainfo/$id.metainfo.xml
 desktop-file-validate "$desktop" || fail "desktop-file-validate"
-# The one pedantic remark kept: the id's capital, as in every reverse-DNS id of the GNOME games.
+# The remarks kept: the id's capital, as in every reverse-DNS id of the GNOME games, and on AppStream before 1.0
+# (Debian 12) the <developer> tag it does not know yet, which took the place of <developer_name> in 1.0.
 appstreamcli validate --pedantic --no-net "$metainfo" >"$scratch/appstream.txt" 2>&1 ||
   fail "appstreamcli validate: $(cat "$scratch/appstream.txt")"
-grep -E '^[EWIP]: ' "$scratch/appstream.txt" | grep -v "^P: $id:[0-9]*: cid-contains-uppercase-letter" &&
+grep -E '^[EWIP]: ' "$scratch/appstream.txt" | grep -v "^P: $id:[0-9]*: cid-contains-uppercase-letter" |
+  grep -v "^I: $id:[0-9]*: unknown-tag developer$" &&
   fail "appstreamcli validate --pedantic remarks: $(cat "$scratch/appstream.txt")"
-# appstream-util (libappstream-glib, no longer developed) predates <branding> and <recommends>, and its strict
-# mode refuses any tag it does not know: strict on the metadata without those two, the normal check on all.
+# appstream-util (libappstream-glib, no longer developed) predates <branding>, <recommends> and <developer>, and
+# its strict mode refuses any tag it does not know: strict on the metadata without those three, the normal check
+# on all.
 # Debian unstable no longer has it (tools/deps.sh installs it where the release does).
 if command -v appstream-util >/dev/null; then
   appstream-util validate --nonet "$metainfo" >"$scratch/appstream-util.txt" 2>&1 ||
     fail "appstream-util validate: $(cat "$scratch/appstream-util.txt")"
-  sed -e '/<branding>/,/<\/branding>/d' -e '/<recommends>/,/<\/recommends>/d' "$metainfo" >"$scratch/older.metainfo.xml"
+  sed -e '/<branding>/,/<\/branding>/d' -e '/<recommends>/,/<\/recommends>/d' -e '/<developer /,/<\/developer>/d' \
+    "$metainfo" >"$scratch/older.metainfo.xml"
   appstream-util validate-strict --nonet "$scratch/older.metainfo.xml" >"$scratch/appstream-util.txt" 2>&1 ||
     fail "appstream-util validate-strict: $(cat "$scratch/appstream-util.txt")"
 else
