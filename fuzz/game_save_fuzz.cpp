@@ -5,6 +5,8 @@
 // checks behind the checksum are reached too.
 #include "screen/game_save.h"
 
+#include "scores/checksum.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -14,15 +16,6 @@ namespace {
 
 void Require(bool condition) {
     if (!condition) std::abort();
-}
-
-// The bytes with their last four replaced by the CRC-32 of all the others.
-std::vector<std::uint8_t> WithChecksumMended(std::vector<std::uint8_t> bytes) {
-    if (bytes.size() < 4) return bytes;
-    const std::size_t covered = bytes.size() - 4;
-    const std::uint32_t crc = GameSaveChecksum(bytes.data(), covered);
-    for (std::size_t k = 0; k < 4; ++k) bytes[covered + k] = static_cast<std::uint8_t>(crc >> (8 * k));
-    return bytes;
 }
 
 void Check(const std::vector<std::uint8_t>& bytes) {

@@ -4,6 +4,7 @@
 // that a damaged, cut or foreign file is told from the game's own and never taken for statistics.
 #include "scores/statistics.h"
 
+#include "scores/checksum.h"
 #include "platform/paths.h"
 #include "platform/runtime.h"
 #include "platform/translation.h"
@@ -30,16 +31,6 @@ std::uint64_t GetLittleEndian(const std::vector<std::uint8_t>& bytes, std::size_
     return value;
 }
 
-std::uint32_t Crc32(const std::vector<std::uint8_t>& bytes, std::size_t size) {
-    constexpr std::uint32_t ReversedPolynomial = 0xEDB88320;
-    std::uint32_t crc = 0xFFFFFFFF;
-    for (std::size_t i = 0; i < size; ++i) {
-        crc ^= bytes[i];
-        for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (ReversedPolynomial & (0u - (crc & 1)));
-    }
-    return ~crc;
-}
-
 std::uint64_t SaturatingAdd(std::uint64_t sum, std::uint64_t more) {
     return more > std::numeric_limits<std::uint64_t>::max() - sum ? std::numeric_limits<std::uint64_t>::max()
                                                                   : sum + more;
@@ -49,7 +40,10 @@ std::uint64_t SaturatingAdd(std::uint64_t sum, std::uint64_t more) {
 // belong to, a largest block that a board can hold exactly when there were blocks.
 bool IsPlausible(const PlayerStatistics& s) {
     if (s.gamesPlayed == 0) return s == PlayerStatistics{};
-    const bool bestFits = s.bestScore >= 0 && std::uint64_t(s.bestScore) <= s.totalScore;
+    // No game scored more than the best one, so the sum is at most that many bests (which sums that stopped
+    // at their largest value keep too).
+    const bool bestFits = s.bestScore >= 0 && std::uint64_t(s.bestScore) <= s.totalScore &&
+                          s.totalScore <= static_cast<unsigned __int128>(s.gamesPlayed) * std::uint64_t(s.bestScore);
     const bool largestFits = s.blocks == 0
                                  ? s.largestBlock == 0
                                  : s.largestBlock >= SmallestBlock && s.largestBlock <= LargestBlock;
@@ -80,7 +74,7 @@ void SetDamagedAside(StatisticsBytes why) {
 } // namespace
 
 std::vector<std::uint8_t> EncodeStatistics(const PlayerStatistics& s) {
-    std::vector<std::uint8_t> bytes(StatisticsFileBytes, 0);
+    std::vector<std::uint8_t> bytes(ChecksumAt, 0);
     std::copy(std::begin(Mark), std::end(Mark), bytes.begin());
     PutLittleEndian(bytes, VersionAt, StatisticsVersion, 4);
     PutLittleEndian(bytes, GamesAt, s.gamesPlayed, 8);
@@ -90,7 +84,7 @@ std::vector<std::uint8_t> EncodeStatistics(const PlayerStatistics& s) {
     PutLittleEndian(bytes, LargestAt, static_cast<std::uint32_t>(s.largestBlock), 4);
     PutLittleEndian(bytes, MergesAt, static_cast<std::uint32_t>(s.mostMerges), 4);
     PutLittleEndian(bytes, TimeAt, s.millisecondsPlayed, 8);
-    PutLittleEndian(bytes, ChecksumAt, Crc32(bytes, ChecksumAt), 4);
+    AppendChecksum(bytes);
     return bytes;
 }
 
@@ -101,7 +95,7 @@ StatisticsBytes DecodeStatistics(const std::vector<std::uint8_t>& bytes, PlayerS
     if (bytes.size() >= VersionAt + 4 && GetLittleEndian(bytes, VersionAt, 4) > StatisticsVersion)
         return StatisticsBytes::Newer;
     if (bytes.size() != StatisticsFileBytes || GetLittleEndian(bytes, VersionAt, 4) != StatisticsVersion ||
-        GetLittleEndian(bytes, ChecksumAt, 4) != Crc32(bytes, ChecksumAt))
+        !ChecksumHolds(bytes))
         return StatisticsBytes::Damaged;
     PlayerStatistics read;
     read.gamesPlayed = GetLittleEndian(bytes, GamesAt, 8);
@@ -134,7 +128,9 @@ void AddFinishedGame(PlayerStatistics& s, const FinishedGame& game) {
 
 std::int64_t AverageScore(const PlayerStatistics& s) {
     if (s.gamesPlayed == 0) return 0;
-    return std::int64_t((s.totalScore + s.gamesPlayed / 2) / s.gamesPlayed);
+    // Rounded half up without adding to a sum that may stand at its largest value.
+    const std::uint64_t whole = s.totalScore / s.gamesPlayed, rest = s.totalScore % s.gamesPlayed;
+    return std::int64_t(whole + (rest >= s.gamesPlayed - rest ? 1 : 0));
 }
 
 std::string PlayedTimeText(std::uint64_t milliseconds) {

@@ -4,6 +4,8 @@
 // CRC-32 of everything before it. Every number is little-endian; reals are IEEE 754 doubles.
 #include "screen/game_save.h"
 
+#include "scores/checksum.h"
+
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -14,7 +16,6 @@ namespace {
 
 constexpr char Mark[8] = {'G', 'L', 'I', 'M', 'G', 'A', 'M', 'E'};
 constexpr std::size_t HeaderBytes = 16; // mark, version, body length
-constexpr std::size_t ChecksumBytes = 4;
 // A body this large is not one the game wrote (a full one is a few kilobytes).
 constexpr std::uint32_t LargestBody = 64 * 1024;
 // No game lasts longer, no clock runs further, and no position or speed lies further out: such values are
@@ -242,15 +243,6 @@ bool VialHoldsTogether(const GameInProgress& game) {
 
 } // namespace
 
-std::uint32_t GameSaveChecksum(const std::uint8_t* bytes, std::size_t size) {
-    std::uint32_t crc = 0xFFFFFFFFu;
-    for (std::size_t i = 0; i < size; ++i) {
-        crc ^= bytes[i];
-        for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-    }
-    return ~crc;
-}
-
 bool IsPlayableGame(const GameInProgress& game) {
     if (!std::isfinite(game.clock) || std::abs(game.clock) > LongestGame) return false;
     if (!IsTimeBefore(game.gameStart, game.clock) || game.score < 0) return false;
@@ -276,7 +268,7 @@ std::vector<std::uint8_t> EncodeGameInProgress(const GameInProgress& game) {
     file.U32(GameSaveVersion);
     file.U32(std::uint32_t(body.bytes.size()));
     file.bytes.insert(file.bytes.end(), body.bytes.begin(), body.bytes.end());
-    file.U32(GameSaveChecksum(file.bytes.data(), file.bytes.size()));
+    AppendChecksum(file.bytes);
     return file.bytes;
 }
 
@@ -293,8 +285,7 @@ GameSaveRead DecodeGameInProgress(const std::vector<std::uint8_t>& bytes, GameIn
     const std::size_t whole = HeaderBytes + bodySize + ChecksumBytes;
     if (bytes.size() < whole) return GameSaveRead::Truncated;
     if (bytes.size() > whole) return GameSaveRead::Damaged;
-    ByteReader checksum{bytes, whole - ChecksumBytes};
-    if (checksum.U32() != GameSaveChecksum(bytes.data(), whole - ChecksumBytes)) return GameSaveRead::Damaged;
+    if (!ChecksumHolds(bytes)) return GameSaveRead::Damaged;
 
     const std::vector<std::uint8_t> body(bytes.begin() + HeaderBytes, bytes.end() - ChecksumBytes);
     ByteReader r{body};

@@ -66,8 +66,6 @@ enum class GameSaveRead {
 };
 
 std::vector<std::uint8_t> EncodeGameInProgress(const GameInProgress& game);
-// The file's checksum: the CRC-32 of zlib and PNG over size bytes.
-std::uint32_t GameSaveChecksum(const std::uint8_t* bytes, std::size_t size);
 // Fills game only when the answer is Read.
 GameSaveRead DecodeGameInProgress(const std::vector<std::uint8_t>& bytes, GameInProgress& game);
 // True when the record is a game that the rules can go on with (the reader's last check).

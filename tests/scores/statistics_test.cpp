@@ -86,6 +86,10 @@ TEST(StatisticsFile, BytesThatAreNoStatisticsSayWhy) {
     PlayerStatistics bestAboveTotal = SomeStatistics();
     bestAboveTotal.totalScore = 5;
     bestAboveTotal.bestScore = 6;
+    PlayerStatistics sumAboveEveryGameAtBest = SomeStatistics();
+    sumAboveEveryGameAtBest.gamesPlayed = 1;
+    sumAboveEveryGameAtBest.totalScore = 0x8CAF'00E0'5FFF'FF00; // its average once came out negative
+    sumAboveEveryGameAtBest.bestScore = 1000;
     PlayerStatistics hugeBlock = SomeStatistics();
     hugeBlock.largestBlock = 50;
     PlayerStatistics blockWithoutGames;
@@ -113,6 +117,7 @@ TEST(StatisticsFile, BytesThatAreNoStatisticsSayWhy) {
         {"a newer version", newer, StatisticsBytes::Newer},
         {"a newer version that grew the file", newerAndLonger, StatisticsBytes::Newer},
         {"a best above the sum", EncodeStatistics(bestAboveTotal), StatisticsBytes::Damaged},
+        {"a sum above every game at the best", EncodeStatistics(sumAboveEveryGameAtBest), StatisticsBytes::Damaged},
         {"a block larger than the board", EncodeStatistics(hugeBlock), StatisticsBytes::Damaged},
         {"blocks without a game", EncodeStatistics(blockWithoutGames), StatisticsBytes::Damaged},
         {"a negative best", EncodeStatistics(negativeBest), StatisticsBytes::Damaged},
@@ -153,6 +158,8 @@ TEST(StatisticsSums, AverageRoundsAndSumsStopAtTheirLargest) {
     s.millisecondsPlayed = std::numeric_limits<std::uint64_t>::max();
     AddFinishedGame(s, {std::numeric_limits<std::int32_t>::max(), 2, 7, 1, 1e300});
     EXPECT_EQ(s.totalScore, std::numeric_limits<std::uint64_t>::max());
+    EXPECT_EQ(AverageScore(s), std::int64_t(std::numeric_limits<std::uint64_t>::max() / 3))
+        << "rounding a sum at its largest does not wrap it";
     EXPECT_EQ(s.millisecondsPlayed, std::numeric_limits<std::uint64_t>::max());
     EXPECT_EQ(s.bestScore, std::numeric_limits<std::int32_t>::max());
     EXPECT_EQ(s.largestBlock, 7);

@@ -4,6 +4,8 @@
 // or a file whose game could not be played, are told apart and refused.
 #include "screen/game_save.h"
 
+#include "scores/checksum.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -46,15 +48,6 @@ GameInProgress GameInTheMiddle() {
     game.random = {0.1, 0.2, 0.3, 0.4, 0.4, 0.5, 0.55, 0.6};
     game.tally = {1, 3, 0, 98.5};
     return game;
-}
-
-// The bytes with their last four replaced by the CRC-32 of all the others.
-std::vector<std::uint8_t> WithChecksumMended(std::vector<std::uint8_t> bytes) {
-    if (bytes.size() < 4) return bytes;
-    const std::size_t covered = bytes.size() - 4;
-    const std::uint32_t crc = GameSaveChecksum(bytes.data(), covered);
-    for (std::size_t k = 0; k < 4; ++k) bytes[covered + k] = static_cast<std::uint8_t>(crc >> (8 * k));
-    return bytes;
 }
 
 } // namespace
