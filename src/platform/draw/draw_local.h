@@ -1,0 +1,123 @@
+// SPDX-FileCopyrightText: 2027 The Glimmerflask developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What the drawing layer's own files share: the renderer and the frame texture, what drawing goes into now,
+// the bitmap slots, the frame records and the kept start, and the calls that draw.cpp and rasterise.cpp
+// lend the others. Drawing's own (src/platform/draw/): never included outside this folder.
+#pragma once
+
+#include "platform/draw.h"
+#include "platform/draw/frame_record.h"
+#include "platform/draw/tessellate.h"
+#include "platform/draw_shared.h"
+
+#include <SDL_rect.h>
+#include <SDL_render.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct SDL_Surface;
+
+namespace draw {
+
+struct BitmapEntry {
+    bool used = false;
+    SDL_Texture* texture = nullptr;
+    std::string file;      // empty for snapshots
+    int decodeJob = -1;    // a pending decode, -1 when none
+    int largestHeight = 0; // a file bitmap is shrunk to at most this height when decoded; 0: never
+    bool failed = false;   // the file could not be decoded: draws nothing from then on
+    int width = 0, height = 0;
+    SDL_ScaleMode scaleMode = SDL_ScaleModeLinear;
+    bool lockable = false;       // a streaming texture of the software renderer: its pixels can be read
+    bool opaque = false;         // lockable and without any transparent pixel
+    SDL_Surface* view = nullptr; // over the lockable texture's pixels
+    bool target = false; // an off-screen target: its texture is made again, transparent, after the window
+    std::uint64_t version = 0;   // changes with every new picture in the slot (frame records compare it)
+    bool freeAtFrameEnd = false; // freed while a frame was recorded: the record may still draw it
+};
+
+// The start of a frame as pixels: the frame texture as its leading drawing ops into the frame left it. A
+// screen whose frames begin with the same large pictures (the score table's metal, the sky behind the help or
+// a game) then starts each frame from a 1:1 copy of it instead of scaling and blending those pictures again:
+// the same pixels at a fraction of the cost. Software renderer only, where that work is most of a frame.
+struct KeptStart {
+    SDL_Texture* texture = nullptr;
+    FrameRecord record;    // the leading ops into the frame whose pixels it holds, and their data
+    bool restored = false; // since it was last kept
+    long lastUse = 0;      // the presented frame count when it was last kept or restored
+    // The frame texture holds the kept start but inside drawnOver, where the ops after it in the last frame
+    // rasterised drew: the next frame that starts from it copies back only that part.
+    bool underFrame = false;
+    SDL_Rect drawnOver = {};
+};
+
+// Kept while the window lives; created by D2GetRT, dropped by DrawWindowGone.
+inline SDL_Renderer* Renderer = nullptr;
+inline SDL_Texture* FrameTexture = nullptr;
+inline int FrameWidth = 0, FrameHeight = 0;
+inline bool SoftwareRenderer = false;
+// OpenGL's glFlush when the renderer is SDL's OpenGL one: SDL hands its queue to OpenGL, but only a flush
+// lets the driver start on it.
+inline void (*GlFlush)() = nullptr;
+
+// What drawing goes into now: the frame or a target bitmap.
+inline int TargetWidth = 0, TargetHeight = 0;
+inline SDL_Rect DrawArea = {}; // where drawing can land now: ClipArea, in the frame cut to FrameLimit
+inline SDL_Rect ClipArea = {}; // the whole target or its clip: what a copy is scaled for
+// The part of the frame being rasterised that drawing into the frame may change: the whole frame, or one of
+// the parts that changed since the frame presented before, which the frame texture holds elsewhere.
+inline SDL_Rect FrameLimit = {};
+// The rotation the call being rasterised was made under.
+inline Transform Rotation;
+
+// Frame records, kept for the whole run so that their storage is reused: the frame being recorded, and the
+// last one rasterised and presented, which the window shows while PresentedShown holds (no resize, no expose,
+// no renderer change since).
+inline FrameRecord Recorded, Presented;
+inline std::size_t ReplayedOps = 0; // ops of Recorded already rasterised (a snapshot or a save in mid-frame)
+inline bool PresentedShown = false;
+inline bool FrameHoldsPresented = false; // the frame texture holds the pixels of the frame presented last
+// Of the frame being ended: where it may differ from the one presented.
+inline std::vector<SDL_Rect> ChangedParts;
+inline bool SkipUnchangedFrames = true;
+inline long PresentedCount = 0;
+inline SDL_Rect LastPresentedPart = {}; // of the window, filled anew by the last present
+inline KeptStart Kept;
+inline std::vector<Strip> Strips;  // in the order of their ops
+inline std::vector<Point> Polygon; // scratch: a figure's corners
+
+// ---- Lent by draw.cpp ----
+
+// The bitmap's slot, also while a frame record that may draw it is still to be rasterised after a free.
+BitmapEntry* EntryOf(D2BitmapId bitmap);
+// The bitmap's texture, made on first use (the main thread owns the renderer).
+SDL_Texture* TextureOf(BitmapEntry& entry);
+void UseScaleMode(BitmapEntry& entry, SDL_ScaleMode mode);
+SDL_Rect WholeFrame();
+// Rasterises one recorded op.
+void Replay(const RecordedOp& recorded);
+
+// ---- Lent by rasterise.cpp ----
+
+// Drawing into what it goes into now lands inside `clip` (a part of the target), and in the frame inside the
+// frame's limit as well.
+void SetDrawArea(const SDL_Rect& clip);
+// Sends drawing into the texture, unclipped: a clip belongs to the target it was set on and ends with it.
+void DrawIntoTexture(SDL_Texture* texture, int width, int height);
+void DrawIntoFrame();
+// Gives SDL the clip of what drawing goes into now.
+void ClipToDrawArea();
+void PutNow(BitmapEntry* entry, double x, double y, double w, double h, double opacity, double sx, double sy,
+            double sw, double sh, int interpolation);
+void BoxNow(double left, double top, double right, double bottom, const D2Paint& brush, double outlineWidth);
+void FillNow(const double* xs, const double* ys, int n, const D2Paint& brush);
+void DrawIntoNow(BitmapEntry& entry, std::uint32_t clearColour);
+void ClipNow(int left, int top, int right, int bottom);
+// Clears the frame, within its limit: SDL's clear would ignore the clip.
+void ClearFrameNow(std::uint32_t clearColour);
+void FlushNow();
+
+} // namespace draw
