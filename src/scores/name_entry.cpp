@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2027 The Glimmerflask developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The name entry after a qualifying game: the place's message and cup, the score, and a one-line field that
-// edits PlayerName with a fading caret. Enter or the OK button ends it.
+// The name entry after a qualifying game: one panel over the night sky with the place's message, its cup, the
+// score, and a one-line field that edits PlayerName with a fading caret. Enter or the OK button ends it.
 #include "scores/name_entry.h"
 
 #include "platform/draw.h"
@@ -10,6 +10,7 @@
 #include "platform/translation.h"
 #include "rules/blocks.h"
 #include "ui/assets.h"
+#include "ui/background.h"
 #include "ui/events.h"
 #include "ui/settings.h"
 #include "ui/targets.h"
@@ -23,20 +24,25 @@ namespace {
 constexpr int FirstTypedCode = 32; // codes below are control characters
 constexpr int DeleteCode = 127;    // not a character that a name can show
 constexpr int FirstLatin1Control = 128, LastLatin1Control = 159;
-constexpr double LabelFont = 20, NameFont = 50, ScoreFont = 32; // at 1280 x 720
-constexpr double OkMaxSide = 128;
-constexpr std::uint32_t Black = 0, White = 0xFFFFFF, Red = 0xFF0000, Yellow = 0xFFFF00;
-constexpr std::uint32_t NightInk = 0x0B1030; // the label's colour: dark enough to read on the steel panel
-constexpr D2GradientStop ScoreStops[2] = {{0, Red}, {1, Yellow}};
+constexpr double HeadingFont = 34, ScoreFont = 32, LabelFont = 20, NameFont = 50; // at 1280 x 720
+constexpr double CupLines = 2.6;     // the cup's side, in lines of the heading
+constexpr double OkSide = 90;        // at 1280 x 720
+constexpr double OkSmallest = 24;    // a shorter room leaves no button, and only Enter ends the entry
+constexpr double CupSmallest = 16;   // a shorter room leaves no cup
+constexpr double FieldPadding = 0.2; // round the name inside its field, in lines of the name
+constexpr double SideRoom = 1.5;     // between the column and the panel's rim, in gaps
+constexpr std::uint32_t Black = 0;
+constexpr std::uint32_t NameInk = 0xFFF8E8; // brighter than the parchment lettering: the name is the point
+constexpr D2GradientStop FieldGlass[2] = {{0, 0x26336E}, {1, 0x070A1E}}; // a pane lit from above
 
 bool IsNameCharacter(int ch) {
     if (ch < FirstTypedCode || ch > 255 || ch == DeleteCode) return false;
     return ch < FirstLatin1Control || ch > LastLatin1Control;
 }
 
-D2FontId ArialFont(double size) {
-    constexpr int Regular = 400, NormalStretch = 5;
-    return D2Font("arial", size, Regular, false, NormalStretch);
+void UseArial(double size, bool bold = false) {
+    constexpr int Regular = 400, Bold = 700, NormalStretch = 5;
+    D2SetFont(D2Font("arial", size, bold ? Bold : Regular, false, NormalStretch));
 }
 
 double TextWidth(const std::string& text) {
@@ -45,48 +51,9 @@ double TextWidth(const std::string& text) {
     return width;
 }
 
-// The caret fades out and in once a second over the character it stands on; red when the field is full.
-void DrawCaret(double x, double y, double nameWidth, double h, int caret) {
-    const std::string& name = PlayerName;
-    double left = x + nameWidth, width = h / 2;
-    if (caret < int(name.size())) {
-        left = x + (caret > 0 ? TextWidth(Latin1ToUtf8(name.substr(0, caret))) : 0);
-        width = TextWidth(Latin1ToUtf8(name.substr(caret, 1)));
-    }
-    std::uint32_t colour = 0;
-    if (CaretColour(RtClock(), int(name.size()) >= NameMaxLength, colour))
-        D2PBox(left, y, left + width, y + h, D2Brush(colour));
-}
-
-// The score in three layers: a black and a faint shadow, then red at the top of the letters to yellow at
-// their foot. Returns the text's height.
-double DrawScore(double W, double y) {
-    D2SetFont(ArialFont(WindowTextSize(ScoreFont)));
-    const std::string text = Tr("SCORE : ") + std::to_string(GameScore);
-    double w = 0, h = 0;
-    MeasureText(text, w, h);
-    const double x = W / 2 - w / 2 - 1;
-    PutTextBox(x - 1, y + 1, x + w + 2, y + h + 2, text, TextCentre, D2Brush(Black));
-    PutTextBox(x - 2, y + 2, x + w + 2, y + h + 2, text, TextCentre, D2Brush(D2Argb(50, 0, 0, 0)));
-    PutTextBox(x, y, x + w + 2, y + h + 2, text, TextCentre,
-               D2GradientBrush(ScoreStops, 2, 0, y, 0, y + h, 1));
-    return h;
-}
-
-// The OK button under the score; too short a window leaves it no side, and then only Enter ends the entry.
-void DrawOkButton(double okX, double y, double s) {
-    NameOkHover = false;
-    NameOkBox = {};
-    if (s <= 0) return;
-    NameOkBox = {okX, y, okX + s, y + s};
-    if (StrictlyInside(NameOkBox, RtMouseX(), RtMouseY())) {
-        D2DefLine(0);
-        D2PBox(okX - 10, y, okX + s, y + s + 10, D2Brush(D2Argb(50, 0, 0, 0)));
-        D2Put(okX - 5, y - 5, Bitmaps.ok, s + 10, s + 10, 1);
-        NameOkHover = true;
-    } else {
-        D2Put(okX, y, Bitmaps.ok, s, s, 1);
-    }
+// A size designed for 1280 x 720 at the screen's scale, never below the legible floor.
+double FontAt(double designed, double scale) {
+    return std::max(designed * scale, std::min(designed, LegibleTextPixels));
 }
 
 D2BitmapId CupFor(int place) {
@@ -104,47 +71,187 @@ D2BitmapId CupFor(int place) {
     }
 }
 
-// The message of the place, centred in the space right of the OK button, and the cup under it.
-void DrawPlace(int place, double W, double H, double y, double okRight) {
-    const std::string message = PlaceMessage(place);
+// What the entry writes; the name is kept in the score file's Latin-1, a byte a character, and shown in UTF-8.
+struct EntryTexts {
+    std::string heading, score, label, name;
+};
+
+EntryTexts TextsOf(int place) {
+    return {PlaceMessage(place), Tr("SCORE : ") + std::to_string(GameScore), Tr("Enter your name"),
+            Latin1ToUtf8(PlayerName)};
+}
+
+// Where the entry's parts lie in a window of the size now: one column centred in a panel as wide as its
+// widest part and as tall as its parts, the place's message as the heading, then the cup, the score, the
+// label, the name's field and the OK button. A side of 0: no cup, or no button.
+struct EntryLayout {
+    double headingFont = 0, scoreFont = 0, labelFont = 0, nameFont = 0;
+    double headingH = 0, scoreH = 0, labelH = 0, nameH = 0;
+    double fieldWidth = 0, fieldPad = 0, gap = 0;
+    double cupSide = 0, okSide = 0;
+    double panelLeft = 0, panelTop = 0, panelRight = 0, panelBottom = 0;
+};
+
+double LineHeight(const std::string& text, double& widest) {
     double w = 0, h = 0;
-    MeasureText(message, w, h);
-    const double cx = W - (W - (okRight + 10)) / 2;
-    PutTextBox(cx - w / 2, y, W - 1, y + h, message, TextCentre, D2Brush(Black));
-    const double cupTop = y + h + 5;
-    const double c = H - cupTop - 10;
-    const D2BitmapId cup = CupFor(place);
-    if (cup != 0 && c > 0) D2Put(cx - c / 2, cupTop, cup, c, c, 1);
+    MeasureText(text, w, h);
+    widest = std::max(widest, w);
+    return h;
+}
+
+// The fonts, lines and designed sides at a scale of the sizes designed for 1280 x 720. Returns the column's
+// width with its room on either side; the field is made for twenty middling letters.
+double MeasureColumn(EntryLayout& l, const EntryTexts& texts, bool cup, double scale) {
+    double widest = 0;
+    l.headingFont = FontAt(HeadingFont, scale);
+    UseHeadingFont(l.headingFont);
+    l.headingH = LineHeight(texts.heading, widest);
+    l.scoreFont = FontAt(ScoreFont, scale);
+    UseArial(l.scoreFont, true);
+    l.scoreH = LineHeight(texts.score, widest);
+    l.labelFont = FontAt(LabelFont, scale);
+    UseArial(l.labelFont);
+    l.labelH = LineHeight(texts.label, widest);
+    l.nameFont = FontAt(NameFont, scale);
+    UseArial(l.nameFont);
+    double field = 0;
+    l.nameH = LineHeight(std::string(NameMaxLength, 'n'), field);
+    l.fieldPad = std::round(FieldPadding * l.nameH);
+    l.fieldWidth = field + 2 * l.fieldPad;
+    l.gap = std::round(0.5 * l.scoreH);
+    l.cupSide = cup ? std::round(CupLines * l.headingH) : 0;
+    l.okSide = std::round(OkSide * scale);
+    return std::max(widest, l.fieldWidth) + 2 * SideRoom * l.gap;
+}
+
+// From the panel's inside top to its inside bottom: a cup or a button of side 0 takes no room.
+double ColumnHeight(const EntryLayout& l) {
+    const double cup = l.cupSide > 0 ? l.cupSide + l.gap : 0;
+    const double ok = l.okSide > 0 ? l.okSide + l.gap : 0;
+    return l.headingH + cup + l.scoreH + l.labelH + l.nameH + 2 * l.fieldPad + ok + 3.4 * l.gap;
+}
+
+// The name's own font: the field's, or smaller where a name of wide letters would not fit the window.
+double NameFontIn(const EntryLayout& l, const std::string& name, double room) {
+    UseArial(l.nameFont);
+    const double width = TextWidth(name) + l.nameH; // and room for the caret on either side
+    return width <= room ? l.nameFont : std::max(LegibleTextPixels, l.nameFont * room / width);
+}
+
+EntryLayout LayOutEntry(double W, double H, const EntryTexts& texts, bool cup) {
+    EntryLayout l;
+    const double rim = PanelRim();
+    const double margin = std::round(std::max(4.0, 0.02 * std::min(W, H)));
+    const double roomW = W - 2 * margin - 2 * rim, roomH = H - 2 * margin - 2 * rim;
+    // The column grows with the window's larger side as far as the window lets it; its parts scale with
+    // their fonts, so one measure tells how far (a second and third for the legible floors).
+    double scale = std::max(W / ReferenceWidth, H / ReferenceHeight);
+    double width = MeasureColumn(l, texts, cup, scale);
+    for (int pass = 0; pass < 3; ++pass) {
+        const double fit = std::min(roomW / width, roomH / ColumnHeight(l));
+        if (fit >= 1) break;
+        scale *= fit;
+        width = MeasureColumn(l, texts, cup, scale);
+    }
+    // Where the floors keep the column too tall still, the cup gives up its room first, then the button.
+    if (ColumnHeight(l) > roomH && l.cupSide > 0) {
+        l.cupSide = std::max(0.0, l.cupSide - (ColumnHeight(l) - roomH));
+        if (l.cupSide < CupSmallest) l.cupSide = 0;
+    }
+    if (ColumnHeight(l) > roomH) {
+        l.okSide = std::max(0.0, l.okSide - (ColumnHeight(l) - roomH));
+        if (l.okSide < OkSmallest) l.okSide = 0;
+    }
+    // A name wider than the field widens it (and the panel), as far as the window lets it.
+    const double sides = 2 * SideRoom * l.gap;
+    UseArial(NameFontIn(l, texts.name, roomW - sides - 2 * l.fieldPad));
+    const double nameField = TextWidth(texts.name) + l.nameH + 2 * l.fieldPad; // room for the caret either side
+    l.fieldWidth = std::min(std::max(l.fieldWidth, nameField), roomW - sides);
+    width = std::max(width, l.fieldWidth + sides) + 2 * rim;
+    const double height = ColumnHeight(l) + 2 * rim;
+    l.panelLeft = std::round(W / 2 - width / 2);
+    l.panelRight = l.panelLeft + std::round(width);
+    l.panelTop = std::round(std::max(margin, H / 2 - height / 2));
+    l.panelBottom = l.panelTop + std::round(height);
+    return l;
+}
+
+// The text centred across the window, its top at y.
+void PutCentred(const std::string& text, double W, double y, std::uint32_t colour) {
+    double w = 0, h = 0;
+    MeasureText(text, w, h);
+    const double x = W / 2 - w / 2 - 1;
+    PutTextBox(x, y, x + w + 2, y + h + 2, text, 0, D2Brush(colour));
+}
+
+// The caret fades out and in once a second over the character it stands on; red when the field is full.
+void DrawCaret(double x, double y, double nameWidth, double h, int caret) {
+    const std::string& name = PlayerName;
+    double left = x + nameWidth, width = h / 2;
+    if (caret < int(name.size())) {
+        left = x + (caret > 0 ? TextWidth(Latin1ToUtf8(name.substr(0, caret))) : 0);
+        width = TextWidth(Latin1ToUtf8(name.substr(caret, 1)));
+    }
+    std::uint32_t colour = 0;
+    if (CaretColour(RtClock(), int(name.size()) >= NameMaxLength, colour))
+        D2PBox(left, y, left + width, y + h, D2Brush(colour));
+}
+
+// The field: a dark pane of glass in a fine gold line, the name centred on it with its caret. Returns the
+// field's bottom.
+double DrawField(const EntryLayout& l, double W, double top, const std::string& name, int caret) {
+    const double left = std::round(W / 2 - l.fieldWidth / 2), right = left + std::round(l.fieldWidth);
+    const double bottom = top + std::round(l.nameH + 2 * l.fieldPad);
+    const double line = std::max(1.0, std::round(l.nameH / 24));
+    D2DefLine(0);
+    D2PBox(left, top, right, bottom, D2Brush(GoldText));
+    D2PBox(left + line, top + line, right - line, bottom - line,
+           D2GradientBrush(FieldGlass, 2, 0, top, 0, bottom, 1));
+    UseArial(NameFontIn(l, name, l.fieldWidth - 2 * l.fieldPad));
+    double w = 0, h = 0;
+    MeasureText(name, w, h);
+    const double x = W / 2 - w / 2 - 1, y = top + (bottom - top - h) / 2;
+    PutTextBox(x, y, x + w + 2, y + h + 2, name, 0, D2Brush(NameInk));
+    DrawCaret(x, y, w, h, caret);
+    return bottom;
+}
+
+// The OK button under the field; a window too short for it leaves none, and then only Enter ends the entry.
+void DrawEntryOk(double W, double top, double side) {
+    NameOkHover = false;
+    NameOkBox = {};
+    if (side <= 0) return;
+    const double left = std::round(W / 2 - side / 2);
+    NameOkBox = {left, top, left + side, top + side};
+    NameOkHover = StrictlyInside(NameOkBox, RtMouseX(), RtMouseY());
+    DrawOkButton(left, top, side, NameOkHover);
 }
 
 void DrawNameEntry(int place, int caret) {
     const double W = RtClientWidth(), H = RtClientHeight();
     D2BeginFrame(D2WindowTarget, Black);
-    D2Put(0, 0, Bitmaps.metal, W, H, 1);
-
-    D2SetFont(ArialFont(WindowTextSize(LabelFont)));
-    const std::string label = Tr("Enter your name");
-    double w = 0, h = 0;
-    MeasureText(label, w, h);
-    double y = 10;
-    PutTextBox(W / 2 - w / 2 - 1, y, W / 2 + w / 2 + 1, y + h + 2, label, 0, D2Brush(NightInk));
-    y += h + 10;
-
-    // The name is kept in the score file's Latin-1, a byte a character, and shown in UTF-8.
-    D2SetFont(ArialFont(WindowTextSize(NameFont)));
-    const std::string shownName = Latin1ToUtf8(PlayerName);
-    MeasureText(shownName, w, h);
-    D2PBox(0, y, W, y + h + 20, D2Brush(Black));
-    const double x = W / 2 - w / 2 - 1;
-    PutTextBox(x, y, x + w + 2, y + h + 2, shownName, 0, D2Brush(White));
-    DrawCaret(x, y, w, h, caret);
-
-    y += h + 30;
-    y += DrawScore(W, y) + 30;
-    const double s = std::min(H - y - 20, OkMaxSide * std::max(1.0, WindowScale()));
-    const double okX = W / 2 - s / 2;
-    DrawOkButton(okX, y, s);
-    DrawPlace(place, W, H, y, okX + s);
+    const EntryTexts texts = TextsOf(place);
+    const D2BitmapId cup = CupFor(place);
+    const EntryLayout l = LayOutEntry(W, H, texts, cup != 0);
+    const double rim = PanelRim();
+    DrawBackground({l.panelLeft + rim, l.panelTop + rim, l.panelRight - rim, l.panelBottom - rim});
+    DrawPanel(l.panelLeft, l.panelTop, l.panelRight, l.panelBottom);
+    double y = l.panelTop + rim + 0.4 * l.gap;
+    UseHeadingFont(l.headingFont);
+    PutCentred(texts.heading, W, y, GoldText);
+    y += l.headingH + l.gap;
+    if (l.cupSide > 0) {
+        D2Put(std::round(W / 2 - l.cupSide / 2), y, cup, l.cupSide, l.cupSide, 1);
+        y += l.cupSide + l.gap;
+    }
+    UseArial(l.scoreFont, true);
+    PutCentred(texts.score, W, y, GoldText);
+    y += l.scoreH + l.gap;
+    UseArial(l.labelFont);
+    PutCentred(texts.label, W, y, ParchmentText);
+    y += l.labelH + 0.4 * l.gap;
+    y = DrawField(l, W, std::round(y), texts.name, caret) + l.gap;
+    DrawEntryOk(W, std::round(y), l.okSide);
     D2EndFrame();
 }
 

@@ -205,20 +205,14 @@ void DrawRows(const TableLayout& t, int newPlace, double angle) {
 }
 
 // The OK button centred under the list, inside the panel.
-void DrawOkButton(const TableLayout& t, double W) {
+void DrawOkUnderTheList(const TableLayout& t, double W) {
     const double s = t.okSide;
     const double okX = W / 2 - s / 2;
     const double okY = std::min(t.rowsTop + HighScorePlaces * t.rowHeight + OkMargin,
                                 t.panelBottom - PanelRim() / 2 - s);
     ScoreOkBox = {okX, okY, okX + s, okY + s};
     ScoreOkHover = StrictlyInside(ScoreOkBox, RtMouseX(), RtMouseY());
-    if (ScoreOkHover) {
-        D2DefLine(0);
-        D2PBox(okX - 10, okY, okX + s, okY + s + 10, D2Brush(D2Argb(100, 0, 0, 0)));
-        D2Put(okX - 5, okY - 5, Bitmaps.ok, s + 10, s + 10, 1);
-    } else {
-        D2Put(okX, okY, Bitmaps.ok, s, s, 1);
-    }
+    DrawOkButton(okX, okY, s, ScoreOkHover);
 }
 
 // The two page tabs left and right of the OK button, as wide as their names, the page shown lit.
@@ -287,7 +281,7 @@ void ShowScoreTable(int place) {
         DrawHeading(t, W, page);
         if (page == TablePage) DrawRows(t, place, angle);
         else DrawStatisticsPage(t);
-        DrawOkButton(t, W);
+        DrawOkUnderTheList(t, W);
         DrawPageTabs(page);
         const double fade = (now - t0) * FadeRate;
         if (fade < 1) D2Put(0, 0, previous, W, H, 1 - fade);

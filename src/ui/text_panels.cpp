@@ -103,6 +103,17 @@ void DrawPlaque(double left, double top, double right, double bottom, bool lit, 
                   PlaqueCorner(bottom - top), opacity, lit ? Bitmaps.buttonLit : Bitmaps.button);
 }
 
+void DrawOkButton(double x, double y, double side, bool hover) {
+    if (!hover) {
+        D2Put(x, y, Bitmaps.ok, side, side, 1);
+        return;
+    }
+    constexpr double Lift = 5;
+    D2DefLine(0);
+    D2PBox(x - 2 * Lift, y, x + side, y + side + 2 * Lift, D2Brush(D2Argb(100, 0, 0, 0)));
+    D2Put(x - Lift, y - Lift, Bitmaps.ok, side + 2 * Lift, side + 2 * Lift, 1);
+}
+
 namespace {
 double WidthOf(const std::string& text) {
     double w = 0, h = 0;

@@ -49,6 +49,8 @@ void DrawPanel(double x1, double y1, double x2, double y2);
 void DrawPlaque(double left, double top, double right, double bottom, bool lit, double opacity = 1);
 // The corner of a plaque height pixels high: its rim stays clear of the lettering.
 double PlaqueCorner(double height);
+// The OK button, "ok.png", side x side from (x, y); under the mouse it stands out a little over its shadow.
+void DrawOkButton(double x, double y, double side, bool hover);
 // The paragraph broken into lines at spaces, each as wide as the current font allows within width (a word
 // wider than that stands alone on its line), and no last line left with one word while the line before can
 // give it one of its own. Empty paragraph: one empty line.

@@ -3,9 +3,11 @@
 // The score table, the name entry and the help screen run headless: the inputs that end each one, the OK
 // buttons, and a whole game that scores, enters a name and shows the table with the new line flashing.
 #include "app/program.h"
+#include "platform/draw_probe.h"
 #include "platform/runtime.h"
 #include "platform/text.h"
 #include "platform/text_probe.h"
+#include "platform/translation.h"
 #include "platform/runtime_headless.h"
 #include "rules/blocks.h"
 #include "rules/board.h"
@@ -16,6 +18,7 @@
 #include "support/harness.h"
 #include "support/legibility.h"
 #include "support/scenario.h"
+#include "ui/assets.h"
 #include "ui/events.h"
 #include "ui/targets.h"
 #include "ui/text_panels.h"
@@ -202,25 +205,40 @@ TEST_F(Screens, HelpTurnsItsPagesWithTheirKeysAndTabs) {
 }
 
 TEST_F(Screens, NameEntryEndsOnEnterAfterOneFrameAndHasNoButtonInAShortWindow) {
+    // Inputs: Enter at step 20; then a sweep of clicks down the middle of the window, where the button
+    // stands, at 1280 x 720 and in a window too short for the button under the heading, the score, the label
+    // and the name's field. Expected: Enter ends the entry after one more frame; the sweep finds the button
+    // in the usual window and ends the entry there; the short one draws none, the sweep never hovers one, and
+    // only Enter ends it.
     ASSERT_TRUE(StartUp());
     constexpr long InputStep = 20;
     EXPECT_EQ(VisitWithInputAt([] { RunNameEntry(5); }, InputStep, [] { HarnessKey(KeyEnter); }),
               InputStep + 1);
     EXPECT_EQ(ScreenMode, ModeGame);
 
-    constexpr int ShortHeight = 120; // too short for the button under the label, the name and the score
-    bool everHovered = false;
-    const long start = HarnessStep();
-    HarnessOnStep([&everHovered, start] {
-        const long step = HarnessStep() - start;
-        if (step == 1) HarnessResize(Width, ShortHeight);
-        if (step > 1 && step < 2 + ShortHeight) HarnessClick(Width / 2.0, double(step - 2));
-        everHovered |= NameOkHover;
-        if (step == 2 + ShortHeight) HarnessKey(KeyEnter);
-    });
-    RunNameEntry(5);
-    EXPECT_EQ(HarnessStep() - start, 2 + ShortHeight + 1) << "only Enter ended it";
-    EXPECT_FALSE(everHovered);
+    const auto sweep = [](int height, bool& everHovered, bool& everBoxed) {
+        const long start = HarnessStep();
+        HarnessOnStep([&everHovered, &everBoxed, start, height] {
+            const long step = HarnessStep() - start;
+            if (step == 1) HarnessResize(Width, height);
+            if (step > 1 && step < 2 + height) HarnessClick(Width / 2.0, double(step - 2));
+            if (step <= 2) return; // the frames drawn before the window took its new size
+            everHovered |= NameOkHover;
+            everBoxed |= NameOkBox.right > NameOkBox.left;
+            if (step == 2 + height) HarnessKey(KeyEnter);
+        });
+        RunNameEntry(5);
+        HarnessOnStep(nullptr);
+        return HarnessStep() - start;
+    };
+    bool hovered = false, boxed = false;
+    EXPECT_LT(sweep(Height, hovered, boxed), 2 + Height) << "a click on the button ended it";
+    EXPECT_TRUE(boxed);
+    constexpr int ShortHeight = 120;
+    hovered = boxed = false;
+    EXPECT_EQ(sweep(ShortHeight, hovered, boxed), 2 + ShortHeight + 1) << "only Enter ended it";
+    EXPECT_FALSE(hovered);
+    EXPECT_FALSE(boxed) << "no button drawn";
     ShutDown();
 }
 
@@ -441,32 +459,56 @@ TEST_F(Screens, NewEntryReadsOnItsPlaqueAtEveryPlace) {
     ShutDown();
 }
 
-// "Enter your name" sits on the steel panel: its strokes must stand out from the panel around them.
+// "Enter your name" sits on the entry's panel: inside it, its strokes standing out from the lacquer round them.
 TEST_F(Screens, NameEntryLabelReadsOnThePanel) {
+    // Inputs: the entry at 1280 x 720, its frame at step 10 with the boxes of its texts and pictures.
+    // Expected: the label inside the panel's inside, and the contrast of its strokes with the panel's middle
+    // tone in the label's box at least the legible ratio.
     ASSERT_TRUE(StartUp());
     const std::string frame = ::testing::TempDir() + "name-entry.png";
     bool saved = false;
+    std::vector<D2TextBox> texts;
+    std::vector<D2PictureBox> pictures;
     const long start = HarnessStep();
     HarnessOnStep([&] {
-        if (HarnessStep() - start == 10) saved = HarnessSaveFrame(frame);
+        if (HarnessStep() - start == 10) {
+            saved = HarnessSaveFrame(frame);
+            texts = D2LastFrameTexts();
+            pictures = D2LastFramePictures();
+        }
         if (saved) HarnessKey(KeyEnter);
     });
     RunNameEntry(1);
     HarnessOnStep(nullptr);
     ASSERT_TRUE(saved);
+    const auto label = std::find_if(texts.begin(), texts.end(),
+                                    [](const D2TextBox& text) { return text.text == Tr("Enter your name"); });
+    ASSERT_NE(label, texts.end()) << "no label drawn";
+    D2PictureBox panel{0, Width, Height, 0, 0};
+    for (const D2PictureBox& piece : pictures) {
+        if (piece.bitmap != Bitmaps.panel) continue;
+        panel.left = std::min(panel.left, piece.left);
+        panel.top = std::min(panel.top, piece.top);
+        panel.right = std::max(panel.right, piece.right);
+        panel.bottom = std::max(panel.bottom, piece.bottom);
+    }
+    const double rim = PanelRim();
+    EXPECT_GE(label->left, panel.left + rim);
+    EXPECT_GE(label->top, panel.top + rim);
+    EXPECT_LE(label->right, panel.right - rim);
+    EXPECT_LE(label->bottom, panel.bottom - rim);
     SDL_Surface* s = LoadFrame(frame);
     ASSERT_TRUE(s);
-    // The label's line: 10 pixels from the top, centred, in a 20-pixel font.
-    std::vector<Colour> box;
-    for (int y = 12; y < 32; ++y)
-        for (int x = s->w / 2 - 60; x < s->w / 2 + 60; ++x) box.push_back(ColourAt(s, x, y));
-    SDL_FreeSurface(s);
     std::vector<double> luminance;
-    for (const Colour& c : box) luminance.push_back(RelativeLuminance(c));
+    for (int y = int(label->top); y < int(label->bottom); ++y)
+        for (int x = int(label->left); x < int(label->right); ++x)
+            luminance.push_back(RelativeLuminance(ColourAt(s, x, y)));
+    SDL_FreeSurface(s);
+    ASSERT_GT(luminance.size(), 100u);
     std::sort(luminance.begin(), luminance.end());
     auto contrast = [](double a, double b) { return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05); };
-    const double panel = luminance[luminance.size() / 2];
-    EXPECT_GE(std::max(contrast(panel, luminance.front()), contrast(panel, luminance.back())), TextContrast)
+    const double panelTone = luminance[luminance.size() / 2];
+    EXPECT_GE(std::max(contrast(panelTone, luminance.front()), contrast(panelTone, luminance.back())), TextContrast)
         << "the label's strokes against the panel's middle tone";
 }
 

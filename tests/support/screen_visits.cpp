@@ -20,6 +20,7 @@
 #include "ui/events.h"
 
 #include <cmath>
+#include <functional>
 #include <string>
 
 namespace {
@@ -48,7 +49,7 @@ ScriptStep Press(int key) {
 
 // Runs the screen procedure under the script; the script leaves it. The requests an earlier screen left set
 // (the menu leaves its Escape for the main loop) are cleared first, as the main loop would have answered them.
-ScreenShot Run(void (*screen)(), std::vector<ScriptStep> steps, ScreenShot& shot) {
+ScreenShot Run(const std::function<void()>& screen, std::vector<ScriptStep> steps, ScreenShot& shot) {
     SkipRequested = false;
     CloseRequested = false;
     RunScript(std::move(steps));
@@ -110,13 +111,24 @@ ScreenShot StatisticsPage(const std::string& savePng) {
                shot);
 }
 
-ScreenShot NameEntry(const std::string& savePng) {
-    PlayerName = LongName;
-    GameScore = 2147483647;
+// The entry with the given name and score, at the place given.
+ScreenShot NameEntryAt(int place, const std::string& name, int score, const std::string& savePng) {
+    PlayerName = name;
+    GameScore = score;
     ScreenShot shot;
-    return Run([] { RunNameEntry(LongestPlace); },
+    return Run([place] { RunNameEntry(place); },
                {WaitSteps(SettleSteps), Take(shot, savePng, {[] { return NameOkBox; }}), Press(KeyEnter)},
                shot);
+}
+
+// The longest texts: twenty of the widest letter, the largest score, the longest place message.
+ScreenShot NameEntry(const std::string& savePng) {
+    return NameEntryAt(LongestPlace, LongName, 2147483647, savePng);
+}
+
+// The first place, with its cup, and the name a first game offers.
+ScreenShot NameEntryFirstPlace(const std::string& savePng) {
+    return NameEntryAt(1, Tr("Player"), 4180, savePng);
 }
 
 // A game with the mouse right of the board, so that the audio icons show; left with no score to offer.
@@ -161,6 +173,7 @@ const std::vector<ScreenVisit>& AllScreenVisits() {
         {"score table", ScoreTable},
         {"statistics", StatisticsPage},
         {"name entry", NameEntry},
+        {"name entry, first place", NameEntryFirstPlace},
         {"game", Game},
         {"leave box", LeaveGameBox},
         {"demonstration", Demonstration},
