@@ -65,8 +65,23 @@ double Seconds() {
 
 // Drawing done at once, outside a recorded frame, may have changed the frame anywhere.
 void DrawnOutsideFrames() {
-    Kept.underFrame = false;
+    KeptStartLeftFrame();
     FrameHoldsPresented = false;
+}
+
+// A new picture of width x height in a free slot (the table grows when none is free): in use, with the next
+// version.
+D2BitmapId NewBitmap(int width, int height) {
+    D2BitmapId id = 1;
+    while (id < int(Bitmaps.size()) && Bitmaps[id].used) ++id;
+    if (id == int(Bitmaps.size())) Bitmaps.emplace_back();
+    BitmapEntry& entry = Bitmaps[id];
+    entry = {};
+    entry.used = true;
+    entry.width = width;
+    entry.height = height;
+    entry.version = ++LastVersion;
+    return id;
 }
 
 // A target bitmap's texture, cleared to transparent black; drawing goes on into whatever it went into.
@@ -259,7 +274,7 @@ void ReplayOp(const FlushOp&, const OpData&) {
 // Rasterises the recorded ops not rasterised yet; with intoTargetsOnly, only those drawing into target
 // bitmaps (the frame's own picture is already shown).
 void ReplayRecorded(bool intoTargetsOnly = false) {
-    if (!intoTargetsOnly) Kept.underFrame = false;
+    if (!intoTargetsOnly) KeptStartLeftFrame();
     for (std::size_t i = ReplayedOps; i < Recorded.ops.size(); ++i)
         if (!intoTargetsOnly || !Recorded.ops[i].intoFrame) Replay(Recorded.ops[i]);
     if (!intoTargetsOnly) ReplayedOps = Recorded.ops.size();
@@ -300,6 +315,19 @@ void NoteFramePicture(D2BitmapId bitmap, double x, double y, double w, double h)
 BitmapEntry* EntryOf(D2BitmapId bitmap) {
     if (bitmap <= 0 || bitmap >= int(Bitmaps.size()) || !Bitmaps[bitmap].used) return nullptr;
     return &Bitmaps[bitmap];
+}
+
+bool PictureSizeOf(const BitmapRef& picture, int& width, int& height) {
+    const BitmapEntry* entry = EntryOf(picture.id);
+    if (!entry || entry->version != picture.version) return false;
+    width = entry->width;
+    height = entry->height;
+    return true;
+}
+
+bool IsTargetBitmap(D2BitmapId bitmap) {
+    const BitmapEntry* entry = EntryOf(bitmap);
+    return entry && entry->target;
 }
 
 SDL_Texture* TextureOf(BitmapEntry& entry) {
@@ -471,7 +499,8 @@ void D2EndFrame() {
             SkipUnchangedFrames && PresentedShown && ReplayedOps == 0 && SamePicture(Recorded, Presented);
         if (shown) ReplayRecorded(true);
         if (!shown) {
-            FindChangedParts();
+            FindChangedParts(Recorded, PresentedShown ? &Presented : nullptr, WholeFrame(), SlotLookups,
+                             ChangedParts);
             RasteriseFrame();
             PresentNow(ChangedParts);
             std::swap(Recorded, Presented);
@@ -520,13 +549,6 @@ void DrawShutDown() {
 
 // ---- Bitmaps ----
 
-static D2BitmapId NewBitmapSlot() {
-    for (int id = 1; id < int(Bitmaps.size()); ++id)
-        if (!Bitmaps[id].used) return id;
-    Bitmaps.emplace_back();
-    return int(Bitmaps.size()) - 1;
-}
-
 D2BitmapId D2Bitmap(const std::string& file, int largestHeight) {
     std::vector<std::uint8_t> start;
     std::string why;
@@ -546,15 +568,13 @@ D2BitmapId D2Bitmap(const std::string& file, int largestHeight) {
                      TrFile(header.tooLarge ? PictureTooLarge : PictureDamaged, file), file);
         return 0;
     }
-    const D2BitmapId id = NewBitmapSlot();
+    int width = 0, height = 0;
+    ShrunkSize(header.width, header.height, largestHeight, width, height);
+    const D2BitmapId id = NewBitmap(width, height);
     BitmapEntry& entry = Bitmaps[id];
-    entry = {};
-    entry.used = true;
     entry.file = file;
     entry.largestHeight = largestHeight;
-    ShrunkSize(header.width, header.height, largestHeight, entry.width, entry.height);
     entry.decodeJob = PngQueueDecode(file.c_str(), largestHeight);
-    entry.version = ++LastVersion;
     return id;
 }
 
@@ -575,27 +595,16 @@ D2BitmapId D2SnapshotBitmap() {
     DrawIntoFrame();
     SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(copy, SDL_ScaleModeLinear);
-    const D2BitmapId id = NewBitmapSlot();
-    BitmapEntry& entry = Bitmaps[id];
-    entry = {};
-    entry.used = true;
-    entry.texture = copy;
-    entry.width = FrameWidth;
-    entry.height = FrameHeight;
-    entry.version = ++LastVersion;
+    const D2BitmapId id = NewBitmap(FrameWidth, FrameHeight);
+    Bitmaps[id].texture = copy;
     return id;
 }
 
 D2BitmapId D2TargetBitmap(int width, int height) {
     if (!Renderer) return 0;
-    const D2BitmapId id = NewBitmapSlot();
+    const D2BitmapId id = NewBitmap(std::max(1, width), std::max(1, height));
     BitmapEntry& entry = Bitmaps[id];
-    entry = {};
-    entry.used = true;
     entry.target = true;
-    entry.width = std::max(1, width);
-    entry.height = std::max(1, height);
-    entry.version = ++LastVersion;
     if (TextureOf(entry)) return id;
     entry = {};
     return 0;

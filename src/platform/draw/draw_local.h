@@ -39,21 +39,6 @@ struct BitmapEntry {
     bool freeAtFrameEnd = false; // freed while a frame was recorded: the record may still draw it
 };
 
-// The start of a frame as pixels: the frame texture as its leading drawing ops into the frame left it. A
-// screen whose frames begin with the same large pictures (the score table's metal, the sky behind the help or
-// a game) then starts each frame from a 1:1 copy of it instead of scaling and blending those pictures again:
-// the same pixels at a fraction of the cost. Software renderer only, where that work is most of a frame.
-struct KeptStart {
-    SDL_Texture* texture = nullptr;
-    FrameRecord record;    // the leading ops into the frame whose pixels it holds, and their data
-    bool restored = false; // since it was last kept
-    long lastUse = 0;      // the presented frame count when it was last kept or restored
-    // The frame texture holds the kept start but inside drawnOver, where the ops after it in the last frame
-    // rasterised drew: the next frame that starts from it copies back only that part.
-    bool underFrame = false;
-    SDL_Rect drawnOver = {};
-};
-
 // Kept while the window lives; created by D2GetRT, dropped by DrawWindowGone.
 inline SDL_Renderer* Renderer = nullptr;
 inline SDL_Texture* FrameTexture = nullptr;
@@ -85,9 +70,6 @@ inline std::vector<SDL_Rect> ChangedParts;
 inline bool SkipUnchangedFrames = true;
 inline long PresentedCount = 0;
 inline SDL_Rect LastPresentedPart = {}; // of the window, filled anew by the last present
-inline KeptStart Kept;
-inline std::vector<Strip> Strips;  // in the order of their ops
-inline std::vector<Point> Polygon; // scratch: a figure's corners
 
 // ---- Lent by draw.cpp ----
 
@@ -99,6 +81,10 @@ void UseScaleMode(BitmapEntry& entry, SDL_ScaleMode mode);
 SDL_Rect WholeFrame();
 // Rasterises one recorded op.
 void Replay(const RecordedOp& recorded);
+// What planning over the frame's records asks of the bitmap slots and of text.
+bool PictureSizeOf(const BitmapRef& picture, int& width, int& height);
+bool IsTargetBitmap(D2BitmapId bitmap);
+inline constexpr RecordLookups SlotLookups = {PictureSizeOf, IsTargetBitmap, TextReach};
 
 // ---- Lent by rasterise.cpp ----
 

@@ -2,30 +2,24 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/draw/frame_record.h"
 
-#include "platform/draw/draw_local.h"
-
 #include <algorithm>
 #include <cmath>
-#include <span>
 #include <string_view>
 
 namespace draw {
 
 namespace {
 
-// A start is kept only when its ops put at least this share of the frame's area; one kept and never used is
-// not kept again until this many frames were drawn (a game at rest changes its sky in every drawn frame).
+// A start is kept only when its ops put at least this share of the frame's area.
 constexpr double KeptStartLeastArea = 0.5;
-constexpr long KeptStartRetryFrames = 60;
 constexpr std::size_t MostChangedParts = 8;
-std::vector<SDL_Rect> Reached; // scratch: where the ops after the start have drawn so far
 
-// A rectangle holding the points, grown by a pixel for smoothing.
-SDL_Rect AroundPoints(std::span<const Point> points) {
+// A rectangle holding the corners (xs[i], ys[i]), grown by a pixel for smoothing.
+SDL_Rect AroundCorners(const double* xs, const double* ys, std::size_t count) {
     double left = INFINITY, top = INFINITY, right = -INFINITY, bottom = -INFINITY;
-    for (const Point& p : points)
-        left = std::min(left, p.x), top = std::min(top, p.y), right = std::max(right, p.x),
-        bottom = std::max(bottom, p.y);
+    for (std::size_t i = 0; i < count; ++i)
+        left = std::min(left, xs[i]), top = std::min(top, ys[i]), right = std::max(right, xs[i]),
+        bottom = std::max(bottom, ys[i]);
     const int x = int(std::floor(left)) - 1, y = int(std::floor(top)) - 1;
     return {x, y, int(std::ceil(right)) + 1 - x, int(std::ceil(bottom)) + 1 - y};
 }
@@ -109,37 +103,35 @@ bool DrawsPixels(const DrawOp& op) {
            std::holds_alternative<TextCall>(op);
 }
 
-double CoveredArea(const DrawOp& op) {
+double CoveredArea(const DrawOp& op, int frameWidth, int frameHeight) {
     double left = 0, top = 0, right = 0, bottom = 0;
     if (const auto* put = std::get_if<PutOp>(&op)) {
         left = put->x, top = put->y, right = put->x + put->w, bottom = put->y + put->h;
     } else if (const auto* box = std::get_if<BoxOp>(&op)) {
         left = box->left, top = box->top, right = box->right, bottom = box->bottom;
     }
-    const double width = std::min(right, double(FrameWidth)) - std::max(left, 0.0);
-    const double height = std::min(bottom, double(FrameHeight)) - std::max(top, 0.0);
+    const double width = std::min(right, double(frameWidth)) - std::max(left, 0.0);
+    const double height = std::min(bottom, double(frameHeight)) - std::max(top, 0.0);
     return width > 0 && height > 0 ? width * height : 0;
 }
 
-std::size_t HeldStart() {
-    const std::size_t held = Kept.record.ops.size();
-    if (!Kept.texture || held == 0) return 0;
-    return SharedStart(Recorded, Kept.record, false) == held ? held : 0;
+std::size_t HeldStart(const FrameRecord& frame, const FrameRecord& kept) {
+    const std::size_t held = kept.ops.size();
+    if (held == 0) return 0;
+    return SharedStart(frame, kept, false) == held ? held : 0;
 }
 
-std::size_t StartToKeep() {
-    const bool triedInVain = !Kept.record.ops.empty() && !Kept.restored;
-    if (triedInVain && PresentedCount - Kept.lastUse < KeptStartRetryFrames) return 0;
-    const std::size_t shared = SharedStart(Recorded, Presented, true);
-    if (shared >= FrameOpCount(Recorded)) return 0;
+std::size_t StartToKeep(const FrameRecord& frame, const FrameRecord& last, int frameWidth, int frameHeight) {
+    const std::size_t shared = SharedStart(frame, last, true);
+    if (shared >= FrameOpCount(frame)) return 0;
     double area = 0;
     std::size_t counted = 0;
-    for (auto op = Recorded.ops.begin(); counted < shared; ++op) {
+    for (auto op = frame.ops.begin(); counted < shared; ++op) {
         if (!op->intoFrame) continue;
         ++counted;
-        if (!std::holds_alternative<ClearOp>(op->op)) area += CoveredArea(op->op);
+        if (!std::holds_alternative<ClearOp>(op->op)) area += CoveredArea(op->op, frameWidth, frameHeight);
     }
-    return area >= KeptStartLeastArea * FrameWidth * FrameHeight ? shared : 0;
+    return area >= KeptStartLeastArea * frameWidth * frameHeight ? shared : 0;
 }
 
 bool SolidBoxCover(const BoxOp& box, SDL_Rect& covered) {
@@ -150,33 +142,34 @@ bool SolidBoxCover(const BoxOp& box, SDL_Rect& covered) {
     return true;
 }
 
-bool IsStrip(const DrawOp& op, SDL_Rect& rows) {
+bool IsStrip(const DrawOp& op, int frameWidth, int frameHeight, SDL_Rect& rows) {
     const auto* box = std::get_if<BoxOp>(&op);
     if (!box || box->transform.rotated || box->outline > 0 || box->brush.paint.kind != D2Paint::Kind::Solid)
         return false;
     const SDL_Color colour = ColourOf(box->brush.paint.colour, box->brush.paint.opacity);
-    const SDL_Rect frame = {0, 0, FrameWidth, FrameHeight};
+    const SDL_Rect frame = {0, 0, frameWidth, frameHeight};
     SDL_Rect covered = {};
     if (colour.a == 0 || colour.a == 255 || !SolidBoxCover(*box, covered)) return false;
     if (!SDL_IntersectRect(&covered, &frame, &rows)) return false;
-    return rows.x == 0 && rows.w == FrameWidth && rows.w * rows.h >= LeastBlendedPixels;
+    return rows.x == 0 && rows.w == frameWidth && rows.w * rows.h >= LeastBlendedPixels;
 }
 
-bool ReachOf(const DrawOp& op, const OpData& data, SDL_Rect& reach) {
+bool ReachOf(const DrawOp& op, const OpData& data, const RecordLookups& lookups, SDL_Rect& reach) {
     reach = {};
     if (const auto* put = std::get_if<PutOp>(&op)) {
         if (put->transform.rotated) return false;
         if (put->bitmap.id == 0) return true; // no bitmap: draws nothing
         const bool naturalSize = put->sw == 0 || put->sh == 0 || put->w == 0 || put->h == 0;
-        const BitmapEntry* entry = EntryOf(put->bitmap.id);
+        int width = 0, height = 0;
         // An earlier frame's picture may have left its slot since: its size is then no longer known.
-        if (naturalSize && (!entry || entry->version != put->bitmap.version)) return false;
-        const double sw = put->sw == 0 || put->sh == 0 ? entry->width : put->sw;
-        const double sh = put->sw == 0 || put->sh == 0 ? entry->height : put->sh;
+        if (naturalSize && !(lookups.pictureSize && lookups.pictureSize(put->bitmap, width, height)))
+            return false;
+        const double sw = put->sw == 0 || put->sh == 0 ? width : put->sw;
+        const double sh = put->sw == 0 || put->sh == 0 ? height : put->sh;
         const double w = put->w == 0 || put->h == 0 ? sw : put->w,
                      h = put->w == 0 || put->h == 0 ? sh : put->h;
-        const Point corners[2] = {{put->x, put->y}, {put->x + w, put->y + h}};
-        reach = AroundPoints(corners);
+        const double xs[2] = {put->x, put->x + w}, ys[2] = {put->y, put->y + h};
+        reach = AroundCorners(xs, ys, 2);
         return true;
     }
     if (const auto* box = std::get_if<BoxOp>(&op)) {
@@ -184,23 +177,22 @@ bool ReachOf(const DrawOp& op, const OpData& data, SDL_Rect& reach) {
             SolidBoxCover(*box, reach);
         } else {
             const double half = std::max(box->outline, 0.0) / 2;
-            const Point corners[2] = {{box->left - half, box->top - half},
-                                      {box->right + half, box->bottom + half}};
-            reach = AroundPoints(corners);
+            const double xs[2] = {box->left - half, box->right + half},
+                         ys[2] = {box->top - half, box->bottom + half};
+            reach = AroundCorners(xs, ys, 2);
         }
         return !box->transform.rotated;
     }
     if (const auto* geometry = std::get_if<GeometryOp>(&op)) {
         const double* xs = data.points.data() + geometry->first;
-        for (std::size_t i = 0; i < geometry->count; ++i) Polygon.push_back({xs[i], xs[geometry->count + i]});
-        reach = AroundPoints(Polygon);
-        Polygon.clear();
+        reach = AroundCorners(xs, xs + geometry->count, geometry->count);
         return !geometry->transform.rotated;
     }
     if (const auto* text = std::get_if<TextCall>(&op)) {
         const std::string_view utf8 =
             std::string_view(data.texts).substr(text->text.first, text->text.length);
-        reach = TextReach(text->text, utf8);
+        if (!lookups.textReach) return false;
+        reach = lookups.textReach(text->text, utf8);
         return !text->transform.rotated;
     }
     return !std::holds_alternative<ClearOp>(op) && !std::holds_alternative<ClipOp>(op);
@@ -230,82 +222,84 @@ void AddChangedPart(std::vector<SDL_Rect>& parts, SDL_Rect reach) {
     parts.push_back(reach);
 }
 
-void FindChangedParts() {
-    const SDL_Rect frame = WholeFrame();
-    ChangedParts.assign(1, frame);
-    if (!PresentedShown) return;
-    ChangedParts.clear();
-    const std::size_t shared = SharedStart(Recorded, Presented, false);
-    std::size_t now = FrameOpAfter(Recorded, shared), was = FrameOpAfter(Presented, shared);
-    while (now < Recorded.ops.size() || was < Presented.ops.size()) {
-        const DrawOp* nowOp = now < Recorded.ops.size() ? &Recorded.ops[now].op : nullptr;
-        const DrawOp* wasOp = was < Presented.ops.size() ? &Presented.ops[was].op : nullptr;
-        if (nowOp) now = FrameOpAt(Recorded, now + 1);
-        if (wasOp) was = FrameOpAt(Presented, was + 1);
-        if (nowOp && wasOp && SameFrameOp(*nowOp, Recorded.frame, *wasOp, Presented.frame, false)) continue;
+void FindChangedParts(const FrameRecord& now, const FrameRecord* shown, const SDL_Rect& frame,
+                      const RecordLookups& lookups, std::vector<SDL_Rect>& parts) {
+    parts.assign(1, frame);
+    if (!shown) return;
+    const FrameRecord& was = *shown;
+    parts.clear();
+    const std::size_t shared = SharedStart(now, was, false);
+    std::size_t nowAt = FrameOpAfter(now, shared), wasAt = FrameOpAfter(was, shared);
+    while (nowAt < now.ops.size() || wasAt < was.ops.size()) {
+        const DrawOp* nowOp = nowAt < now.ops.size() ? &now.ops[nowAt].op : nullptr;
+        const DrawOp* wasOp = wasAt < was.ops.size() ? &was.ops[wasAt].op : nullptr;
+        if (nowOp) nowAt = FrameOpAt(now, nowAt + 1);
+        if (wasOp) wasAt = FrameOpAt(was, wasAt + 1);
+        if (nowOp && wasOp && SameFrameOp(*nowOp, now.frame, *wasOp, was.frame, false)) continue;
         const bool targetChanged = (nowOp && std::holds_alternative<FrameTargetOp>(*nowOp)) ||
                                    (wasOp && std::holds_alternative<FrameTargetOp>(*wasOp));
         SDL_Rect nowReach = {}, wasReach = {};
-        if ((targetChanged && nowOp && wasOp) || (nowOp && !ReachOf(*nowOp, Recorded.frame, nowReach)) ||
-            (wasOp && !ReachOf(*wasOp, Presented.frame, wasReach))) {
-            ChangedParts.assign(1, frame);
+        if ((targetChanged && nowOp && wasOp) || (nowOp && !ReachOf(*nowOp, now.frame, lookups, nowReach)) ||
+            (wasOp && !ReachOf(*wasOp, was.frame, lookups, wasReach))) {
+            parts.assign(1, frame);
             return;
         }
         for (const SDL_Rect& reach : {nowReach, wasReach}) {
             SDL_Rect inFrame = {};
-            if (SDL_IntersectRect(&reach, &frame, &inFrame)) AddChangedPart(ChangedParts, inFrame);
+            if (SDL_IntersectRect(&reach, &frame, &inFrame)) AddChangedPart(parts, inFrame);
         }
     }
-    if (ChangedParts.size() <= MostChangedParts) return;
+    if (parts.size() <= MostChangedParts) return;
     SDL_Rect around = {};
-    for (const SDL_Rect& part : ChangedParts) GrowAround(around, part);
-    ChangedParts.assign(1, around);
+    for (const SDL_Rect& part : parts) GrowAround(around, part);
+    parts.assign(1, around);
 }
 
-void PlanAfterStart(std::size_t start, bool strips) {
-    Strips.clear();
-    Reached.clear();
-    strips = strips && DrawsOwnPixelWork();
-    const SDL_Rect frame = {0, 0, FrameWidth, FrameHeight};
+void PlanAfterStart(const FrameRecord& record, std::size_t start, bool strips, const SDL_Rect& frame,
+                    const RecordLookups& lookups, AfterStart& plan) {
+    plan.strips.clear();
+    plan.reached.clear();
     SDL_Rect drawn = {};
     std::size_t frameOps = 0;
-    for (std::size_t i = 0; i < Recorded.ops.size(); ++i) {
-        const RecordedOp& recorded = Recorded.ops[i];
+    for (std::size_t i = 0; i < record.ops.size(); ++i) {
+        const RecordedOp& recorded = record.ops[i];
         if (!recorded.intoFrame) continue;
         if (std::holds_alternative<ClipOp>(recorded.op)) strips = false; // it would cut the strips after it
         if (++frameOps <= start) continue;
         SDL_Rect rows = {}, reach = {};
         const auto drawnOver = [&rows](const SDL_Rect& r) { return SDL_HasIntersection(&rows, &r); };
-        if (strips && IsStrip(recorded.op, rows) && std::none_of(Reached.begin(), Reached.end(), drawnOver)) {
-            Strips.push_back({i, rows});
+        if (strips && IsStrip(recorded.op, frame.w, frame.h, rows) &&
+            std::none_of(plan.reached.begin(), plan.reached.end(), drawnOver)) {
+            plan.strips.push_back({i, rows});
             reach = rows;
-        } else if (!ReachOf(recorded.op, Recorded.frame, reach)) {
-            Kept.drawnOver = frame;
+        } else if (!ReachOf(recorded.op, record.frame, lookups, reach)) {
+            plan.drawnOver = frame;
             return;
         }
         if (reach.w <= 0 || reach.h <= 0) continue;
-        Reached.push_back(reach);
+        plan.reached.push_back(reach);
         GrowAround(drawn, reach);
     }
-    if (!SDL_IntersectRect(&drawn, &frame, &Kept.drawnOver)) Kept.drawnOver = {};
+    if (!SDL_IntersectRect(&drawn, &frame, &plan.drawnOver)) plan.drawnOver = {};
 }
 
-bool TargetsDrawnBeforePut() {
+bool TargetsDrawnBeforePut(const FrameRecord& record, const RecordLookups& lookups) {
     bool targetPut = false;
-    for (const RecordedOp& recorded : Recorded.ops) {
+    for (const RecordedOp& recorded : record.ops) {
         const bool intoTarget = !recorded.intoFrame && !std::holds_alternative<FlushOp>(recorded.op);
         if (intoTarget && targetPut) return false;
         const auto* put = std::get_if<PutOp>(&recorded.op);
-        const BitmapEntry* entry = put ? EntryOf(put->bitmap.id) : nullptr;
-        if (recorded.intoFrame && entry && entry->target) targetPut = true;
+        if (recorded.intoFrame && put && lookups.isTarget && lookups.isTarget(put->bitmap.id))
+            targetPut = true;
     }
     return true;
 }
 
-bool MissesFrameLimit(const RecordedOp& recorded) {
+bool MissesFrameLimit(const RecordedOp& recorded, const OpData& data, const SDL_Rect& limit,
+                      const RecordLookups& lookups) {
     SDL_Rect reach = {};
     return recorded.intoFrame && DrawsPixels(recorded.op) && !std::holds_alternative<ClearOp>(recorded.op) &&
-           ReachOf(recorded.op, Recorded.frame, reach) && !SDL_HasIntersection(&reach, &FrameLimit);
+           ReachOf(recorded.op, data, lookups, reach) && !SDL_HasIntersection(&reach, &limit);
 }
 
 } // namespace draw

@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -102,11 +103,28 @@ struct FrameRecord {
     void clear() { ops.clear(), frame.clear(), targets.clear(); }
 };
 
+// What planning over records asks of the bitmap slots and of text drawing, which the records only name.
+struct RecordLookups {
+    // The picture's size in pixels while its slot still holds the version named; false when it does not.
+    bool (*pictureSize)(const BitmapRef& picture, int& width, int& height) = nullptr;
+    // Whether the bitmap is an off-screen target.
+    bool (*isTarget)(D2BitmapId bitmap) = nullptr;
+    // Where a text drawn unturned may set pixels (empty when it sets none).
+    SDL_Rect (*textReach)(const TextOp& text, std::string_view utf8) = nullptr;
+};
+
 // A full-width strip of the frame being rasterised that is blended straight from its kept start: its index in
 // the record's ops and its rows (x 0, the frame's width).
 struct Strip {
     std::size_t op = 0;
     SDL_Rect rows = {};
+};
+
+// What the ops after a kept start do: where they may draw, and the strips among them to blend from it.
+struct AfterStart {
+    std::vector<Strip> strips;     // in the order of their ops
+    SDL_Rect drawnOver = {};       // of the frame; the whole frame when one of them could draw anywhere
+    std::vector<SDL_Rect> reached; // room for the walk: where the ops after the start have drawn so far
 };
 
 // Fewer pixels than this are left to SDL's fill and copy paths: they cost about as much as reading the
@@ -127,43 +145,48 @@ SDL_FRect SdlBox(double left, double top, double right, double bottom);
 SDL_Rect SdlsCover(const SDL_FRect& box);
 // Ops that set pixels, unlike those that only say where drawing goes.
 bool DrawsPixels(const DrawOp& op);
-// The pixels of the frame a put or a box covers; 0 for the other ops, which are seldom large.
-double CoveredArea(const DrawOp& op);
-// How many of the frame's leading ops the kept start holds the pixels of; 0 when it holds another start.
-std::size_t HeldStart();
+// The pixels of a frame of frameWidth x frameHeight that a put or a box covers; 0 for the other ops, which
+// are seldom large.
+double CoveredArea(const DrawOp& op, int frameWidth, int frameHeight);
+// How many of the frame's leading ops a kept start drawn from the `kept` ops holds the pixels of; 0 when it
+// holds another start.
+std::size_t HeldStart(const FrameRecord& frame, const FrameRecord& kept);
 // How many of the frame's leading ops to keep as pixels: those it shares with the last drawn frame, a picture
 // drawn anew (the sky) counting as the same, since the next frames may well repeat it; only when they put at
 // least half the frame's area and more ops follow them. 0: none.
-std::size_t StartToKeep();
+std::size_t StartToKeep(const FrameRecord& frame, const FrameRecord& last, int frameWidth, int frameHeight);
 // The pixels a box filled with a solid colour and no outline covers; false when it covers none.
 bool SolidBoxCover(const BoxOp& box, SDL_Rect& covered);
-// The rows a box op fills when it is such a strip: solid, translucent, unturned, without an outline and the
-// frame's full width. False for any other op.
-bool IsStrip(const DrawOp& op, SDL_Rect& rows);
+// The rows a box op fills when it is a strip to blend from a kept start: solid, translucent, unturned,
+// without an outline, of at least LeastBlendedPixels and the frame's full width. False for any other op.
+bool IsStrip(const DrawOp& op, int frameWidth, int frameHeight, SDL_Rect& rows);
 // Where an op into the frame, read with its record's data, may set the frame's pixels (empty for an op that
 // sets none); false when that is not known.
-bool ReachOf(const DrawOp& op, const OpData& data, SDL_Rect& reach);
+bool ReachOf(const DrawOp& op, const OpData& data, const RecordLookups& lookups, SDL_Rect& reach);
 // Grows `around` to hold `reach` as well; an empty rectangle holds nothing.
 void GrowAround(SDL_Rect& around, const SDL_Rect& reach);
 // Adds `reach` to the parts, merging parts whose bounds hold no more pixels than the two do apart (one within
 // the other, or side by side in line), so that a frame's changed bands around the board stay apart.
 void AddChangedPart(std::vector<SDL_Rect>& parts, SDL_Rect reach);
-// Sets ChangedParts to where the frame recorded now may differ from the one the window shows: none, a few
-// parts of the frame, or the whole frame. Walking both records op by op, the two frames hold the same pixels
-// but where ops that differ draw, in one frame or the other: an op the same in both changes each pixel by
-// what was under it, so it leaves pixels that were the same the same (the score table's OK button under its
-// rippling lines). Where the ops differ in a change of target, which ends a clip, what follows may be clipped
-// otherwise: the whole frame.
-void FindChangedParts();
-// Walks the frame's ops after its first `start` ops into the frame, before they are rasterised: notes in
-// Kept.drawnOver where they may draw (the whole frame when one of them could draw anywhere) and, with strips,
-// picks the strips to blend from the kept start, those that no op after the start has drawn over yet.
-void PlanAfterStart(std::size_t start, bool strips);
+// Sets `parts` to where the frame `now` may differ from the one the window shows (`shown`; null when what it
+// shows is not known): none, a few parts of `frame`, or the whole frame. Walking both records op by op, the
+// two frames hold the same pixels but where ops that differ draw, in one frame or the other: an op the same
+// in both changes each pixel by what was under it, so it leaves pixels that were the same the same (the score
+// table's OK button under its rippling lines). Where the ops differ in a change of target, which ends a clip,
+// what follows may be clipped otherwise: the whole frame.
+void FindChangedParts(const FrameRecord& now, const FrameRecord* shown, const SDL_Rect& frame,
+                      const RecordLookups& lookups, std::vector<SDL_Rect>& parts);
+// Walks the record's ops after its first `start` ops into the frame, before they are rasterised: notes where
+// they may draw and, with strips, picks the strips to blend from the kept start, those that no op after the
+// start has drawn over yet. One that could draw anywhere ends the walk.
+void PlanAfterStart(const FrameRecord& record, std::size_t start, bool strips, const SDL_Rect& frame,
+                    const RecordLookups& lookups, AfterStart& plan);
 // Whether each target bitmap the frame puts is drawn into before the first put of one: the frame can then be
 // rasterised part by part, what goes into target bitmaps with the first part.
-bool TargetsDrawnBeforePut();
-// Whether an op into the frame can be passed over in a frame rasterised within FrameLimit: it sets pixels
-// only where it is known to reach, and that lies outside the limit.
-bool MissesFrameLimit(const RecordedOp& recorded);
+bool TargetsDrawnBeforePut(const FrameRecord& record, const RecordLookups& lookups);
+// Whether an op into the frame can be passed over in a frame rasterised within `limit`: it sets pixels only
+// where it is known to reach, and that lies outside the limit.
+bool MissesFrameLimit(const RecordedOp& recorded, const OpData& data, const SDL_Rect& limit,
+                      const RecordLookups& lookups);
 
 } // namespace draw

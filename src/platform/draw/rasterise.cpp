@@ -23,6 +23,7 @@ constexpr std::uint32_t OutlineColour = 0xFF000000;
 Tessellation Figure;
 std::vector<SDL_Vertex> Vertices;
 std::vector<int> Indices;
+std::vector<Point> Polygon; // a figure's corners
 
 // Fans every piece into triangles and draws them in one call.
 void EmitPieces(const FillStyle& style) {

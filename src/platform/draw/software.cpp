@@ -39,6 +39,25 @@ constexpr long IdleFramesKept = 120;
 constexpr int BandPixels = 1 << 15;      // read back and blended at a time: 128 kB
 constexpr int RowsStretchedAtATime = 16; // a few rows written at once stay in the processor's cache
 
+// The start of a frame as pixels: the frame texture as its leading drawing ops into the frame left it. A
+// screen whose frames begin with the same large pictures (the score table's metal, the sky behind the help or
+// a game) then starts each frame from a 1:1 copy of it instead of scaling and blending those pictures again:
+// the same pixels at a fraction of the cost. Software renderer only, where that work is most of a frame.
+struct KeptStart {
+    SDL_Texture* texture = nullptr;
+    FrameRecord record;    // the leading ops into the frame whose pixels it holds, and their data
+    bool restored = false; // since it was last kept
+    long lastUse = 0;      // the presented frame count when it was last kept or restored
+    // The frame texture holds the kept start but inside drawnOver, where the ops after it in the last frame
+    // rasterised drew: the next frame that starts from it copies back only that part.
+    bool underFrame = false;
+    SDL_Rect drawnOver = {};
+};
+
+// A kept start not restored since it was kept is not kept again until this many frames were drawn (a game at
+// rest changes its sky in every drawn frame).
+constexpr long KeptStartRetryFrames = 60;
+
 // A streaming texture that scaled copies pass through before they are blended into the frame.
 struct Scratch {
     SDL_Texture* texture = nullptr;
@@ -78,7 +97,9 @@ long KeptStartsRestored = 0;
 long FramesDrawnInParts = 0;
 long OwnPixelWorkDone = 0;
 bool OwnPixelWorkOn = true;
-std::vector<SDL_Rect> StripsByTop;        // scratch: the strips' rows, top down
+KeptStart Kept;
+AfterStart AfterKept;              // what the ops after the kept start of the frame being rasterised do
+std::vector<SDL_Rect> StripsByTop; // scratch: the strips' rows, top down
 std::vector<std::uint32_t> BlendedPixels; // pixels read back, blended here
 // Stretching done here: a few rows of a target bitmap read back, the rows stretched from them, and the
 // layout of the stretch.
@@ -376,6 +397,14 @@ SDL_Texture* KeptScaledCopy(BitmapEntry& entry, const ScaledKey& key, const SDL_
     return texture;
 }
 
+// How many of the frame's leading ops to keep as pixels (StartToKeep), unless a start kept was not restored
+// a short while ago.
+std::size_t StartToKeepNow() {
+    const bool triedInVain = !Kept.record.ops.empty() && !Kept.restored;
+    if (triedInVain && PresentedCount - Kept.lastUse < KeptStartRetryFrames) return 0;
+    return StartToKeep(Recorded, Presented, FrameWidth, FrameHeight);
+}
+
 // Copies the frame as it stands, drawn up to its first frameOps ops into the frame, to the kept start.
 bool KeepStart(std::size_t frameOps) {
     if (!Kept.texture) {
@@ -423,7 +452,7 @@ void CopyKeptRows(const SDL_Rect& area, int from, int to) {
 void RestoreKeptStart(const SDL_Rect& area) {
     DrawIntoFrame();
     StripsByTop.clear();
-    for (const Strip& strip : Strips) StripsByTop.push_back(strip.rows);
+    for (const Strip& strip : AfterKept.strips) StripsByTop.push_back(strip.rows);
     std::sort(StripsByTop.begin(), StripsByTop.end(),
               [](const SDL_Rect& a, const SDL_Rect& b) { return a.y < b.y; });
     int y = 0;
@@ -459,7 +488,7 @@ bool RasteriseChangedParts() {
     if (!SkipUnchangedFrames || !DrawsOwnPixelWork() || !FrameHoldsPresented || ReplayedOps != 0 ||
         (ChangedParts.size() == 1 && SDL_RectEquals(&ChangedParts[0], &frame)))
         return false;
-    if (ChangedParts.size() > 1 && !TargetsDrawnBeforePut()) {
+    if (ChangedParts.size() > 1 && !TargetsDrawnBeforePut(Recorded, SlotLookups)) {
         SDL_Rect around = {};
         for (const SDL_Rect& part : ChangedParts) GrowAround(around, part);
         ChangedParts.assign(1, around);
@@ -468,7 +497,9 @@ bool RasteriseChangedParts() {
         FrameLimit = ChangedParts[k];
         DrawIntoFrame();
         for (const RecordedOp& recorded : Recorded.ops)
-            if ((recorded.intoFrame || k == 0) && !MissesFrameLimit(recorded)) Replay(recorded);
+            if ((recorded.intoFrame || k == 0) &&
+                !MissesFrameLimit(recorded, Recorded.frame, FrameLimit, SlotLookups))
+                Replay(recorded);
     }
     FrameLimit = frame;
     DrawIntoFrame();
@@ -483,6 +514,10 @@ bool RasteriseChangedParts() {
 void DropKeptStart() {
     if (Kept.texture) SDL_DestroyTexture(Kept.texture);
     Kept = {};
+}
+
+void KeptStartLeftFrame() {
+    Kept.underFrame = false;
 }
 
 bool BlendBoxHere(const SDL_FRect& box, SDL_Color colour) {
@@ -670,15 +705,19 @@ bool PresentIntoWindow(const std::vector<SDL_Rect>& parts) {
 
 void RasteriseFrame() {
     const bool useKept = KeepStarts && SoftwareRenderer && ReplayedOps == 0;
-    const std::size_t held = useKept ? HeldStart() : 0;
-    const std::size_t toKeep = useKept && held == 0 ? StartToKeep() : 0;
+    const std::size_t held = useKept && Kept.texture ? HeldStart(Recorded, Kept.record) : 0;
+    const std::size_t toKeep = useKept && held == 0 ? StartToKeepNow() : 0;
     if (held == 0 && toKeep == 0 && RasteriseChangedParts()) {
         LetIdleTexturesGo();
         return;
     }
     // Where the frame no longer holds the kept start, before this frame's ops say where they draw.
     const SDL_Rect stale = Kept.underFrame ? Kept.drawnOver : SDL_Rect{0, 0, FrameWidth, FrameHeight};
-    if (held > 0 || toKeep > 0) PlanAfterStart(held > 0 ? held : toKeep, held > 0);
+    if (held > 0 || toKeep > 0) {
+        PlanAfterStart(Recorded, held > 0 ? held : toKeep, held > 0 && DrawsOwnPixelWork(), WholeFrame(),
+                       SlotLookups, AfterKept);
+        Kept.drawnOver = AfterKept.drawnOver;
+    }
     if (held > 0) {
         RestoreKeptStart(stale);
         Kept.restored = true;
@@ -691,8 +730,9 @@ void RasteriseFrame() {
         const RecordedOp& recorded = Recorded.ops[i];
         frameOps += recorded.intoFrame ? 1 : 0;
         if (recorded.intoFrame && frameOps <= held && DrawsPixels(recorded.op)) continue;
-        const bool isStrip = held > 0 && strip < Strips.size() && Strips[strip].op == i;
-        if (isStrip && BlendStripFromKept(std::get<BoxOp>(recorded.op), Strips[strip++].rows)) continue;
+        const std::vector<Strip>& strips = AfterKept.strips;
+        const bool isStrip = held > 0 && strip < strips.size() && strips[strip].op == i;
+        if (isStrip && BlendStripFromKept(std::get<BoxOp>(recorded.op), strips[strip++].rows)) continue;
         Replay(recorded);
         if (recorded.intoFrame && frameOps == toKeep) keptNow = KeepStart(toKeep);
     }

@@ -72,6 +72,8 @@ bool HasNoTransparency(const SDL_Surface* surface);
 // The scaled copies of a picture that has left its slot are dropped.
 void DropScaledCopiesOf(std::uint64_t version);
 void DropKeptStart();
+// The frame texture was drawn into otherwise than from the kept start: it holds the kept start nowhere now.
+void KeptStartLeftFrame();
 // Every texture the software paths keep (the kept start, the scratches, the scaled copies): the renderer
 // is going away.
 void DropPixelWorkTextures();
