@@ -1,8 +1,8 @@
 // SPDX-FileCopyrightText: 2027 The Glimmerflask developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// What draw.cpp lends the platform's other files: the renderer, whether this frame is rasterised, the frame
-// record that text drawing adds to, and the textured-quad path that text drawing uses. Platform-private: never
-// included by the game.
+// What drawing (draw/) lends the platform's other files: the renderer, whether this frame is rasterised, the
+// frame record that text drawing adds to, textures for text drawing, and the provider through which drawing
+// asks text drawing for its texts' pictures. Platform-private: never included by the game.
 #pragma once
 
 #include "platform/draw.h"
@@ -19,6 +19,8 @@ struct SDL_Texture;
 struct SDL_Surface;
 
 SDL_Renderer* DrawRenderer();  // null before D2GetRT and after the window is gone
+// A texture of the surface's pixels on drawing's renderer; null without one.
+SDL_Texture* DrawTextureFrom(SDL_Surface* surface);
 
 // Drawing's side of the window, registered with the runtime as its hooks (PlatformSetDrawHooks); tests call
 // them as the window would.
@@ -64,16 +66,27 @@ bool DrawingIntoFrame();
 // Adds a text to the frame's record (the op's first and length are filled in here), or outside a recorded
 // frame draws it at once.
 void DrawOrRecordText(TextOp op, std::string_view utf8);
-// Rasterises a recorded text, under the transform draw.cpp has set for it (text.cpp).
-void TextReplay(const TextOp& op, std::string_view utf8);
-// Where a recorded text drawn unturned may set pixels (empty when it sets none): its rendered box at its
-// place (grown by a pixel unless it is drawn in a solid colour), cut to its own box when it has one.
-SDL_Rect TextReach(const TextOp& op, std::string_view utf8);
 
-// Drops every texture text.cpp made (the renderer is going away).
-void TextDropTextures();
-// Called by D2EndFrame: a frame has ended, so texts not drawn for a while can go.
-void TextFrameDone();
+// A text as it is drawn: its texture of width x height pixels (null when it draws nothing), the parts that
+// hold all its ink (null: all of it), and its pixels where the game blends texts itself (else null).
+struct TextPicture {
+    SDL_Texture* texture = nullptr;
+    int width = 0, height = 0;
+    const std::vector<TexturePart>* inked = nullptr;
+    const std::uint32_t* pixels = nullptr;
+};
+
+// What text drawing (text.cpp) lends drawing, registered as the program starts. Drawing places a text's
+// picture at the op's place, inside the op's box when it is clipped; while no provider is registered texts
+// draw nothing.
+struct DrawTextProvider {
+    // The picture of a recorded text, rendered if it is not at hand; read while its frame is rasterised.
+    TextPicture (*picture)(const TextOp& op, std::string_view utf8) = nullptr;
+    void (*dropTextures)() = nullptr; // every texture made for texts: the renderer is going away
+    void (*frameDone)() = nullptr;    // a frame has ended, so texts not drawn for a while can go
+};
+// Returns the provider it replaces.
+DrawTextProvider DrawSetTextProvider(const DrawTextProvider& provider);
 
 // Bitmap decoding on worker threads (png_loader.cpp). A job's surface is ARGB8888, or null when the file
 // could not be decoded.

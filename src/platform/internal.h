@@ -43,9 +43,6 @@ void PadsHandleEvent(const SDL_Event& event);
 void PadsRepeat(double now);
 // The end of the run: every pad closed (a test's virtual ones detached) and the controller interface shut.
 void PadsStop();
-// The end of the run (text.cpp): after the window has gone (or its display did), the fonts closed with their
-// libraries.
-void TextShutDown();
 
 // What the runtime tells the drawing layer of the window. draw.cpp registers its hooks as the program starts,
 // before main, so the runtime reaches drawing only through them; one not registered is skipped.
@@ -55,3 +52,8 @@ struct PlatformDrawHooks {
     void (*shutDown)() = nullptr;      // the end of the run, after the window has gone (or its display did)
 };
 void PlatformSetDrawHooks(const PlatformDrawHooks& hooks);
+// What the runtime tells text drawing, registered by text.cpp as the program starts, as drawing's are.
+struct PlatformTextHooks {
+    void (*shutDown)() = nullptr; // the end of the run, after drawing's: the fonts closed with their libraries
+};
+void PlatformSetTextHooks(const PlatformTextHooks& hooks);

@@ -57,6 +57,7 @@ bool Covered = false;
 std::mt19937_64 RandomEngine{std::random_device{}()};
 
 PlatformDrawHooks DrawHooks; // set by draw.cpp before main
+PlatformTextHooks TextHooks; // set by text.cpp before main
 
 void CallHook(void (*hook)()) {
     if (hook) hook();
@@ -540,7 +541,7 @@ void RtCloseWindow() {
 void RtShutDown() {
     if (!DisplayGone) RtCloseWindow();
     CallHook(DrawHooks.shutDown);
-    TextShutDown();
+    CallHook(TextHooks.shutDown);
     PadsStop();
     if (!DisplayGone && !PlatformBoxLeftOpen()) SDL_Quit();
 }
@@ -548,6 +549,8 @@ void RtShutDown() {
 void RtRequestQuit() { QuitSignalled = true; }
 
 void PlatformSetDrawHooks(const PlatformDrawHooks& hooks) { DrawHooks = hooks; }
+
+void PlatformSetTextHooks(const PlatformTextHooks& hooks) { TextHooks = hooks; }
 
 int RtClientWidth() {
     int w = 0, h = 0;

@@ -73,7 +73,7 @@ std::vector<FontEntry> Fonts(1);
 D2FontId CurrentFont = DefaultFont;
 bool FontLibraryTried = false, FontLibraryReady = false;
 
-// Rendered texts; emptied by TextDropTextures when the renderer goes.
+// Rendered texts; emptied by DropTextures when the renderer goes.
 std::unordered_map<std::string, CachedText, KeyHash, std::equal_to<>> Cache;
 std::size_t CacheBytes = 0;
 std::uint64_t UseCounter = 0;
@@ -279,8 +279,7 @@ const CachedText* RenderedText(D2FontId fontId, TTF_Font* font, int wrapWidth, i
         found->second.lastFrame = FrameCount;
         return &found->second;
     }
-    SDL_Renderer* renderer = DrawRenderer();
-    if (!renderer) return nullptr;
+    if (DrawSkipped()) return nullptr;
     ++RenderCount;
     CachedText text = {};
     int rows = 0;
@@ -288,7 +287,7 @@ const CachedText* RenderedText(D2FontId fontId, TTF_Font* font, int wrapWidth, i
         SDL_Surface* top = SDL_CreateRGBSurfaceWithFormatFrom(surface->pixels, surface->w, rows, 32,
                                                               surface->pitch, surface->format->format);
         if (top) {
-            text.texture = SDL_CreateTextureFromSurface(renderer, top);
+            text.texture = DrawTextureFrom(top);
             text.width = top->w;
             text.height = top->h;
             text.inked = InkedParts(top, rows);
@@ -353,16 +352,15 @@ void NoteFrameText(const std::string& text, const TextOp& op, const CachedText& 
     if (!PlatformHeadless() || !DrawingIntoFrame()) return;
     FrameTexts.push_back({text, op.x, op.y, op.x + rendered.width, op.y + rendered.height, op.clipped});
 }
-}  // namespace
 
-void TextDropTextures() {
+void DropTextures() {
     for (auto& [key, text] : Cache)
         if (text.texture) SDL_DestroyTexture(text.texture);
     Cache.clear();
     CacheBytes = 0;
 }
 
-void TextFrameDone() {
+void FrameDone() {
     std::swap(LastFrameTexts, FrameTexts);
     FrameTexts.clear();
     if (++FrameCount % SweepEveryFrames != 0) return;
@@ -374,6 +372,8 @@ void TextFrameDone() {
     std::erase_if(Measured,
                   [](const auto& entry) { return FrameCount - entry.second.lastFrame > TextIdleFrames; });
 }
+
+}  // namespace
 
 long D2TextRenders() { return RenderCount; }
 
@@ -430,45 +430,31 @@ const CachedText* RecordedText(const TextOp& op, std::string_view utf8) {
     return rendered && rendered->texture ? rendered : nullptr;
 }
 
-SDL_Rect ClipBoxOf(const TextOp& op) {
-    return {op.clipLeft, op.clipTop, op.clipRight - op.clipLeft, op.clipBottom - op.clipTop};
-}
-
-}  // namespace
-
-SDL_Rect TextReach(const TextOp& op, std::string_view utf8) {
+// What drawing places for a recorded text.
+TextPicture PictureOf(const TextOp& op, std::string_view utf8) {
     const CachedText* rendered = RecordedText(op, utf8);
     if (!rendered) return {};
-    // A solid text is copied at whole pixels; any other is drawn as a textured quad at its exact place.
-    const int margin = op.paint.kind == D2Paint::Kind::Solid ? 0 : 1;
-    SDL_Rect reach = {int(std::lround(op.x)) - margin, int(std::lround(op.y)) - margin,
-                      rendered->width + 2 * margin, rendered->height + 2 * margin};
-    const SDL_Rect box = ClipBoxOf(op);
-    if (op.clipped && !SDL_IntersectRect(&reach, &box, &reach)) return {};
-    return reach;
+    return {rendered->texture, rendered->width, rendered->height, InkOnly ? &rendered->inked : nullptr,
+            rendered->pixels.empty() ? nullptr : rendered->pixels.data()};
 }
 
-void TextReplay(const TextOp& op, std::string_view utf8) {
-    const CachedText* rendered = RecordedText(op, utf8);
-    if (!rendered) return;
-    const std::vector<TexturePart>* inked = InkOnly ? &rendered->inked : nullptr;
-    const std::uint32_t* pixels = rendered->pixels.empty() ? nullptr : rendered->pixels.data();
-    if (!op.clipped) {
-        DrawTexture(rendered->texture, rendered->width, rendered->height, op.x, op.y, op.paint, inked,
-                    pixels);
-        return;
-    }
-    // The box's clip lies within a clip set with D2ClipTo, which comes back afterwards.
-    SDL_Renderer* renderer = DrawRenderer();
-    SDL_Rect outer = {};
-    const bool outerClip = SDL_RenderIsClipEnabled(renderer);
-    if (outerClip) SDL_RenderGetClipRect(renderer, &outer);
-    SDL_Rect clip = ClipBoxOf(op);
-    if (outerClip && !SDL_IntersectRect(&clip, &outer, &clip)) return;
-    SDL_RenderSetClipRect(renderer, &clip);
-    DrawTexture(rendered->texture, rendered->width, rendered->height, op.x, op.y, op.paint, inked, pixels);
-    SDL_RenderSetClipRect(renderer, outerClip ? &outer : nullptr);
+// The end of the run: after the window has gone (or its display did), the fonts closed with their libraries.
+void ShutDown() {
+    for (FontEntry& entry : Fonts)
+        if (entry.font) TTF_CloseFont(entry.font);
+    Fonts.assign(1, FontEntry{});
+    Measured.clear(); // their font ids are given anew
+    CurrentFont = DefaultFont;
+    if (FontLibraryReady) FcFini();
+    if (TTF_WasInit()) TTF_Quit();
+    FontLibraryTried = FontLibraryReady = false;
 }
+
+// Drawing and the runtime reach text drawing only through these.
+[[maybe_unused]] const bool ProviderRegistered =
+    (DrawSetTextProvider({PictureOf, DropTextures, FrameDone}), PlatformSetTextHooks({ShutDown}), true);
+
+}  // namespace
 
 void D2Text(double x, double y, const std::string& text, const D2Paint& brush) {
     TTF_Font* font = FontOf(CurrentFont);
@@ -519,15 +505,4 @@ void D2DrawText(double left, double top, double right, double bottom, const std:
     op.paint = brush;
     NoteFrameText(text, op, *rendered);
     DrawOrRecordText(op, Utf8);
-}
-
-void TextShutDown() {
-    for (FontEntry& entry : Fonts)
-        if (entry.font) TTF_CloseFont(entry.font);
-    Fonts.assign(1, FontEntry{});
-    Measured.clear(); // their font ids are given anew
-    CurrentFont = DefaultFont;
-    if (FontLibraryReady) FcFini();
-    if (TTF_WasInit()) TTF_Quit();
-    FontLibraryTried = FontLibraryReady = false;
 }

@@ -26,6 +26,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <numbers>
+#include <utility>
 
 namespace draw {
 
@@ -252,7 +253,7 @@ void ReplayOp(const GeometryOp& op, const OpData& data) {
 
 void ReplayOp(const TextCall& op, const OpData& data) {
     Apply(op.transform);
-    TextReplay(op.text, std::string_view(data.texts).substr(op.text.first, op.text.length));
+    TextNow(op.text, std::string_view(data.texts).substr(op.text.first, op.text.length));
 }
 
 void ReplayOp(const DrawIntoOp& op, const OpData&) {
@@ -330,6 +331,18 @@ bool IsTargetBitmap(D2BitmapId bitmap) {
     return entry && entry->target;
 }
 
+SDL_Rect TextReachOf(const TextOp& op, std::string_view utf8) {
+    const TextPicture text = TextProvider.picture ? TextProvider.picture(op, utf8) : TextPicture{};
+    if (!text.texture) return {};
+    // A solid text is copied at whole pixels; any other is drawn as a textured quad at its exact place.
+    const int margin = op.paint.kind == D2Paint::Kind::Solid ? 0 : 1;
+    SDL_Rect reach = {int(std::lround(op.x)) - margin, int(std::lround(op.y)) - margin,
+                      text.width + 2 * margin, text.height + 2 * margin};
+    const SDL_Rect box = TextBoxOf(op);
+    if (op.clipped && !SDL_IntersectRect(&reach, &box, &reach)) return {};
+    return reach;
+}
+
 SDL_Texture* TextureOf(BitmapEntry& entry) {
     if (entry.texture || entry.failed || !Renderer) return entry.texture;
     entry.texture = entry.target ? MakeTargetTexture(entry) : DecodedTexture(entry);
@@ -385,7 +398,7 @@ void DrawOrRecordText(TextOp op, std::string_view utf8) {
     if (!Recording) {
         DrawnOutsideFrames();
         Apply(CurrentTransform);
-        TextReplay(op, utf8);
+        TextNow(op, utf8);
         return;
     }
     std::string& texts = RecordedData().texts;
@@ -407,7 +420,7 @@ void DrawWindowGone() {
     PresentedShown = FrameHoldsPresented = false;
     FreeBitmapsOfTheFrame();
     PngAbandonDecodes(true);
-    TextDropTextures();
+    if (TextProvider.dropTextures) TextProvider.dropTextures();
     for (BitmapEntry& entry : Bitmaps) {
         if (entry.texture) SDL_DestroyTexture(entry.texture);
         entry.texture = nullptr;
@@ -425,6 +438,14 @@ void DrawWindowGone() {
     if (Renderer && !PlatformDisplayGone()) SDL_DestroyRenderer(Renderer);
     Renderer = nullptr;
     GlFlush = nullptr;
+}
+
+DrawTextProvider DrawSetTextProvider(const DrawTextProvider& provider) {
+    return std::exchange(TextProvider, provider);
+}
+
+SDL_Texture* DrawTextureFrom(SDL_Surface* surface) {
+    return Renderer ? SDL_CreateTextureFromSurface(Renderer, surface) : nullptr;
 }
 
 // The runtime hears nothing of drawing but these.
@@ -518,7 +539,7 @@ void D2EndFrame() {
         PresentedShown = false;
         presented = true;
     }
-    TextFrameDone();
+    if (TextProvider.frameDone) TextProvider.frameDone();
     std::swap(LastFramePictures, FramePictures);
     FramePictures.clear();
     Pace(presented);

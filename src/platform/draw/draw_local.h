@@ -16,6 +16,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct SDL_Surface;
@@ -57,6 +58,8 @@ inline SDL_Rect ClipArea = {}; // the whole target or its clip: what a copy is s
 inline SDL_Rect FrameLimit = {};
 // The rotation the call being rasterised was made under.
 inline Transform Rotation;
+// Text drawing's, registered as the program starts.
+inline DrawTextProvider TextProvider;
 
 // Frame records, kept for the whole run so that their storage is reused: the frame being recorded, and the
 // last one rasterised and presented, which the window shows while PresentedShown holds (no resize, no expose,
@@ -84,7 +87,10 @@ void Replay(const RecordedOp& recorded);
 // What planning over the frame's records asks of the bitmap slots and of text.
 bool PictureSizeOf(const BitmapRef& picture, int& width, int& height);
 bool IsTargetBitmap(D2BitmapId bitmap);
-inline constexpr RecordLookups SlotLookups = {PictureSizeOf, IsTargetBitmap, TextReach};
+// Where a recorded text drawn unturned may set pixels (empty when it sets none): its picture's box at its
+// place (grown by a pixel unless it is drawn in a solid colour), cut to its own box when it has one.
+SDL_Rect TextReachOf(const TextOp& op, std::string_view utf8);
+inline constexpr RecordLookups SlotLookups = {PictureSizeOf, IsTargetBitmap, TextReachOf};
 
 // ---- Lent by rasterise.cpp ----
 
@@ -102,6 +108,10 @@ void BoxNow(double left, double top, double right, double bottom, const D2Paint&
 void FillNow(const double* xs, const double* ys, int n, const D2Paint& brush);
 void DrawIntoNow(BitmapEntry& entry, std::uint32_t clearColour);
 void ClipNow(int left, int top, int right, int bottom);
+// A text's picture drawn at its place, inside its box when it is clipped; nothing without a text provider.
+void TextNow(const TextOp& op, std::string_view utf8);
+// A clipped text's box, in the pixels of what it is drawn into.
+SDL_Rect TextBoxOf(const TextOp& op);
 // Clears the frame, within its limit: SDL's clear would ignore the clip.
 void ClearFrameNow(std::uint32_t clearColour);
 void FlushNow();

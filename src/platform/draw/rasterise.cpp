@@ -270,6 +270,28 @@ void ClearFrameNow(std::uint32_t clearColour) {
     SDL_SetRenderDrawBlendMode(Renderer, blend);
 }
 
+SDL_Rect TextBoxOf(const TextOp& op) {
+    return {op.clipLeft, op.clipTop, op.clipRight - op.clipLeft, op.clipBottom - op.clipTop};
+}
+
+void TextNow(const TextOp& op, std::string_view utf8) {
+    const TextPicture text = TextProvider.picture ? TextProvider.picture(op, utf8) : TextPicture{};
+    if (!text.texture) return;
+    if (!op.clipped) {
+        DrawTexture(text.texture, text.width, text.height, op.x, op.y, op.paint, text.inked, text.pixels);
+        return;
+    }
+    // The box's clip lies within the clip of what drawing goes into, which comes back afterwards.
+    SDL_Rect outer = {};
+    const bool outerClip = SDL_RenderIsClipEnabled(Renderer);
+    if (outerClip) SDL_RenderGetClipRect(Renderer, &outer);
+    SDL_Rect clip = TextBoxOf(op);
+    if (outerClip && !SDL_IntersectRect(&clip, &outer, &clip)) return;
+    SDL_RenderSetClipRect(Renderer, &clip);
+    DrawTexture(text.texture, text.width, text.height, op.x, op.y, op.paint, text.inked, text.pixels);
+    SDL_RenderSetClipRect(Renderer, outerClip ? &outer : nullptr);
+}
+
 void FlushNow() {
     if (DrawSkipped()) return;
     SDL_RenderFlush(Renderer);
