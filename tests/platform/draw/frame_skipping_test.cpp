@@ -10,7 +10,7 @@
 #include "platform/internal.h"
 #include "platform/text.h"
 
-#include "frame_probe.h"
+#include "platform/frame_probe.h"
 
 #include <gtest/gtest.h>
 

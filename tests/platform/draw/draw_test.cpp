@@ -5,7 +5,7 @@
 #include "platform/draw.h"
 #include "platform/draw_probe.h"
 
-#include "frame_probe.h"
+#include "platform/frame_probe.h"
 #include "support/sdl_faults.h"
 #include "support/sdl_tolerance.h"
 #include "platform/draw_shared.h"
