@@ -45,6 +45,12 @@ void DrawTexture(SDL_Texture* texture, int width, int height, double x, double y
 // True when the game does pixel work itself (the software renderer): pictures drawn tinted are then blended
 // from their pixels.
 bool DrawsOwnPixelWork();
+// The pixel format of the scaled copies of opaque pictures that the renderer blends faded: RGB888, which SDL's
+// software renderer blends with one alpha for the whole copy, but ARGB8888 (pixels of alpha 255) where it
+// blends those wrongly. SDL 3.4's (seen through sdl2-compat) gives the last (width mod 4) pixels of each row
+// of such a copy only the copy's blue, their red and green keep what lay under them; it blends ARGB8888 copies
+// faded by one alpha right. Tried on the renderer, not told by a version number.
+std::uint32_t FadedOpaqueCopyFormat(SDL_Renderer* renderer);
 
 // A text drawn in a frame, as text.cpp records it: its cached texture's key (font, wrap width, alignment and
 // the UTF-8 bytes kept in the frame record), where its top-left corner goes, the box it is clipped to (if it

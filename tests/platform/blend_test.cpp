@@ -4,6 +4,7 @@
 // one channel at a time), and within SDL's rounding what SDL's software renderer gives for the same fill or
 // copy: every under value of every channel, every alpha, rows whose width is not a multiple of four.
 #include "platform/blend.h"
+#include "platform/draw_shared.h"
 
 #include "support/sdl_tolerance.h"
 
@@ -231,10 +232,11 @@ TEST(Blend, ACopyWithItsOwnTransparencyOverEveryValueGivesItsFormulasAndSdlsPixe
                      "copy with its own transparency");
 }
 
-// An opaque source (of pixels without an alpha channel) over every under value, faded to every alpha between
-// clear and opaque.
+// An opaque source over every under value, faded to every alpha between clear and opaque, against SDL's copy
+// of it in the format the drawing layer hands SDL such copies in.
 TEST(Blend, AFadedOpaqueCopyOfEveryAlphaOverEveryValueGivesItsFormulasAndSdlsPixels) {
     ASSERT_TRUE(BlendCopiedMatchesSdl());
+    const Uint32 format = FadedOpaqueCopyFormat(SdlTarget().renderer);
     std::vector<std::uint32_t> source;
     for (int y = 0; y < Rows; ++y)
         for (int x = 0; x < Width; ++x) source.push_back(UnderPixel(y + 77, x) | 0xFF000000u);
@@ -243,8 +245,48 @@ TEST(Blend, AFadedOpaqueCopyOfEveryAlphaOverEveryValueGivesItsFormulasAndSdlsPix
         std::vector<std::uint32_t> ours = UnderPixels();
         BlendFaded(ours.data(), Width, source.data(), Width, Width, Rows, Uint8(alpha));
         ExpectSamePixels(ours, FadedReference(source, unsigned(alpha)), "faded copy");
-        ExpectSdlsPixels(ours, SdlsCopy(source, SDL_PIXELFORMAT_RGB888, {255, 255, 255, Uint8(alpha)}),
-                         "faded copy", SdlFadedCopyTolerance);
+        ExpectSdlsPixels(ours, SdlsCopy(source, format, {255, 255, 255, Uint8(alpha)}), "faded copy",
+                         SdlFadedCopyTolerance);
+    }
+}
+
+// SDL's copy, of the format, of `width` x Rows green pixels faded to 102 over (64, 128, 255): the first row.
+std::vector<std::uint32_t> SdlsFadedGreenRow(Uint32 format, int width) {
+    SdlTarget sdl;
+    EXPECT_TRUE(sdl.renderer && sdl.target) << SDL_GetError();
+    SDL_SetRenderDrawColor(sdl.renderer, 64, 128, 255, 255);
+    SDL_RenderClear(sdl.renderer);
+    SDL_Texture* copied = SDL_CreateTexture(sdl.renderer, format, SDL_TEXTUREACCESS_STATIC, width, Rows);
+    const std::vector<std::uint32_t> green(std::size_t(width) * Rows, 0xFF00FF00u);
+    SDL_UpdateTexture(copied, nullptr, green.data(), width * 4);
+    SDL_SetTextureBlendMode(copied, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureAlphaMod(copied, 102);
+    const SDL_Rect where = {0, 0, width, Rows};
+    SDL_RenderCopy(sdl.renderer, copied, nullptr, &where);
+    SDL_DestroyTexture(copied);
+    const std::vector<std::uint32_t> pixels = sdl.Pixels();
+    return {pixels.begin(), pixels.begin() + width};
+}
+
+// Where the drawing layer hands SDL faded copies of opaque pictures as ARGB8888, SDL's software renderer blends
+// RGB888 ones wrongly, and exactly so: the last (width mod 4) pixels of a row keep the red and green under them
+// and take only the blue; elsewhere SDL blends RGB888 rows right. ARGB8888 rows come out right everywhere.
+// Rows of every width from 1 to 12.
+TEST(Blend, SdlFadesRgbRowEndsWronglyJustWhereTheDrawingLayerHandsItArgb) {
+    const bool argb = FadedOpaqueCopyFormat(SdlTarget().renderer) == SDL_PIXELFORMAT_ARGB8888;
+    const std::uint32_t under = 0xFF4080FF, blended = 0xFF26B299, blueOnly = 0xFF408099;
+    for (int width = 1; width <= 12; ++width) {
+        SCOPED_TRACE(width);
+        const std::vector<std::uint32_t> rgb = SdlsFadedGreenRow(SDL_PIXELFORMAT_RGB888, width),
+                                         withAlpha = SdlsFadedGreenRow(SDL_PIXELFORMAT_ARGB8888, width);
+        for (int x = 0; x < width; ++x) {
+            const bool rowEnd = x >= width - width % 4;
+            const std::uint32_t expected = argb && rowEnd ? blueOnly : blended;
+            EXPECT_LE(ChannelDistance(rgb[std::size_t(x)], expected), SdlRoundingTolerance)
+                << "RGB888 pixel " << x << ": " << std::hex << rgb[std::size_t(x)] << " under " << under;
+            EXPECT_LE(ChannelDistance(withAlpha[std::size_t(x)], blended), SdlRoundingTolerance)
+                << "ARGB8888 pixel " << x << ": " << std::hex << withAlpha[std::size_t(x)];
+        }
     }
 }
 

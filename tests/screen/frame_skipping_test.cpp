@@ -192,9 +192,8 @@ Counts CompareRuns(Run run, long lastStep) {
         EXPECT_TRUE(!ours.empty() && Colours(Pixels(on / name)) == Colours(ours)) << "frame differs";
         std::vector<std::uint32_t> sdl = Pixels(sdls / name);
         EXPECT_TRUE(!ours.empty() && ours.size() == sdl.size()) << "SDL's run saved the frame";
-        TakeTheColumnsSdlLeavesOut(ours, sdl, FrameWidth);
-        const PixelsBeyond beyond = CompareWithSdl(ours, sdl);
-        EXPECT_LT(beyond.first, 0) << "pixel " << beyond.first << " further than " << SdlRoundingTolerance
+        const PixelsBeyond beyond = CompareWithSdl(ours, sdl, SdlFrameTolerance());
+        EXPECT_LT(beyond.first, 0) << "pixel " << beyond.first << " further than " << SdlFrameTolerance()
                                    << " from SDL's (the largest distance: " << beyond.largest << ")";
         ++compared;
     }

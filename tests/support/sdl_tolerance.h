@@ -16,6 +16,12 @@
 // The largest difference of a colour channel between a pixel of the game's and SDL's.
 constexpr int SdlRoundingTolerance = 3;
 
+// Where SDL blends copies with their own transparency otherwise than the game (SDL 3 rounds each blend to
+// nearest, the game's copies divide by 256 and round down as SDL 2's x86 blitter does), one copy lies up to
+// two levels off, and a whole frame of the game's stacks copies on copies (the vial's glass over its back
+// over the sky): up to five levels seen on SDL 3.4, one more allowed.
+constexpr int SdlStackedCopiesTolerance = 6;
+
 // A faded copy of an opaque picture is worked out as SDL 2's blitter does it, in 16-bit sums that wrap and
 // lose up to a few levels against the exact blend that SDL 3 works out: seven levels at most, over every
 // value and every alpha.

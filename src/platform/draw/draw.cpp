@@ -467,6 +467,7 @@ int D2GetRT() {
         PacedByVsync = VsyncPacesAt60(window);
         SDL_RendererInfo info = {};
         SoftwareRenderer = SDL_GetRendererInfo(Renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+        if (SoftwareRenderer) OpaqueCopyFormat = FadedOpaqueCopyFormat(Renderer);
         const bool openGl = !SoftwareRenderer && info.name && std::strcmp(info.name, "opengl") == 0;
         GlFlush = openGl ? reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFlush")) : nullptr;
         if (!MakeFrameTexture(RtClientWidth(), RtClientHeight())) return 0;

@@ -45,6 +45,8 @@ inline SDL_Renderer* Renderer = nullptr;
 inline SDL_Texture* FrameTexture = nullptr;
 inline int FrameWidth = 0, FrameHeight = 0;
 inline bool SoftwareRenderer = false;
+// The software renderer's format for scaled copies of opaque pictures (FadedOpaqueCopyFormat).
+inline std::uint32_t OpaqueCopyFormat = SDL_PIXELFORMAT_RGB888;
 // OpenGL's glFlush when the renderer is SDL's OpenGL one: SDL hands its queue to OpenGL, but only a flush
 // lets the driver start on it.
 inline void (*GlFlush)() = nullptr;

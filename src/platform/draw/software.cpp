@@ -216,6 +216,14 @@ SDL_Rect PartCopied(const SDL_Rect& area, const SDL_Rect& target, const SDL_Rect
     return {area.x + shown.x - target.x, area.y + shown.y - target.y, shown.w, shown.h};
 }
 
+// Whether the game blends the pixels that SDL would cover itself: when a frame drawn whole blends enough of
+// them inside the clip. A frame drawn only where it changed then blends each of them as the whole frame does,
+// however few of them lie in the part drawn now; SDL's rounding is not the game's on every release.
+bool BlendsEnoughHere(const SDL_Rect& covered) {
+    SDL_Rect inClip = {};
+    return SDL_IntersectRect(&covered, &ClipArea, &inClip) && inClip.w * inClip.h >= LeastBlendedPixels;
+}
+
 // A scaled copy's texture blended 1:1 into `target` of what drawing goes into, cut to the clip, by the game
 // itself as SDL's blitters blend it: a picture with transparency at its own alpha, or an opaque one faded to
 // `alpha`. False when SDL is to blend it (with the alpha and blend mode the caller set on the copy).
@@ -224,7 +232,7 @@ bool BlendCopyHere(SDL_Texture* copy, const SDL_Rect& area, const SDL_Rect& targ
     SDL_Rect shown = {};
     if (!DrawsOwnPixelWork() || !BlendCopiedMatchesSdl()) return false;
     if (!SDL_IntersectRect(&target, &DrawArea, &shown)) return true;
-    if (shown.w * shown.h < LeastBlendedPixels) return false;
+    if (!BlendsEnoughHere(target)) return false;
     const SDL_Rect from = PartCopied(area, target, shown);
     void* pixels = nullptr;
     int pitch = 0;
@@ -363,7 +371,7 @@ SDL_Texture* KeptScaledCopy(BitmapEntry& entry, const ScaledKey& key, const SDL_
     const long pixels = long(key.width) * key.height;
     const long budget = std::max(LeastScaledCopyBudget, long(FrameWidth) * FrameHeight);
     if (pixels > budget) return nullptr;
-    const Uint32 format = entry.opaque ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888;
+    const Uint32 format = entry.opaque ? OpaqueCopyFormat : Uint32(SDL_PIXELFORMAT_ARGB8888);
     // A copy dropped for room whose texture fits the new copy lends it: the backdrop's copies come back at
     // nearly the same sizes, and a new texture is a zeroed allocation and fresh pages every time.
     SDL_Texture* texture = nullptr;
@@ -525,7 +533,7 @@ bool BlendBoxHere(const SDL_FRect& box, SDL_Color colour) {
     const SDL_Rect covered = SdlsCover(box);
     SDL_Rect area = {};
     if (!SDL_IntersectRect(&covered, &DrawArea, &area)) return true;
-    if (area.w * area.h < LeastBlendedPixels) return false;
+    if (!BlendsEnoughHere(covered)) return false;
     const int done = BlendBands(area, nullptr, [&colour](std::uint32_t* pixels, const SDL_Rect& band) {
         BlendSolid(pixels, band.w, band.w, band.h, colour.r, colour.g, colour.b, colour.a);
     });
@@ -638,7 +646,7 @@ bool PutThroughScratch(BitmapEntry& entry, const SDL_Rect& source, double x, dou
     SDL_Texture* copy = intoFrame ? KeptScaledCopy(entry, key, from, alpha) : nullptr;
     if (!copy) {
         Scratch& scratch = entry.opaque ? OpaqueScratch : BlendScratch;
-        if (!EnsureScratch(scratch, entry.opaque ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888, width,
+        if (!EnsureScratch(scratch, entry.opaque ? OpaqueCopyFormat : Uint32(SDL_PIXELFORMAT_ARGB8888), width,
                            height) ||
             !ScaleInto(entry, from, scratch.texture, scratch.view, width, height, alpha))
             return false;
@@ -751,6 +759,35 @@ void DropPixelWorkTextures() {
 }
 
 } // namespace draw
+
+// Blends a green copy of five RGB888 pixels, faded to half, over black: SDL's blitters blend four pixels at a
+// time, so the fifth is one that ends a row.
+std::uint32_t FadedOpaqueCopyFormat(SDL_Renderer* renderer) {
+    constexpr int Width = 5;
+    SDL_Texture* under =
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, Width, 1);
+    SDL_Texture* copy = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STATIC, Width, 1);
+    std::uint32_t blended[Width] = {};
+    bool read = false;
+    if (under && copy) {
+        const std::uint32_t green[Width] = {0xFF00FF00u, 0xFF00FF00u, 0xFF00FF00u, 0xFF00FF00u, 0xFF00FF00u};
+        SDL_Texture* drawingInto = SDL_GetRenderTarget(renderer);
+        SDL_UpdateTexture(copy, nullptr, green, sizeof green);
+        SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureAlphaMod(copy, 128);
+        SDL_SetRenderTarget(renderer, under);
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+        SDL_RenderCopy(renderer, copy, nullptr, nullptr);
+        read = SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, blended, sizeof blended) == 0;
+        SDL_SetRenderTarget(renderer, drawingInto);
+    }
+    if (copy) SDL_DestroyTexture(copy);
+    if (under) SDL_DestroyTexture(under);
+    const auto green = [](std::uint32_t pixel) { return pixel >> 8 & 255; };
+    const bool rowEndWrong = read && green(blended[Width - 1]) + 32 < green(blended[0]);
+    return rowEndWrong ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGB888;
+}
 
 bool DrawsOwnPixelWork() {
     return draw::OwnPixelWorkOn && draw::SoftwareRenderer;

@@ -6,7 +6,6 @@
 #include "platform/draw_probe.h"
 
 #include "platform/frame_probe.h"
-#include "support/sdl_faults.h"
 #include "support/sdl_tolerance.h"
 #include "platform/draw_shared.h"
 #include "platform/runtime.h"
@@ -581,13 +580,10 @@ BothWays DrawBothWays(const std::function<void()>& draw) {
     return both;
 }
 
-// The frame drawn with the game's own pixel work shows SDL's within SDL's rounding (sdl_tolerance.h), but for
-// the columns SDL leaves out (sdl_faults.h).
-void ExpectSdlsFrame(const FramePixels& ours, FramePixels sdls) {
+// The frame drawn with the game's own pixel work shows SDL's within SDL's rounding (sdl_tolerance.h).
+void ExpectSdlsFrame(const FramePixels& ours, const FramePixels& sdls) {
     ASSERT_EQ(ours.argb.size(), sdls.argb.size());
     ASSERT_FALSE(ours.argb.empty());
-    const long leftOut = TakeTheColumnsSdlLeavesOut(ours.argb, sdls.argb, ours.width);
-    if (leftOut > 0) std::printf("%ld pixels of columns that SDL leaves out of a faded stretch\n", leftOut);
     const PixelsBeyond beyond = CompareWithSdl(ours.argb, sdls.argb);
     const int x = int(beyond.first % Width), y = int(beyond.first / Width);
     EXPECT_LT(beyond.first, 0) << "first pixel further than " << SdlRoundingTolerance << " from SDL's at " << x
@@ -676,6 +672,45 @@ TEST_F(Draw, PicturesTheGameStretchesAndBlendsItselfShowSdlsPixelsWithinItsRound
                                    "stretched, three of them blended and two copied";
     EXPECT_EQ(both.ownWorkWhenOff, 0);
     ExpectSdlsFrame(both.ours, both.sdls);
+}
+
+// 16 x 16 opaque green pixels.
+D2BitmapId GreenSquare() {
+    static D2BitmapId bitmap = D2Bitmap(WritePng("green.png", 16, 16, [](int, int) { return Green; }));
+    return bitmap;
+}
+
+// A faded copy of an opaque picture too small for the game to blend itself, so SDL blends it, at every width
+// from 1 to 9 (every remainder of four), at the picture's height and squeezed, with the game's pixel work on
+// and off: every pixel it covers shows the green faded to 0.4 over the blue under it, and none beside it
+// changes.
+TEST_F(Draw, AFadedOpaquePictureShowsEveryColumnBlendedAtAnyWidth) {
+    struct Place {
+        int left, top, height;
+    };
+    constexpr Place places[] = {{10, 10, 16}, {40, 40, 5}};
+    const Rgba faded = {0, 102, 153}, blue = {0, 0, 255};
+    for (const bool ownWork : {true, false}) {
+        D2SetOwnPixelWork(ownWork);
+        for (int width = 1; width <= 9; ++width) {
+            D2BeginFrame(D2WindowTarget, 0);
+            D2DefLine(0);
+            D2PBox(0, 0, Width, Height, D2Brush(Blue));
+            for (const Place& p : places) D2Put(p.left, p.top, GreenSquare(), width, p.height, 0.4);
+            D2EndFrame();
+            const FramePixels frame = ReadFrame();
+            ASSERT_EQ(frame.width, Width);
+            for (const Place& p : places)
+                for (int y = p.top - 1; y <= p.top + p.height; ++y)
+                    for (int x = p.left - 1; x <= p.left + width; ++x) {
+                        const bool covered = x >= p.left && x < p.left + width && y >= p.top && y < p.top + p.height;
+                        ASSERT_TRUE(Near(frame.at(x, y), covered ? faded : blue))
+                            << (ownWork ? "own pixel work on" : "own pixel work off") << ", " << width
+                            << " wide, at " << x << ", " << y << ": " << Describe(frame.at(x, y));
+                    }
+        }
+    }
+    D2SetOwnPixelWork(true);
 }
 
 TEST_F(Draw, AClipKeepsDrawingInsideItUntilItEnds) {
