@@ -12,6 +12,7 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 #include <cstdio>
 #include <unistd.h>
@@ -58,6 +59,14 @@ void PlatformWatchDisplay(SDL_Window* window) {
     if (XGetWindowAttributes(info.info.x11.display, info.info.x11.window, &attributes) == 0) return;
     XSelectInput(info.info.x11.display, info.info.x11.window, attributes.your_event_mask | VisibilityChangeMask);
     SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+}
+
+void PlatformNameWindowsClass(SDL_Window* window, const char* name) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!name || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+    XClassHint hint = {const_cast<char*>(name), const_cast<char*>(name)};
+    XSetClassHint(info.info.x11.display, info.info.x11.window, &hint);
 }
 
 bool PlatformCoveredAfter(const SDL_SysWMmsg* message, bool covered) {

@@ -31,6 +31,9 @@ bool PlatformBoxLeftOpen();
 std::string WrapForBox(const std::string& text, std::size_t width);
 // Watches the window's display for the loss of the connection and for errors it reports (display_x11.cpp).
 void PlatformWatchDisplay(SDL_Window* window);
+// Gives the window, not yet shown, the X11 class name for both parts of its class (WM_CLASS): SDL 2 takes
+// both from SDL_VIDEO_X11_WMCLASS, SDL 3 (under sdl2-compat) its instance part from the program's file name.
+void PlatformNameWindowsClass(SDL_Window* window, const char* name);
 // Whether the window is wholly covered by others after the window system's message (X: a change of its
 // visibility), given whether it was before.
 bool PlatformCoveredAfter(const SDL_SysWMmsg* message, bool covered);

@@ -142,7 +142,8 @@ bool ChooseVideoDriver() {
 
 // The window's class on X11 and its app id on Wayland name the desktop entry, so that docks and task switchers
 // tie the window to its launcher and show its icon. SDL 2 reads these hints from the environment (SDL_APP_ID
-// is SDL 3's, for sdl2-compat); a value the player's environment already gives stands.
+// is SDL 3's, for sdl2-compat, which takes only WM_CLASS's class part from it: RtOpenWindow names the
+// instance part itself); a value the player's environment already gives stands.
 void NameTheWindowsClass() {
     for (const char* hint : {"SDL_VIDEO_X11_WMCLASS", "SDL_VIDEO_WAYLAND_WMCLASS", "SDL_APP_ID"})
         ::setenv(hint, GLIMMER_APP_ID, 0);
@@ -485,13 +486,18 @@ bool RtOpenWindow(const std::string& caption, int width, int height) {
     }
     if (Twin.on) width = Twin.width, height = Twin.height;
     else FitWindowToDisplay(width, height);
+    // Made hidden and shown once named, so that the window manager reads its class as it maps it.
     Window = SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
     if (!Window) {
         std::fprintf(stderr, "glimmerflask: cannot open the window: %s\n", SDL_GetError());
         return false;
     }
-    if (!Twin.on) PlatformWatchDisplay(Window);
+    if (!Twin.on) {
+        PlatformWatchDisplay(Window);
+        PlatformNameWindowsClass(Window, std::getenv("SDL_VIDEO_X11_WMCLASS"));
+    }
+    SDL_ShowWindow(Window);
     NormalWidth = width;
     NormalHeight = height;
     FullScreen = false;
