@@ -22,7 +22,6 @@
 namespace {
 // Full-screen switch state, kept for the whole run.
 bool SwitchBusy = false;     // the placement below sends size messages of its own
-bool RestoreHintShown = false;
 // The window's size when the screens last called ShowRestoreHint, and since when it has stayed so.
 int HintWidth = 0, HintHeight = 0;
 double HintSizeSince = 0;

@@ -47,6 +47,7 @@ inline int ConfirmChoice = 0;        // the button chosen in the confirmation bo
 inline int HelpKey = 0;              // 13, 27 or 32 on the help screen
 inline int HelpTabClicked = 0;       // the help's page tab clicked, 1..n, 0 for none
 inline bool RestoreHintRequested = false;
+inline bool RestoreHintShown = false; // once in a run
 // The desktop's shortcuts. Ctrl+N ends the screen it is pressed on (a game asks "Leave the game ?" first) and
 // a new game starts; the main loop and the game clear it. Ctrl+Q has "Quit ?" asked on the running screen's
 // next frame (AnswerQuitKey). F1 opens the help from the menu or a game.

@@ -150,6 +150,21 @@ ScreenShot LeaveGameBox(const std::string& savePng) {
                shot);
 }
 
+// The hint that follows the first switch to full screen, over the menu; it shows once a run, so the visit
+// asks for it anew.
+ScreenShot RestoreHint(const std::string& savePng) {
+    ScreenShot shot;
+    return Run([] { RunMainMenu({Tr("Play"), Tr("Scores"), Tr("Demonstration"), Tr("Aide"), Tr("Quit")}); },
+               {Do([] {
+                    RestoreHintShown = false;
+                    RestoreHintRequested = true;
+                }),
+                WaitForMode(ModeConfirm), WaitSteps(SettleSteps), Take(shot, savePng),
+                ClickConfirmButton({"Ok"}, " Press SHIFT + ENTER to restore window ", 1),
+                WaitForMode(ModeMenu), Press(KeyEscape)},
+               shot);
+}
+
 ScreenShot Demonstration(const std::string& savePng) {
     ScreenShot shot;
     // The points of a block rise from it and fade out through whatever lies above it, the score among them:
@@ -176,6 +191,7 @@ const std::vector<ScreenVisit>& AllScreenVisits() {
         {"name entry, first place", NameEntryFirstPlace},
         {"game", Game},
         {"leave box", LeaveGameBox},
+        {"restore hint", RestoreHint},
         {"demonstration", Demonstration},
     };
     return visits;
