@@ -10,6 +10,11 @@
 #include <string>
 #include <vector>
 
+struct SDL_Renderer;
+
+// The renderer drawing made for the window: null before D2GetRT and after the window is gone.
+SDL_Renderer* DrawRenderer();
+
 // Headless runs only (tests): where the last ended frame put each picture into the window's frame, in order;
 // rotated puts are left out. Tests measure a screen's pictures by them.
 struct D2PictureBox {

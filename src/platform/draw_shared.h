@@ -1,8 +1,8 @@
 // SPDX-FileCopyrightText: 2027 The Glimmerflask developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// What drawing (draw/) lends the platform's other files: the renderer, whether this frame is rasterised, the
-// frame record that text drawing adds to, textures for text drawing, and the provider through which drawing
-// asks text drawing for its texts' pictures. Platform-private: never included by the game.
+// What drawing (draw/) lends the platform's other files: whether this frame is rasterised, the frame record
+// that text drawing adds to, textures for text drawing, and the provider through which drawing asks text
+// drawing for its texts' pictures. Platform-private: never included by the game.
 #pragma once
 
 #include "platform/draw.h"
@@ -14,11 +14,9 @@
 #include <string_view>
 #include <vector>
 
-struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Surface;
 
-SDL_Renderer* DrawRenderer();  // null before D2GetRT and after the window is gone
 // A texture of the surface's pixels on drawing's renderer; null without one.
 SDL_Texture* DrawTextureFrom(SDL_Surface* surface);
 
