@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Surface;
 
