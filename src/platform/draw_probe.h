@@ -48,7 +48,11 @@ void D2SetKeptStarts(bool on);
 long D2KeptStartsRestored();
 // On the software renderer, with the game's own pixel work and skipping on, a frame that differs from the one
 // presented before only in some parts (the sky around the board) is rasterised only there, each part in turn:
-// the frame texture holds the rest already. How many frames so far were.
+// the frame texture holds the rest already; where those parts hold less than half the frame, also when a kept
+// start could start it. On by default; off, every frame is drawn whole (from its kept start where it has
+// one).
+void D2SetDrawingInParts(bool on);
+// How many frames so far were drawn in parts.
 long D2FramesDrawnInParts();
 // On the software renderer, large boxes blended with a solid colour and tinted texts are blended, and
 // pictures stretched smoothly, by the game itself, with the same pixels as SDL's own fill, copy and stretch,

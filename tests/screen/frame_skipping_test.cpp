@@ -210,16 +210,17 @@ TEST(FrameSkipping, AScriptedGamesFramesAreTheSameWithTheShortcutsOnOrOff) {
     EXPECT_LT(counts.presentedOn, counts.presentedOff * 3 / 4)
         << "the resting part of the game skipped frames";
     EXPECT_GT(counts.presentedOn, 100) << "the moving part did not";
-    EXPECT_GT(counts.restoredOn, 20) << "moving frames started from the kept sky and board";
+    EXPECT_GT(counts.inPartsOn, 200) << "moving frames, as those at rest, were drawn only where they changed";
     EXPECT_EQ(counts.restoredOff, 0);
-    EXPECT_GT(counts.inPartsOn, 10) << "frames at rest drew only the sky around the board";
     EXPECT_EQ(counts.inPartsOff, 0);
 }
 
 TEST(FrameSkipping, TheScoreTablesAndTheHelpsFramesAreTheSameWithTheShortcutsOnOrOff) {
     constexpr long ScreenSteps = 400;
     const Counts counts = CompareRuns(ShowScreensAndSave, ScreenSteps);
-    EXPECT_GT(counts.restoredOn, ScreenSteps / 2) << "most frames started from the kept metal or sky";
+    EXPECT_GT(counts.restoredOn + counts.inPartsOn, ScreenSteps / 2)
+        << "most frames were drawn only where they changed or started from the kept metal or sky";
+    EXPECT_GT(counts.restoredOn, 20) << "those that changed over most of the window started from it";
     EXPECT_EQ(counts.restoredOff, 0);
 }
 

@@ -121,6 +121,12 @@ std::size_t HeldStart(const FrameRecord& frame, const FrameRecord& kept) {
     return SharedStart(frame, kept, false) == held ? held : 0;
 }
 
+bool ChangedPartsAreSmall(const std::vector<SDL_Rect>& parts, int frameWidth, int frameHeight) {
+    long area = 0;
+    for (const SDL_Rect& part : parts) area += AreaOf(part);
+    return area < KeptStartLeastArea * frameWidth * frameHeight;
+}
+
 std::size_t StartToKeep(const FrameRecord& frame, const FrameRecord& last, int frameWidth, int frameHeight) {
     const std::size_t shared = SharedStart(frame, last, true);
     if (shared >= FrameOpCount(frame)) return 0;

@@ -151,6 +151,10 @@ double CoveredArea(const DrawOp& op, int frameWidth, int frameHeight);
 // How many of the frame's leading ops a kept start drawn from the `kept` ops holds the pixels of; 0 when it
 // holds another start.
 std::size_t HeldStart(const FrameRecord& frame, const FrameRecord& kept);
+// Whether the parts where a frame of frameWidth x frameHeight differs from the one presented hold less than
+// the share of the frame that a kept start must cover: drawing them alone then costs less than drawing the
+// frame from a kept start.
+bool ChangedPartsAreSmall(const std::vector<SDL_Rect>& parts, int frameWidth, int frameHeight);
 // How many of the frame's leading ops to keep as pixels: those it shares with the last drawn frame, a picture
 // drawn anew (the sky) counting as the same, since the next frames may well repeat it; only when they put at
 // least half the frame's area and more ops follow them. 0: none.

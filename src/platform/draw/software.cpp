@@ -94,6 +94,7 @@ std::uint64_t ScaledCopyUses = 0;
 long ScaledCopiesMade = 0;
 bool KeepStarts = true;
 long KeptStartsRestored = 0;
+bool DrawInParts = true;
 long FramesDrawnInParts = 0;
 long OwnPixelWorkDone = 0;
 bool OwnPixelWorkOn = true;
@@ -493,8 +494,8 @@ bool BlendStripFromKept(const BoxOp& box, const SDL_Rect& rows) {
 // target bitmaps run once, with the first part. False when the frame is to be rasterised whole.
 bool RasteriseChangedParts() {
     const SDL_Rect frame = WholeFrame();
-    if (!SkipUnchangedFrames || !DrawsOwnPixelWork() || !FrameHoldsPresented || ReplayedOps != 0 ||
-        (ChangedParts.size() == 1 && SDL_RectEquals(&ChangedParts[0], &frame)))
+    if (!DrawInParts || !SkipUnchangedFrames || !DrawsOwnPixelWork() || !FrameHoldsPresented ||
+        ReplayedOps != 0 || (ChangedParts.size() == 1 && SDL_RectEquals(&ChangedParts[0], &frame)))
         return false;
     if (ChangedParts.size() > 1 && !TargetsDrawnBeforePut(Recorded, SlotLookups)) {
         SDL_Rect around = {};
@@ -712,6 +713,13 @@ bool PresentIntoWindow(const std::vector<SDL_Rect>& parts) {
 }
 
 void RasteriseFrame() {
+    // Small changed parts are drawn alone even where a kept start could start the frame: that costs less, and
+    // a screen that changes only in such parts (a game in motion) holds no kept start, a frame's worth of
+    // pixels.
+    if (ChangedPartsAreSmall(ChangedParts, FrameWidth, FrameHeight) && RasteriseChangedParts()) {
+        LetIdleTexturesGo();
+        return;
+    }
     const bool useKept = KeepStarts && SoftwareRenderer && ReplayedOps == 0;
     const std::size_t held = useKept && Kept.texture ? HeldStart(Recorded, Kept.record) : 0;
     const std::size_t toKeep = useKept && held == 0 ? StartToKeepNow() : 0;
@@ -795,6 +803,10 @@ bool DrawsOwnPixelWork() {
 
 void D2SetOwnPixelWork(bool on) {
     draw::OwnPixelWorkOn = on;
+}
+
+void D2SetDrawingInParts(bool on) {
+    draw::DrawInParts = on;
 }
 
 void D2SetKeptStarts(bool on) {

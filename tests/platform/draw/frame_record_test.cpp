@@ -326,6 +326,23 @@ TEST(FrameRecord, AStartIsKeptWhenItIsSharedCoversHalfTheFrameAndMoreFollows) {
     EXPECT_EQ(StartToKeep(same.record, same.record, FrameWidth, FrameHeight), 0u);
 }
 
+TEST(FrameRecord, ChangedPartsAreSmallWhileTheyHoldLessThanHalfTheFrame) {
+    struct Case {
+        const char* name;
+        std::vector<SDL_Rect> parts;
+        bool small;
+    };
+    const Case cases[] = {
+        {"None", {}, true},
+        {"OneBox", {{10, 10, 40, 30}}, true},
+        {"TwoBandsJustUnderHalf", {{0, 0, 99, 50}, {100, 50, 100, 50}}, true},
+        {"TwoBandsMakingHalf", {{0, 0, 100, 50}, {100, 50, 100, 50}}, false},
+        {"TheWholeFrame", {Frame}, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ChangedPartsAreSmall(c.parts, FrameWidth, FrameHeight), c.small) << c.name;
+}
+
 TEST(FrameRecord, AKeptStartIsHeldWhenTheFrameBeginsWithAllItsOps) {
     const Built kept = Built().Op(ClearOp{1}).Op(Put(0, 0, 200, 60));
     EXPECT_EQ(HeldStart(Built(kept).Op(Box(1, 1, 2, 2)).record, kept.record), 2u);

@@ -83,7 +83,7 @@ struct StartScene {
     double putX = 0, putOpacity = 0.6;
     std::uint32_t boxColour = Red;
     std::string text = "Score 10";
-    double boxX = 20;
+    double boxX = 20, boxWidth = 60, boxHeight = 40;
     bool snapshotInMidFrame = false; // taken after the box, drawn over the text's place
 };
 
@@ -93,7 +93,7 @@ void DrawStartScene(const StartScene& scene) {
     if (scene.composeTarget && D2DrawInto(kept.target, Blue)) D2SetRT(D2WindowTarget);
     D2Put(scene.putX, 0, kept.target, Width, Height, 1);
     D2Put(0, 0, kept.picture, Width, Height, scene.putOpacity);
-    D2PBox(scene.boxX, 20, scene.boxX + 60, 60, D2Brush(scene.boxColour));
+    D2PBox(scene.boxX, 20, scene.boxX + scene.boxWidth, 20 + scene.boxHeight, D2Brush(scene.boxColour));
     if (scene.snapshotInMidFrame) {
         const D2BitmapId snapshot = D2SnapshotBitmap();
         D2Put(100, 30, snapshot, 40, 20, 1);
@@ -161,6 +161,7 @@ class FrameSkipping : public ::testing::Test {
     void TearDown() override {
         D2SetFrameSkipping(true);
         D2SetKeptStarts(true);
+        D2SetDrawingInParts(true);
     }
 
     // Draws the scene and says whether it was presented.
@@ -312,9 +313,13 @@ TEST_F(FrameSkipping, WithSkippingOffEveryFrameIsPresented) {
     EXPECT_TRUE(Presents([] { DrawScene({}); }));
 }
 
+// The kept start's tests below draw with drawing in parts off: a frame that changes only in small parts
+// would be drawn there, not from its kept start.
+//
 // Two frames that share their start (the box differs) keep it; then a frame that changes one thing starts
 // from the kept pixels only when its start is the very same, and shows the pixels of a frame drawn whole.
 TEST_F(FrameSkipping, AFrameStartsFromKeptPixelsOnlyWhenItBeginsWithTheKeptOps) {
+    D2SetDrawingInParts(false);
     struct Case {
         const char* change;
         StartScene scene;
@@ -343,6 +348,7 @@ TEST_F(FrameSkipping, AFrameStartsFromKeptPixelsOnlyWhenItBeginsWithTheKeptOps) 
 // it; a frame partly drawn for a snapshot, or drawing done outside frames, makes the next copy it back whole.
 // Each frame is the one drawn whole.
 TEST_F(FrameSkipping, FramesFromTheSameKeptStartLeaveNoTraceOfTheFrameBefore) {
+    D2SetDrawingInParts(false);
     const StartScene scenes[] = {
         {.boxX = 10},
         {.boxX = 120},
@@ -368,6 +374,7 @@ TEST_F(FrameSkipping, FramesFromTheSameKeptStartLeaveNoTraceOfTheFrameBefore) {
 // Strips over the kept start are blended from its pixels only where nothing after the start drew before them;
 // every frame is the one drawn whole, whichever strips move or change colour.
 TEST_F(FrameSkipping, StripsOverAKeptStartShowThePixelsOfAFrameDrawnWhole) {
+    D2SetDrawingInParts(false);
     const StripScene scenes[] = {{}, {.colour = 0x30FFFF00}, {.colour = 0xC0102040, .pictureY = 30}, {}};
     for (const std::uint32_t colour : {0x20FFFFFFu, 0x20000000u}) DrawStripScene({.colour = colour}); // kept
     for (const StripScene& scene : scenes) {
@@ -381,6 +388,7 @@ TEST_F(FrameSkipping, StripsOverAKeptStartShowThePixelsOfAFrameDrawnWhole) {
 
 // A start is only kept where copying it back saves work: a small picture and a clear are drawn again.
 TEST_F(FrameSkipping, AStartOfSmallPicturesIsNotKept) {
+    D2SetDrawingInParts(false);
     const long restoredBefore = D2KeptStartsRestored();
     for (std::uint32_t colour : {Red, Green, Blue, Red}) DrawScene({.boxColour = colour});
     EXPECT_EQ(D2KeptStartsRestored(), restoredBefore);
@@ -389,6 +397,7 @@ TEST_F(FrameSkipping, AStartOfSmallPicturesIsNotKept) {
 // The kept pixels are as large as the frame: unused for a few seconds of drawn frames, they are let go, and
 // the start is drawn again when it comes back.
 TEST_F(FrameSkipping, AKeptStartUnusedForAWhileIsLetGo) {
+    D2SetDrawingInParts(false);
     struct Case {
         int framesBetween;
         bool restored;
@@ -411,9 +420,39 @@ TEST_F(FrameSkipping, WithKeptStartsOffNoFrameStartsFromKeptPixels) {
     EXPECT_EQ(D2KeptStartsRestored(), restoredBefore);
 }
 
-// As the game puts its sky: a target bitmap composed in every frame (in `sky`, with a stripe at `stripeX`) and
-// put blown up in two bands left and right of a "board" picture, a text over the left band, a box over the
-// board; with `composeAfter`, the sky is drawn into once more, green, after it was put.
+// A frame that differs from the one presented only in parts holding less than half the frame is drawn there,
+// not from the kept start its ops begin with; one that changed in more is drawn from it. Either way it shows
+// the frame drawn whole.
+TEST_F(FrameSkipping, AFrameChangedInSmallPartsIsDrawnThereRatherThanFromItsKeptStart) {
+    struct Case {
+        const char* change;
+        StartScene scene;
+        bool inParts, restored;
+    };
+    const StartScene large = {
+        .boxX = 0, .boxWidth = Width, .boxHeight = 70}; // 74 % of the frame with its edge
+    const Case cases[] = {
+        {"the box after the start", {.boxColour = Blue}, true, false},
+        {"the text after the start", {.text = "Score 20"}, true, false},
+        {"the box after the start grown over most of the frame", large, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        DrawStartScene(large);
+        DrawStartScene({}); // changed over most of the frame: drawn whole, its start kept
+        const long inPartsBefore = D2FramesDrawnInParts(), restoredBefore = D2KeptStartsRestored();
+        EXPECT_TRUE(Presents([&] { DrawStartScene(c.scene); }));
+        EXPECT_EQ(D2FramesDrawnInParts() > inPartsBefore, c.inParts);
+        EXPECT_EQ(D2KeptStartsRestored() > restoredBefore, c.restored);
+        const FramePixels shown = ReadFrame();
+        EXPECT_EQ(shown.argb, Fresh([&] { DrawStartScene(c.scene); }).argb) << "the frame is the scene";
+        EXPECT_EQ(ReadWindow(Width, Height), ColoursOf(shown.argb)) << "the window's own pixels show it";
+    }
+}
+
+// As the game puts its sky: a target bitmap composed in every frame (in `sky`, with a stripe at `stripeX`)
+// and put blown up in two bands left and right of a "board" picture, a text over the left band, a box over
+// the board; with `composeAfter`, the sky is drawn into once more, green, after it was put.
 struct BandScene {
     std::uint32_t sky = Blue;
     double stripeX = 2;
