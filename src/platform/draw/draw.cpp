@@ -159,21 +159,38 @@ void Pace(bool presented) {
     NextFrameDue = now - NextFrameDue > FrameInterval ? now + FrameInterval : NextFrameDue + FrameInterval;
 }
 
-bool MakeFrameTexture(int width, int height) {
+// The window's pixels when the frame can be drawn straight into them: the software renderer's, of the frame's
+// size, unlocked 32-bit pixels with their colour bytes where the frame's ARGB ones lie. Null otherwise.
+SDL_Surface* WindowPixelsForFrame() {
+    SDL_Window* window = PlatformWindow();
+    SDL_Surface* surface = SoftwareRenderer && window ? SDL_GetWindowSurface(window) : nullptr;
+    const bool fits = surface && surface->w == FrameWidth && surface->h == FrameHeight &&
+                      !SDL_MUSTLOCK(surface) &&
+                      (surface->format->format == SDL_PIXELFORMAT_RGB888 ||
+                       surface->format->format == SDL_PIXELFORMAT_ARGB8888);
+    return fits ? surface : nullptr;
+}
+
+// The frame of width x height, cleared to black: the window's pixels where they can be, else a texture.
+bool MakeFrame(int width, int height) {
     if (FrameTexture) SDL_DestroyTexture(FrameTexture);
+    FrameTexture = nullptr;
     DropKeptStart();
     PresentedShown = false;
     FrameHoldsPresented = false;
     FrameWidth = std::max(1, width);
     FrameHeight = std::max(1, height);
     FrameLimit = {0, 0, FrameWidth, FrameHeight};
-    FrameTexture = SDL_CreateTexture(Renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, FrameWidth,
-                                     FrameHeight);
-    if (!FrameTexture) {
-        std::fprintf(stderr, "D2GetRT: no frame texture: %s\n", SDL_GetError());
-        return false;
+    FrameSurface = WindowPixelsForFrame();
+    if (!FrameSurface) {
+        FrameTexture = SDL_CreateTexture(Renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                         FrameWidth, FrameHeight);
+        if (!FrameTexture) {
+            std::fprintf(stderr, "D2GetRT: no frame texture: %s\n", SDL_GetError());
+            return false;
+        }
+        SDL_SetTextureBlendMode(FrameTexture, SDL_BLENDMODE_NONE);
     }
-    SDL_SetTextureBlendMode(FrameTexture, SDL_BLENDMODE_NONE);
     DrawIntoFrame();
     SDL_SetRenderDrawColor(Renderer, 0, 0, 0, 255);
     SDL_RenderClear(Renderer);
@@ -221,7 +238,7 @@ void PresentNow(const std::vector<SDL_Rect>& changed) {
     if (!PresentIntoWindow(changed)) {
         LastPresentedPart = WholeFrame();
         SDL_SetRenderTarget(Renderer, nullptr);
-        SDL_RenderCopy(Renderer, FrameTexture, nullptr, nullptr);
+        if (FrameTexture) SDL_RenderCopy(Renderer, FrameTexture, nullptr, nullptr);
         SDL_RenderPresent(Renderer);
         DrawIntoFrame();
     }
@@ -365,6 +382,10 @@ SDL_Rect WholeFrame() {
     return {0, 0, FrameWidth, FrameHeight};
 }
 
+bool FrameMade() {
+    return FrameTexture || FrameSurface;
+}
+
 void Replay(const RecordedOp& recorded) {
     const OpData& data = recorded.intoFrame ? Recorded.frame : Recorded.targets;
     std::visit([&data](const auto& op) { ReplayOp(op, data); }, recorded.op);
@@ -383,7 +404,7 @@ SDL_Renderer* DrawRenderer() {
 }
 
 bool DrawSkipped() {
-    return !Renderer || !FrameTexture || FrameHidden || PlatformDisplayGone();
+    return !Renderer || !FrameMade() || FrameHidden || PlatformDisplayGone();
 }
 
 bool DrawRecording() {
@@ -432,6 +453,7 @@ void DrawWindowGone() {
     }
     if (FrameTexture) SDL_DestroyTexture(FrameTexture);
     FrameTexture = nullptr;
+    FrameSurface = nullptr;
     DropPixelWorkTextures();
     // Destroying an OpenGL renderer talks to the display; without it SDL's window keeps the renderer to the
     // end.
@@ -470,7 +492,7 @@ int D2GetRT() {
         if (SoftwareRenderer) OpaqueCopyFormat = FadedOpaqueCopyFormat(Renderer);
         const bool openGl = !SoftwareRenderer && info.name && std::strcmp(info.name, "opengl") == 0;
         GlFlush = openGl ? reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFlush")) : nullptr;
-        if (!MakeFrameTexture(RtClientWidth(), RtClientHeight())) return 0;
+        if (!MakeFrame(RtClientWidth(), RtClientHeight())) return 0;
     }
     if (!Recording) DrawIntoFrame();
     return D2WindowTarget;
@@ -484,16 +506,16 @@ void D2Flush() {
 }
 
 void D2ResizeRT(int, int width, int height) {
-    if (!Renderer || (std::max(1, width) == FrameWidth && std::max(1, height) == FrameHeight && FrameTexture))
-        return;
-    MakeFrameTexture(width, height);
+    const bool sameSize = std::max(1, width) == FrameWidth && std::max(1, height) == FrameHeight;
+    if (!Renderer || (sameSize && FrameMade() && WindowPixelsForFrame() == FrameSurface)) return;
+    MakeFrame(width, height);
 }
 
 void D2SetRT(int) {
     if (Recording) {
         Record(FrameTargetOp{}); // changes the frame only by ending a clip set on it
         RecordingInto = 0;
-    } else if (Renderer && FrameTexture)
+    } else if (Renderer && FrameMade())
         DrawIntoFrame();
 }
 
@@ -504,6 +526,9 @@ void D2BeginFrame(int, std::uint32_t clearColour) {
     if (Recording && ReplayedOps > 0) PresentedShown = FrameHoldsPresented = false;
     Recording = false;
     FreeBitmapsOfTheFrame();
+    // The window's pixels become the frame or stop being it as their size comes to match the frame's or
+    // leaves it (a resize not handed over yet), and are taken anew when SDL made them anew.
+    if (Renderer && FrameMade() && WindowPixelsForFrame() != FrameSurface) MakeFrame(FrameWidth, FrameHeight);
     if (DrawSkipped()) return;
     Recorded.clear();
     ReplayedOps = 0;
@@ -606,15 +631,16 @@ void D2FinishDecoding() {
 }
 
 D2BitmapId D2SnapshotBitmap() {
-    if (!Renderer || !FrameTexture) return 0;
+    if (!Renderer || !FrameMade()) return 0;
     if (Recording) ReplayRecorded(); // what is drawn so far
     SDL_Texture* copy = SDL_CreateTexture(Renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
                                           FrameWidth, FrameHeight);
     if (!copy) return 0;
     RecordingInto = 0; // drawing goes on into the frame
-    SDL_SetRenderTarget(Renderer, copy);
-    SDL_RenderCopy(Renderer, FrameTexture, nullptr, nullptr);
-    DrawIntoFrame();
+    if (!CopyFrameInto(copy)) {
+        SDL_DestroyTexture(copy);
+        return 0;
+    }
     SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(copy, SDL_ScaleModeLinear);
     const D2BitmapId id = NewBitmap(FrameWidth, FrameHeight);
@@ -768,7 +794,7 @@ void D2FillGeometry(const D2Geometry& geometry, const D2Paint& brush) {
 }
 
 bool D2SaveFramePng(const std::string& path) {
-    if (!Renderer || !FrameTexture) return false;
+    if (!Renderer || !FrameMade()) return false;
     SDL_Surface* surface =
         SDL_CreateRGBSurfaceWithFormat(0, FrameWidth, FrameHeight, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!surface) return false;

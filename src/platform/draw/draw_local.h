@@ -40,9 +40,13 @@ struct BitmapEntry {
     bool freeAtFrameEnd = false; // freed while a frame was recorded: the record may still draw it
 };
 
-// Kept while the window lives; created by D2GetRT, dropped by DrawWindowGone.
+// Kept while the window lives; created by D2GetRT, dropped by DrawWindowGone. On the software renderer the
+// frame is the window's own pixels (SDL's window surface, which the renderer draws into while no texture is
+// its target) whenever they are the frame's size, so that no second full-window buffer is needed; otherwise
+// (a GPU renderer, the window's pixels of another size for now) it is FrameTexture.
 inline SDL_Renderer* Renderer = nullptr;
 inline SDL_Texture* FrameTexture = nullptr;
+inline SDL_Surface* FrameSurface = nullptr; // the window's pixels, while they are the frame
 inline int FrameWidth = 0, FrameHeight = 0;
 inline bool SoftwareRenderer = false;
 // The software renderer's format for scaled copies of opaque pictures (FadedOpaqueCopyFormat).
@@ -84,6 +88,8 @@ BitmapEntry* EntryOf(D2BitmapId bitmap);
 SDL_Texture* TextureOf(BitmapEntry& entry);
 void UseScaleMode(BitmapEntry& entry, SDL_ScaleMode mode);
 SDL_Rect WholeFrame();
+// Whether there is a frame to draw into: the window's pixels or the frame texture.
+bool FrameMade();
 // Rasterises one recorded op.
 void Replay(const RecordedOp& recorded);
 // What planning over the frame's records asks of the bitmap slots and of text.
@@ -102,6 +108,13 @@ void SetDrawArea(const SDL_Rect& clip);
 // Sends drawing into the texture, unclipped: a clip belongs to the target it was set on and ends with it.
 void DrawIntoTexture(SDL_Texture* texture, int width, int height);
 void DrawIntoFrame();
+// Copies the frame's pixels, opaque, into a render-target texture of the frame's size; drawing then goes into
+// the frame, unclipped.
+bool CopyFrameInto(SDL_Texture* texture);
+// Writes rows of ARGB8888 pixels, `pitch` bytes apart, into `area` of `into`: a texture, or null for the
+// window's pixels while they are the frame, whose XRGB pixels take the ARGB bytes as they are. What SDL has
+// queued is drawn first, under them.
+bool WritePixels(SDL_Texture* into, const SDL_Rect& area, const void* pixels, int pitch);
 // Gives SDL the clip of what drawing goes into now.
 void ClipToDrawArea();
 void PutNow(BitmapEntry* entry, double x, double y, double w, double h, double opacity, double sx, double sy,

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <span>
 
 namespace draw {
@@ -19,8 +20,12 @@ namespace {
 
 constexpr std::uint32_t OutlineColour = 0xFF000000;
 
-// Reused by every fill, so that steady frames allocate nothing.
+// The frame copied from the window's pixels goes through this many pixels at a time: 128 kB.
+constexpr int CopiedBandPixels = 1 << 15;
+
+// Reused by every fill, so that steady frames allocate nothing; the band of a frame copied.
 Tessellation Figure;
+std::vector<std::uint32_t> CopiedBand;
 std::vector<SDL_Vertex> Vertices;
 std::vector<int> Indices;
 std::vector<Point> Polygon; // a figure's corners
@@ -145,6 +150,42 @@ void DrawIntoTexture(SDL_Texture* texture, int width, int height) {
 
 void DrawIntoFrame() {
     DrawIntoTexture(FrameTexture, FrameWidth, FrameHeight);
+}
+
+bool CopyFrameInto(SDL_Texture* texture) {
+    if (FrameTexture) {
+        SDL_SetRenderTarget(Renderer, texture);
+        const bool copied = SDL_RenderCopy(Renderer, FrameTexture, nullptr, nullptr) == 0;
+        DrawIntoFrame();
+        return copied;
+    }
+    // The window's pixels cannot be copied from as a texture: read back a band of rows at a time (their
+    // alpha made opaque), written into the texture.
+    DrawIntoFrame();
+    const int bandRows = std::max(1, CopiedBandPixels / FrameWidth);
+    CopiedBand.resize(std::size_t(FrameWidth) * bandRows);
+    for (int top = 0; top < FrameHeight; top += bandRows) {
+        const SDL_Rect band = {0, top, FrameWidth, std::min(bandRows, FrameHeight - top)};
+        if (SDL_RenderReadPixels(Renderer, &band, SDL_PIXELFORMAT_ARGB8888, CopiedBand.data(), band.w * 4) !=
+                0 ||
+            SDL_UpdateTexture(texture, &band, CopiedBand.data(), band.w * 4) != 0)
+            return false;
+    }
+    return true;
+}
+
+bool WritePixels(SDL_Texture* into, const SDL_Rect& area, const void* pixels, int pitch) {
+    if (into) return SDL_UpdateTexture(into, &area, pixels, pitch) == 0;
+    SDL_Surface* window = FrameSurface;
+    if (!window || area.x < 0 || area.y < 0 || area.w < 0 || area.h < 0 || area.x + area.w > window->w ||
+        area.y + area.h > window->h)
+        return false;
+    SDL_RenderFlush(Renderer);
+    auto* row = static_cast<Uint8*>(window->pixels) + std::ptrdiff_t(area.y) * window->pitch + area.x * 4;
+    const auto* from = static_cast<const Uint8*>(pixels);
+    for (int y = 0; y < area.h; ++y, row += window->pitch, from += pitch)
+        std::memcpy(row, from, std::size_t(area.w) * 4);
+    return true;
 }
 
 void ClipToDrawArea() {

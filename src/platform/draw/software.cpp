@@ -113,9 +113,9 @@ bool ReadBack(const SDL_Rect& area, std::vector<std::uint32_t>& pixels = Blended
     return SDL_RenderReadPixels(Renderer, &area, SDL_PIXELFORMAT_ARGB8888, pixels.data(), area.w * 4) == 0;
 }
 
-// Writes BlendedPixels into `area` of the texture.
+// Writes BlendedPixels into `area` of the texture (null: the window's pixels).
 bool WriteBack(SDL_Texture* texture, const SDL_Rect& area) {
-    return SDL_UpdateTexture(texture, &area, BlendedPixels.data(), area.w * 4) == 0;
+    return WritePixels(texture, area, BlendedPixels.data(), area.w * 4);
 }
 
 // Blends `area` of the texture drawing goes into, a band of rows at a time: each band is read back (from
@@ -269,7 +269,7 @@ bool CopyOpaqueHere(SDL_Texture* copy, const SDL_Rect& area, const SDL_Rect& tar
     if (SDL_LockTexture(copy, &from, &pixels, &pitch) != 0) return false;
     // What SDL has queued for the target is drawn first, under these pixels, as it would be.
     SDL_RenderFlush(Renderer);
-    const bool copied = SDL_UpdateTexture(SDL_GetRenderTarget(Renderer), &shown, pixels, pitch) == 0;
+    const bool copied = WritePixels(SDL_GetRenderTarget(Renderer), shown, pixels, pitch);
     SDL_UnlockTexture(copy);
     if (copied) ++OwnPixelWorkDone;
     return copied;
@@ -423,10 +423,12 @@ bool KeepStart(std::size_t frameOps) {
         SDL_SetTextureBlendMode(Kept.texture, SDL_BLENDMODE_NONE);
     }
     const SDL_Rect clip = ClipArea;
-    DrawIntoTexture(Kept.texture, FrameWidth, FrameHeight);
-    SDL_RenderCopy(Renderer, FrameTexture, nullptr, nullptr);
-    DrawIntoFrame();
+    const bool copied = CopyFrameInto(Kept.texture);
     SetDrawArea(clip);
+    if (!copied) {
+        DropKeptStart();
+        return false;
+    }
     Kept.record.clear();
     for (auto op = Recorded.ops.begin(); Kept.record.ops.size() < frameOps; ++op)
         if (op->intoFrame) Kept.record.ops.push_back(*op);
@@ -578,7 +580,7 @@ bool StretchCopyHere(BitmapEntry& entry, const SDL_Rect& source, const SDL_FRect
     const bool pastEdge = target.x < 0 || target.y < 0 || target.x + target.w > TargetWidth ||
                           target.y + target.h > TargetHeight;
     SDL_Texture* into = SDL_GetRenderTarget(Renderer);
-    if (!DrawsOwnPixelWork() || !StretchMatchesSdl() || !entry.target || !into ||
+    if (!DrawsOwnPixelWork() || !StretchMatchesSdl() || !entry.target || (!into && !FrameSurface) ||
         entry.scaleMode != SDL_ScaleModeLinear || (target.w == source.w && target.h == source.h))
         return false;
     SDL_Rect shown = {}, inClip = {};
@@ -596,8 +598,7 @@ bool StretchCopyHere(BitmapEntry& entry, const SDL_Rect& source, const SDL_FRect
         StretchRows(Stretching, SourcePixels.data(), source.w, fromFirstRow, first, last,
                     StretchedRows.data(), target.w);
         const SDL_Rect rows = {shown.x, target.y + first, shown.w, last - first};
-        if (SDL_UpdateTexture(into, &rows, StretchedRows.data() + (shown.x - target.x), target.w * 4) != 0)
-            return false;
+        if (!WritePixels(into, rows, StretchedRows.data() + (shown.x - target.x), target.w * 4)) return false;
     }
     ++OwnPixelWorkDone;
     return true;
@@ -698,9 +699,14 @@ bool PresentIntoWindow(const std::vector<SDL_Rect>& parts) {
     SDL_Window* window = PlatformWindow();
     SDL_Surface* surface = window ? SDL_GetWindowSurface(window) : nullptr;
     if (!surface || surface->w != FrameWidth || surface->h != FrameHeight) return false;
+    if (FrameSurface && surface != FrameSurface) return false; // made anew since the frame was drawn
     LastPresentedPart = {};
     for (const SDL_Rect& part : parts) GrowAround(LastPresentedPart, part);
     if (parts.empty()) return true;
+    if (FrameSurface) {
+        SDL_RenderFlush(Renderer); // the frame is drawn in the window's pixels: what is queued lands there
+        return SDL_UpdateWindowSurfaceRects(window, parts.data(), int(parts.size())) == 0;
+    }
     // XRGB pixels take the frame's ARGB bytes as they are: their top byte is not shown.
     const Uint32 format = surface->format->format == SDL_PIXELFORMAT_RGB888 ? Uint32(SDL_PIXELFORMAT_ARGB8888)
                                                                             : surface->format->format;

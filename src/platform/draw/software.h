@@ -56,11 +56,11 @@ bool PutThroughScratch(BitmapEntry& entry, const SDL_Rect& source, double x, dou
 // would not take that way (the copy lies within the target or is not scaled) or the kept target cannot.
 bool ScaleThroughEdgeScratch(BitmapEntry& entry, const SDL_Rect& source, const SDL_FRect& to,
                              SDL_BlendMode blend, Uint8 alpha);
-// On the software renderer the window's pixels are the game's to fill: the part of the frame that changed is
-// read straight into them, and only that part is handed to the display. SDL's own present converts and puts
-// the whole frame, a pixel at a time (masking the frame's alpha off for the window's XRGB pixels), which cost
-// as much as drawing a frame of a screen at rest. False when the window's pixels cannot be had or are not the
-// frame's size, and on a GPU renderer: SDL then presents.
+// On the software renderer the window's pixels are the game's to fill: the frame is drawn in them, or the
+// part of the frame that changed is read straight into them, and only that part is handed to the display.
+// SDL's own present converts and puts the whole frame, a pixel at a time (masking the frame's alpha off for
+// the window's XRGB pixels), which cost as much as drawing a frame of a screen at rest. False when the
+// window's pixels cannot be had or are not the frame's size, and on a GPU renderer: SDL then presents.
 bool PresentIntoWindow(const std::vector<SDL_Rect>& parts);
 // Rasterises the frame's record: where it changed, when that is known and the frame texture holds the rest;
 // else whole, ops whose pixels the kept start holds copied from it in one piece, and a start worth keeping

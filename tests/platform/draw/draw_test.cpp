@@ -882,10 +882,13 @@ TEST_F(Draw, ATargetBitmapPutScaledShowsWhatSdlsOwnCopyShowsAlsoPastTheFrameEdge
         DrawTargetPut(c);
         const FramePixels ours = ReadFrame(), sdls = SdlsOwnTargetPut(c);
         ASSERT_EQ(ours.argb.size(), sdls.argb.size()) << c.what;
-        const auto differs = std::mismatch(ours.argb.begin(), ours.argb.end(), sdls.argb.begin());
-        const long at = long(differs.first - ours.argb.begin());
+        // What shows: the colours. The frame's alpha is not shown, nor held where the frame is the window's
+        // own pixels.
+        const std::vector<std::uint32_t> shown = ColoursOf(ours.argb), sdlShows = ColoursOf(sdls.argb);
+        const auto differs = std::mismatch(shown.begin(), shown.end(), sdlShows.begin());
+        const long at = long(differs.first - shown.begin());
         const int x = int(at % Width), y = int(at / Width);
-        EXPECT_TRUE(differs.first == ours.argb.end())
+        EXPECT_TRUE(differs.first == shown.end())
             << c.what << ": first difference at " << x << ", " << y << ": " << Describe(ours.at(x, y))
             << " instead of " << Describe(sdls.at(x, y));
     }
