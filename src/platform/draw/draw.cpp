@@ -171,6 +171,19 @@ SDL_Surface* WindowPixelsForFrame() {
     return fits ? surface : nullptr;
 }
 
+// Whether the frame made stands as it is: the window's pixels it is drawn in were not made anew, and they
+// still are (or still are not) of its size.
+bool FrameStands() {
+    return FrameMade() && !(FrameSurface && WindowPixelsRenewed) && WindowPixelsForFrame() == FrameSurface;
+}
+
+// Notes that SDL is making the window's pixels anew: a window of a new size.
+int NoteWindowPixelsRenewed(void*, SDL_Event* event) {
+    if (event->type == SDL_WINDOWEVENT && event->window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+        WindowPixelsRenewed = true;
+    return 0;
+}
+
 // The frame of width x height, cleared to black: the window's pixels where they can be, else a texture.
 bool MakeFrame(int width, int height) {
     if (FrameTexture) SDL_DestroyTexture(FrameTexture);
@@ -182,6 +195,7 @@ bool MakeFrame(int width, int height) {
     FrameHeight = std::max(1, height);
     FrameLimit = {0, 0, FrameWidth, FrameHeight};
     FrameSurface = WindowPixelsForFrame();
+    WindowPixelsRenewed = false;
     if (!FrameSurface) {
         FrameTexture = SDL_CreateTexture(Renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
                                          FrameWidth, FrameHeight);
@@ -454,6 +468,7 @@ void DrawWindowGone() {
     if (FrameTexture) SDL_DestroyTexture(FrameTexture);
     FrameTexture = nullptr;
     FrameSurface = nullptr;
+    SDL_DelEventWatch(NoteWindowPixelsRenewed, nullptr);
     DropPixelWorkTextures();
     // Destroying an OpenGL renderer talks to the display; without it SDL's window keeps the renderer to the
     // end.
@@ -486,6 +501,7 @@ int D2GetRT() {
             return 0;
         }
         PngAbandonDecodes(false);
+        SDL_AddEventWatch(NoteWindowPixelsRenewed, nullptr);
         PacedByVsync = VsyncPacesAt60(window);
         SDL_RendererInfo info = {};
         SoftwareRenderer = SDL_GetRendererInfo(Renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
@@ -507,7 +523,7 @@ void D2Flush() {
 
 void D2ResizeRT(int, int width, int height) {
     const bool sameSize = std::max(1, width) == FrameWidth && std::max(1, height) == FrameHeight;
-    if (!Renderer || (sameSize && FrameMade() && WindowPixelsForFrame() == FrameSurface)) return;
+    if (!Renderer || (sameSize && FrameStands())) return;
     MakeFrame(width, height);
 }
 
@@ -527,9 +543,10 @@ void D2BeginFrame(int, std::uint32_t clearColour) {
     Recording = false;
     FreeBitmapsOfTheFrame();
     // The window's pixels become the frame or stop being it as their size comes to match the frame's or
-    // leaves it (a resize not handed over yet), and are taken anew when SDL made them anew.
-    if (Renderer && FrameMade() && WindowPixelsForFrame() != FrameSurface) MakeFrame(FrameWidth, FrameHeight);
+    // leaves it (a resize not handed over yet), and are taken anew, drawn whole, when SDL made them anew.
+    if (Renderer && FrameMade() && !FrameStands()) MakeFrame(FrameWidth, FrameHeight);
     if (DrawSkipped()) return;
+    ++FramesBegun;
     Recorded.clear();
     ReplayedOps = 0;
     Recording = true;
@@ -565,6 +582,7 @@ void D2EndFrame() {
         PresentedShown = false;
         presented = true;
     }
+    if (Renderer) LetIdleTexturesGo();
     if (TextProvider.frameDone) TextProvider.frameDone();
     std::swap(LastFramePictures, FramePictures);
     FramePictures.clear();

@@ -47,6 +47,9 @@ struct BitmapEntry {
 inline SDL_Renderer* Renderer = nullptr;
 inline SDL_Texture* FrameTexture = nullptr;
 inline SDL_Surface* FrameSurface = nullptr; // the window's pixels, while they are the frame
+// SDL makes the window's pixels anew, blank, whenever the window changes size (even back to the frame's):
+// set when it did since the frame was made.
+inline bool WindowPixelsRenewed = false;
 inline int FrameWidth = 0, FrameHeight = 0;
 inline bool SoftwareRenderer = false;
 // The software renderer's format for scaled copies of opaque pictures (FadedOpaqueCopyFormat).
@@ -78,6 +81,8 @@ inline bool FrameHoldsPresented = false; // the frame texture holds the pixels o
 inline std::vector<SDL_Rect> ChangedParts;
 inline bool SkipUnchangedFrames = true;
 inline long PresentedCount = 0;
+// Frames begun so far, drawn or skipped: the game's clock, at 60 a second, also while nothing changes.
+inline long FramesBegun = 0;
 inline SDL_Rect LastPresentedPart = {}; // of the window, filled anew by the last present
 
 // ---- Lent by draw.cpp ----

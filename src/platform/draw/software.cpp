@@ -33,8 +33,8 @@ constexpr std::size_t CopiesAskedOnceKept = 64;
 // A dropped copy's texture is lent to a new copy that it holds with at most this share of its pixels unused,
 // so the budget is passed by at most an eighth of one copy.
 constexpr double LentTextureSlack = 1.125;
-// A kept start or a scratch texture not used for this many drawn frames is let go: each can hold as many
-// pixels as the frame, which a game at rest or another screen no longer needs.
+// A kept start or a scratch texture not used for this many frames (two seconds), drawn or skipped, is let go:
+// each can hold as many pixels as the frame, which a game at rest or another screen no longer needs.
 constexpr long IdleFramesKept = 120;
 constexpr int BandPixels = 1 << 15;      // read back and blended at a time: 128 kB
 constexpr int RowsStretchedAtATime = 16; // a few rows written at once stay in the processor's cache
@@ -47,14 +47,14 @@ struct KeptStart {
     SDL_Texture* texture = nullptr;
     FrameRecord record;    // the leading ops into the frame whose pixels it holds, and their data
     bool restored = false; // since it was last kept
-    long lastUse = 0;      // the presented frame count when it was last kept or restored
+    long lastUse = 0;      // FramesBegun when it was last kept or restored
     // The frame texture holds the kept start but inside drawnOver, where the ops after it in the last frame
     // rasterised drew: the next frame that starts from it copies back only that part.
     bool underFrame = false;
     SDL_Rect drawnOver = {};
 };
 
-// A kept start not restored since it was kept is not kept again until this many frames were drawn (a game at
+// A kept start not restored since it was kept is not kept again until this many frames went by (a game at
 // rest changes its sky in every drawn frame).
 constexpr long KeptStartRetryFrames = 60;
 
@@ -63,7 +63,7 @@ struct Scratch {
     SDL_Texture* texture = nullptr;
     SDL_Surface* view = nullptr; // over its pixels while locked
     int width = 0, height = 0;
-    long lastUse = 0; // the presented frame count when it was last asked for
+    long lastUse = 0; // FramesBegun when it was last asked for
 };
 
 // Everything that decides the pixels of a picture's part scaled for the software renderer.
@@ -170,7 +170,7 @@ void DropScratch(Scratch& scratch) {
 
 bool EnsureScratch(Scratch& scratch, Uint32 format, int width, int height,
                    int access = SDL_TEXTUREACCESS_STREAMING) {
-    scratch.lastUse = PresentedCount;
+    scratch.lastUse = FramesBegun;
     if (scratch.texture && width <= scratch.width && height <= scratch.height) return true;
     const int newWidth = std::max(width, scratch.width), newHeight = std::max(height, scratch.height);
     DropScratch(scratch);
@@ -178,7 +178,7 @@ bool EnsureScratch(Scratch& scratch, Uint32 format, int width, int height,
     if (!scratch.texture) return false;
     scratch.width = newWidth;
     scratch.height = newHeight;
-    scratch.lastUse = PresentedCount;
+    scratch.lastUse = FramesBegun;
     return true;
 }
 
@@ -410,7 +410,7 @@ SDL_Texture* KeptScaledCopy(BitmapEntry& entry, const ScaledKey& key, const SDL_
 // a short while ago.
 std::size_t StartToKeepNow() {
     const bool triedInVain = !Kept.record.ops.empty() && !Kept.restored;
-    if (triedInVain && PresentedCount - Kept.lastUse < KeptStartRetryFrames) return 0;
+    if (triedInVain && FramesBegun - Kept.lastUse < KeptStartRetryFrames) return 0;
     return StartToKeep(Recorded, Presented, FrameWidth, FrameHeight);
 }
 
@@ -434,14 +434,8 @@ bool KeepStart(std::size_t frameOps) {
         if (op->intoFrame) Kept.record.ops.push_back(*op);
     Kept.record.frame = Recorded.frame;
     Kept.restored = false;
-    Kept.lastUse = PresentedCount;
+    Kept.lastUse = FramesBegun;
     return true;
-}
-
-void LetIdleTexturesGo() {
-    if (Kept.texture && PresentedCount - Kept.lastUse > IdleFramesKept) DropKeptStart();
-    for (Scratch* scratch : {&BlendScratch, &OpaqueScratch, &EdgeScratch})
-        if (scratch->texture && PresentedCount - scratch->lastUse > IdleFramesKept) DropScratch(*scratch);
 }
 
 // ---- Strips blended straight from the kept start ----
@@ -699,7 +693,7 @@ bool PresentIntoWindow(const std::vector<SDL_Rect>& parts) {
     SDL_Window* window = PlatformWindow();
     SDL_Surface* surface = window ? SDL_GetWindowSurface(window) : nullptr;
     if (!surface || surface->w != FrameWidth || surface->h != FrameHeight) return false;
-    if (FrameSurface && surface != FrameSurface) return false; // made anew since the frame was drawn
+    if (FrameSurface && (WindowPixelsRenewed || surface != FrameSurface)) return false; // SDL presents
     LastPresentedPart = {};
     for (const SDL_Rect& part : parts) GrowAround(LastPresentedPart, part);
     if (parts.empty()) return true;
@@ -722,17 +716,11 @@ void RasteriseFrame() {
     // Small changed parts are drawn alone even where a kept start could start the frame: that costs less, and
     // a screen that changes only in such parts (a game in motion) holds no kept start, a frame's worth of
     // pixels.
-    if (ChangedPartsAreSmall(ChangedParts, FrameWidth, FrameHeight) && RasteriseChangedParts()) {
-        LetIdleTexturesGo();
-        return;
-    }
+    if (ChangedPartsAreSmall(ChangedParts, FrameWidth, FrameHeight) && RasteriseChangedParts()) return;
     const bool useKept = KeepStarts && SoftwareRenderer && ReplayedOps == 0;
     const std::size_t held = useKept && Kept.texture ? HeldStart(Recorded, Kept.record) : 0;
     const std::size_t toKeep = useKept && held == 0 ? StartToKeepNow() : 0;
-    if (held == 0 && toKeep == 0 && RasteriseChangedParts()) {
-        LetIdleTexturesGo();
-        return;
-    }
+    if (held == 0 && toKeep == 0 && RasteriseChangedParts()) return;
     // Where the frame no longer holds the kept start, before this frame's ops say where they draw.
     const SDL_Rect stale = Kept.underFrame ? Kept.drawnOver : SDL_Rect{0, 0, FrameWidth, FrameHeight};
     if (held > 0 || toKeep > 0) {
@@ -743,7 +731,7 @@ void RasteriseFrame() {
     if (held > 0) {
         RestoreKeptStart(stale);
         Kept.restored = true;
-        Kept.lastUse = PresentedCount;
+        Kept.lastUse = FramesBegun;
         ++KeptStartsRestored;
     }
     std::size_t frameOps = 0, strip = 0;
@@ -760,7 +748,12 @@ void RasteriseFrame() {
     }
     ReplayedOps = Recorded.ops.size();
     Kept.underFrame = held > 0 || keptNow;
-    LetIdleTexturesGo();
+}
+
+void LetIdleTexturesGo() {
+    if (Kept.texture && FramesBegun - Kept.lastUse > IdleFramesKept) DropKeptStart();
+    for (Scratch* scratch : {&BlendScratch, &OpaqueScratch, &EdgeScratch})
+        if (scratch->texture && FramesBegun - scratch->lastUse > IdleFramesKept) DropScratch(*scratch);
 }
 
 void DropPixelWorkTextures() {

@@ -74,6 +74,8 @@ void DropScaledCopiesOf(std::uint64_t version);
 void DropKeptStart();
 // The frame texture was drawn into otherwise than from the kept start: it holds the kept start nowhere now.
 void KeptStartLeftFrame();
+// Lets the kept start and the scratch textures go when no frame used them for a while.
+void LetIdleTexturesGo();
 // Every texture the software paths keep (the kept start, the scratches, the scaled copies): the renderer
 // is going away.
 void DropPixelWorkTextures();

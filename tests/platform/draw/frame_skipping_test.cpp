@@ -276,6 +276,29 @@ TEST_F(FrameSkipping, ExposingOrResizingTheWindowPresentsTheFrameAgain) {
     EXPECT_FALSE(Presents([] { DrawScene({.text = "Score 11"}); }));
 }
 
+// SDL makes the window's pixels anew, blank, when the window changes size: the next frame is drawn and shown
+// whole, also when the window is back at the frame's size before it.
+TEST_F(FrameSkipping, AFrameAfterTheWindowsPixelsWereMadeAnewIsShownWhole) {
+    SDL_Window* window = PlatformWindow();
+    ASSERT_NE(window, nullptr);
+    for (const int wider : {0, 30}) {
+        SCOPED_TRACE(wider);
+        SDL_SetWindowSize(window, Width + 30, Height);
+        SDL_GetWindowSurface(window); // made at that size
+        SDL_SetWindowSize(window, Width + wider, Height);
+        D2ResizeRT(D2WindowTarget, Width + wider, Height);
+        EXPECT_TRUE(Presents([] { DrawScene({.text = "Score 11"}); }));
+        const D2PixelArea part = D2LastPresentedPart();
+        EXPECT_TRUE(part.left == 0 && part.top == 0 && part.right == Width + wider && part.bottom == Height);
+        EXPECT_EQ(ReadWindow(Width + wider, Height), ColoursOf(ReadFrame().argb));
+        EXPECT_TRUE(Presents([] { DrawScene({.text = "Score 12"}); }));
+        EXPECT_EQ(ReadWindow(Width + wider, Height), ColoursOf(ReadFrame().argb))
+            << "and the frames after it";
+    }
+    SDL_SetWindowSize(window, Width, Height);
+    D2ResizeRT(D2WindowTarget, Width, Height);
+}
+
 // A presented frame fills the window's pixels anew only where it may differ from the frame before: around
 // what the ops that differ between the two frames draw in either (not the same text after a changed box).
 // Wherever the change lies, the window then shows the frame drawn whole.
@@ -394,19 +417,22 @@ TEST_F(FrameSkipping, AStartOfSmallPicturesIsNotKept) {
     EXPECT_EQ(D2KeptStartsRestored(), restoredBefore);
 }
 
-// The kept pixels are as large as the frame: unused for a few seconds of drawn frames, they are let go, and
-// the start is drawn again when it comes back.
+// The kept pixels are as large as the frame: unused for two seconds of frames, drawn or skipped unchanged
+// (a screen at rest), they are let go, and the start is drawn again when it comes back.
 TEST_F(FrameSkipping, AKeptStartUnusedForAWhileIsLetGo) {
     D2SetDrawingInParts(false);
     struct Case {
         int framesBetween;
+        bool unchanged; // the frames between skipped, all the same but for the first
         bool restored;
     };
-    for (const Case c : {Case{100, true}, Case{130, false}}) {
-        SCOPED_TRACE(c.framesBetween);
+    for (const Case c :
+         {Case{100, false, true}, Case{130, false, false}, Case{100, true, true}, Case{130, true, false}}) {
+        SCOPED_TRACE(std::to_string(c.framesBetween) + (c.unchanged ? " unchanged" : " drawn"));
         DrawStartScene({.boxColour = Green});
         DrawStartScene({});
-        for (int frame = 0; frame < c.framesBetween; ++frame) DrawScene({.putX = 10.0 + frame % 2});
+        for (int frame = 0; frame < c.framesBetween; ++frame)
+            DrawScene({.putX = c.unchanged ? 10.0 : 10.0 + frame % 2});
         const long restoredBefore = D2KeptStartsRestored();
         DrawStartScene({.boxColour = Blue});
         EXPECT_EQ(D2KeptStartsRestored() > restoredBefore, c.restored);
