@@ -58,9 +58,13 @@ ScreenShot Run(const std::function<void()>& screen, std::vector<ScriptStep> step
     return shot;
 }
 
+void MainMenu() {
+    RunMainMenu({Tr("Play"), Tr("Scores"), Tr("Demonstration"), Tr("Aide"), Tr("Quit")});
+}
+
 ScreenShot Menu(const std::string& savePng) {
     ScreenShot shot;
-    return Run([] { RunMainMenu({Tr("Play"), Tr("Scores"), Tr("Demonstration"), Tr("Aide"), Tr("Quit")}); },
+    return Run(MainMenu,
                {WaitSteps(SettleSteps), Take(shot, savePng), Press(KeyEscape)}, shot);
 }
 
@@ -150,12 +154,12 @@ ScreenShot LeaveGameBox(const std::string& savePng) {
                shot);
 }
 
-// The hint that follows the first switch to full screen, over the menu; it shows once a run, so the visit
-// asks for it anew.
+// The hint that follows the first switch to full screen, over the settled menu; it shows once a run, so the
+// visit asks for it anew.
 ScreenShot RestoreHint(const std::string& savePng) {
     ScreenShot shot;
-    return Run([] { RunMainMenu({Tr("Play"), Tr("Scores"), Tr("Demonstration"), Tr("Aide"), Tr("Quit")}); },
-               {Do([] {
+    return Run(MainMenu,
+               {WaitSteps(SettleSteps), Do([] {
                     RestoreHintShown = false;
                     RestoreHintRequested = true;
                 }),
