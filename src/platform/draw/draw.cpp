@@ -233,8 +233,11 @@ SDL_Renderer* CreateRenderer(SDL_Window* window) {
         }
     }
     // The window's pixels go to the display as they are (X: shared memory), not through an OpenGL texture
-    // that SDL would otherwise make for them, loading OpenGL and copying every frame once more.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // that SDL would otherwise make for them, loading OpenGL and copying every frame once more. SDL 2 gives a
+    // Wayland window no pixels of its own: there they go through that texture (OpenGL on a software
+    // rasteriser if need be), or the window would get no renderer at all.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || std::strcmp(driver, "wayland") != 0) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
 }
 
