@@ -2,14 +2,42 @@
 # SPDX-FileCopyrightText: 2027 The Glimmerflask developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Proves that a clean clone builds and passes ./test.sh on a Debian release, as a new user would:
-#   tools/release_check.sh RELEASE        (as root; RELEASE: bookworm, trixie, sid, ...)
+#   tools/release_check.sh RELEASE [--play] [--wayland] [--clang N]... [--clang-build N]...
+#   (as root; RELEASE: bookworm, trixie, sid, ...)
 # The first run makes a minimal debootstrap chroot of RELEASE and keeps it as the release's base; every run
 # works in a fresh copy of that base (so the packages ./test.sh installs are installed anew each time, from a
 # kept cache of downloaded .deb files), clones the committed HEAD of this repository into it, runs ./test.sh
 # there as root under the release's own toolchain and libraries, and prints the summary. The exit status is
 # ./test.sh's. GLIMMER_RELEASE_CACHE chooses the cache folder, GLIMMER_MIRROR the Debian mirror.
+# With options, the run does what they name instead of ./test.sh, in this order:
+#   --play          builds the Debian package, installs it and plays the installed game under Xvfb and openbox
+#                   with LANG=C.UTF-8 (tools/play_check.sh); the screenshots go to CACHE/RELEASE-shots
+#   --wayland       with --play: the game under weston's headless back end too, at scale 2
+#   --clang N       builds with clang N as the compiler, warning-free, and runs the tests (tools/clang_check.sh)
+#   --clang-build N only builds with clang N, warning-free
 set -euo pipefail
-release=${1:?usage: tools/release_check.sh RELEASE}
+usage="usage: tools/release_check.sh RELEASE [--play] [--wayland] [--clang N]... [--clang-build N]..."
+release=${1:?$usage}
+shift
+steps=()
+play=""
+while [ $# -gt 0 ]; do
+  case $1 in
+    --play) play=play ;;
+    --wayland) play=wayland ;;
+    --clang) steps+=("tools/clang_check.sh ${2:?$usage}"); shift ;;
+    --clang-build) steps+=("tools/clang_check.sh --build-only ${2:?$usage}"); shift ;;
+    *) echo "$usage" >&2; exit 2 ;;
+  esac
+  shift
+done
+# The package is built as ./test.sh builds it, with what building it needs installed first.
+package='source tools/deps.sh && need_packages "${GAME_PACKAGES[@]}" "${TEST_PACKAGES[@]}" && tools/build_deb.sh build/deb >/dev/null'
+case $play in
+  play) steps=("$package && tools/play_check.sh build/deb /root/shots" "${steps[@]}") ;;
+  wayland) steps=("$package && tools/play_check.sh --wayland build/deb /root/shots" "${steps[@]}") ;;
+esac
+[ ${#steps[@]} -gt 0 ] || steps=(./test.sh)
 [ "$(id -u)" = 0 ] || { echo "release_check.sh: run as root (debootstrap and chroot need it)" >&2; exit 2; }
 repo=$(git -C "$(dirname "$0")" rev-parse --show-toplevel)
 cache=${GLIMMER_RELEASE_CACHE:-/var/cache/glimmerflask-release}
@@ -42,7 +70,11 @@ inside() {
   mount --bind "$archives" "$root/var/cache/apt/archives"
   cp /etc/resolv.conf "$root/etc/resolv.conf"
   chroot "$root" /usr/bin/env -i HOME=/root TERM=dumb PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
-    bash -c 'cd /root/glimmerflask && status=0 && ./test.sh || status=$?
+    STEPS="$STEPS" bash -c 'cd /root/glimmerflask && status=0
+      while IFS= read -r step; do
+        echo "== $step"
+        bash -c "$step" </dev/null || { status=$?; echo "== $step: failed with status $status"; }
+      done <<<"$STEPS"
       echo "== versions: $(dpkg-query -W -f "\${Package} \${Version}, " libc6 g++ libsdl2-2.0-0 libsdl2-dev libopenal1)"
       exit $status'
 }
@@ -53,19 +85,25 @@ rm -rf "$root"
 cp -a --reflink=auto "$base" "$root"
 mkdir -p "$archives"
 git clone --quiet --no-hardlinks "$repo" "$root/root/glimmerflask"
-echo "== ./test.sh in $release at $(git -C "$root/root/glimmerflask" log -1 --format='%h %s')"
+echo "== $(IFS=';'; echo "${steps[*]}") in $release at $(git -C "$root/root/glimmerflask" log -1 --format='%h %s')"
 started=$(date +%s)
 status=0
 export -f inside
-export root archives
+STEPS=$(printf '%s\n' "${steps[@]}")
+export root archives STEPS
 unshare --mount --propagation private bash -c inside >"$log" 2>&1 || status=$?
 minutes=$(((($(date +%s) - started) + 30) / 60))
 
 echo "== summary for $release (the whole output: $log)"
-grep -E 'tests passed, [0-9]+ tests failed out of|^== versions' "$log" || true
+grep -E 'tests passed, [0-9]+ tests failed out of|^== versions|^clang .*: build status|^installed: |^window |^X11: |^Wayland: |: failed with status' "$log" || true
+if [ -d "$root/root/shots" ]; then
+  rm -rf "$cache/$release-shots"
+  cp -r "$root/root/shots" "$cache/$release-shots"
+  echo "== screenshots: $(ls "$cache/$release-shots" | tr '\n' ' ')in $cache/$release-shots"
+fi
 sed -n '/^The following tests FAILED:/,/^[^[:space:]]/p' "$log" | grep '^[[:space:]]' || true
 grep -E '^[EW]: glimmerflask' "$log" || true
 # What stopped a run that failed after its tests (the fuzzers, the package build): its last lines.
 [ "$status" = 0 ] || grep -v '^== versions' "$log" | tail -n 3
-echo "$release: ./test.sh ended with status $status after $minutes min"
+echo "$release: $(IFS=';'; echo "${steps[*]}") ended with status $status after $minutes min"
 exit "$status"
