@@ -19,6 +19,7 @@ set -euo pipefail
 usage="usage: tools/release_check.sh RELEASE [--play] [--wayland] [--clang N]... [--clang-build N]..."
 release=${1:?$usage}
 shift
+label=${*:-./test.sh}
 steps=()
 play=""
 while [ $# -gt 0 ]; do
@@ -85,7 +86,7 @@ rm -rf "$root"
 cp -a --reflink=auto "$base" "$root"
 mkdir -p "$archives"
 git clone --quiet --no-hardlinks "$repo" "$root/root/glimmerflask"
-echo "== $(IFS=';'; echo "${steps[*]}") in $release at $(git -C "$root/root/glimmerflask" log -1 --format='%h %s')"
+echo "== $label in $release at $(git -C "$root/root/glimmerflask" log -1 --format='%h %s')"
 started=$(date +%s)
 status=0
 export -f inside
@@ -105,5 +106,5 @@ sed -n '/^The following tests FAILED:/,/^[^[:space:]]/p' "$log" | grep '^[[:spac
 grep -E '^[EW]: glimmerflask' "$log" || true
 # What stopped a run that failed after its tests (the fuzzers, the package build): its last lines.
 [ "$status" = 0 ] || grep -v '^== versions' "$log" | tail -n 3
-echo "$release: $(IFS=';'; echo "${steps[*]}") ended with status $status after $minutes min"
+echo "$release: $label ended with status $status after $minutes min"
 exit "$status"
