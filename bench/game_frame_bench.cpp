@@ -84,6 +84,13 @@ bool StartGame() {
         RtUseHeadless(Width, Height);
         RtSetStepLimit(-1);
         if (!StartUp()) return false;
+        // StartUp opens the window at a size of the runtime's choosing; it is resized to the measured one.
+        RtEvent resize{};
+        resize.kind = RtEvent::Kind::Resize;
+        resize.x = Width;
+        resize.y = Height;
+        RtQueueEvent(resize);
+        RtPumpEvents();
     }
     return RtClientWidth() == Width && RtClientHeight() == Height;
 }
