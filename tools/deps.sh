@@ -42,6 +42,6 @@ GAME_PACKAGES=(g++ cmake make pkg-config
 
 # What the tests, the benchmarks and the fuzzers need on top; the validators of the desktop entry and the
 # AppStream metadata for the install test; what building and checking the Debian package needs.
-TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-dev sox alsa-utils
-  desktop-file-utils appstream dpkg-dev build-essential debhelper lintian fontconfig xvfb
+TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev libpixman-1-dev clang libclang-rt-dev sox
+  alsa-utils desktop-file-utils appstream dpkg-dev build-essential debhelper lintian fontconfig xvfb
   "${APPSTREAM_UTIL[@]}" reuse openbox x11-utils xauth locales)

@@ -99,7 +99,8 @@ TEST(Stretch, RowsStretchedAFewAtATimeAreTheRowsOfTheWholeStretch) {
         const char* name;
         int width, height;
     };
-    for (const Case& c : {Case{"doubled", 100, 60}, Case{"widened and heightened", 101, 61}}) {
+    for (const Case& c : {Case{"doubled", 100, 60}, Case{"widened and heightened", 101, 61},
+                          Case{"narrowed and lowered", 37, 23}}) {
         SCOPED_TRACE(c.name);
         Picture picture = RandomPicture(50, 30, 7);
         const Picture whole = SdlsStretch(picture, {0, 0, 50, 30}, c.width, c.height);
