@@ -14,7 +14,7 @@ cd "$(dirname "$0")/.."
 source tools/deps.sh
 need_packages "${GAME_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "clang-$version"
 sanitize=OFF
-if apt-cache show "libclang-rt-$version-dev" >/dev/null 2>&1; then
+if [ -n "$(apt-cache madison "libclang-rt-$version-dev" 2>/dev/null)" ]; then
   need_packages "libclang-rt-$version-dev"
   sanitize=ON
 fi

@@ -134,12 +134,16 @@ int DecodeHighScores(const std::vector<std::uint8_t>& bytes) {
 namespace {
 
 // Highest score first; of two equal scores the greater date text first, so that with the runtime's
-// year-first dates the newer entry stays above the older one. Entries equal in both keep their order.
+// year-first dates the newer entry stays above the older one. Entries equal in both keep their order: an
+// insertion sort of the table's few entries (GCC 12's std::stable_sort draws a deprecation warning from
+// clang 19 and later).
 void SortEntries(std::vector<HighScoreEntry>& entries) {
-    std::stable_sort(entries.begin(), entries.end(), [](const HighScoreEntry& a, const HighScoreEntry& b) {
-        if (a.score != b.score) return a.score > b.score;
-        return a.date > b.date;
-    });
+    const auto before = [](const HighScoreEntry& a, const HighScoreEntry& b) {
+        return a.score != b.score ? a.score > b.score : a.date > b.date;
+    };
+    for (std::size_t i = 1; i < entries.size(); ++i)
+        for (std::size_t j = i; j > 0 && before(entries[j], entries[j - 1]); --j)
+            std::swap(entries[j], entries[j - 1]);
 }
 
 std::vector<HighScoreEntry> TakeTableEntries() {

@@ -765,9 +765,11 @@ D2Paint D2GradientBrush(const D2GradientStop* stops, int count, double x1, doubl
     paint.kind = D2Paint::Kind::Gradient;
     paint.stopCount = stops ? std::clamp(count, 0, int(paint.stops.size())) : 0;
     std::copy(stops, stops + paint.stopCount, paint.stops.begin());
-    std::stable_sort(
-        paint.stops.begin(), paint.stops.begin() + paint.stopCount,
-        [](const D2GradientStop& a, const D2GradientStop& b) { return a.position < b.position; });
+    // By position, stops at the same position in the order given: an insertion sort of the few stops
+    // (GCC 12's std::stable_sort draws a deprecation warning from clang 19 and later).
+    for (int i = 1; i < paint.stopCount; ++i)
+        for (int j = i; j > 0 && paint.stops[j].position < paint.stops[j - 1].position; --j)
+            std::swap(paint.stops[j], paint.stops[j - 1]);
     paint.x1 = x1, paint.y1 = y1, paint.x2 = x2, paint.y2 = y2;
     paint.opacity = opacity;
     return paint;
