@@ -71,7 +71,7 @@ D2BitmapId CupFor(int place) {
     }
 }
 
-// What the entry writes; the name is kept in the score file's Latin-1, a byte a character, and shown in UTF-8.
+// What the entry writes. The name is kept in the score file's Latin-1, a byte a character, shown in UTF-8.
 struct EntryTexts {
     std::string heading, score, label, name;
 };
@@ -165,7 +165,8 @@ EntryLayout LayOutEntry(double W, double H, const EntryTexts& texts, bool cup) {
     // A name wider than the field widens it (and the panel), as far as the window lets it.
     const double sides = 2 * SideRoom * l.gap;
     UseArial(NameFontIn(l, texts.name, roomW - sides - 2 * l.fieldPad));
-    const double nameField = TextWidth(texts.name) + l.nameH + 2 * l.fieldPad; // room for the caret either side
+    // Room for the caret on either side of the name, so that it stays centred wherever the caret stands.
+    const double nameField = TextWidth(texts.name) + l.nameH + 2 * l.fieldPad;
     l.fieldWidth = std::min(std::max(l.fieldWidth, nameField), roomW - sides);
     width = std::max(width, l.fieldWidth + sides) + 2 * rim;
     const double height = ColumnHeight(l) + 2 * rim;

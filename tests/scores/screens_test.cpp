@@ -459,32 +459,25 @@ TEST_F(Screens, NewEntryReadsOnItsPlaqueAtEveryPlace) {
     ShutDown();
 }
 
-// "Enter your name" sits on the entry's panel: inside it, its strokes standing out from the lacquer round them.
-TEST_F(Screens, NameEntryLabelReadsOnThePanel) {
-    // Inputs: the entry at 1280 x 720, its frame at step 10 with the boxes of its texts and pictures.
-    // Expected: the label inside the panel's inside, and the contrast of its strokes with the panel's middle
-    // tone in the label's box at least the legible ratio.
-    ASSERT_TRUE(StartUp());
-    const std::string frame = ::testing::TempDir() + "name-entry.png";
-    bool saved = false;
-    std::vector<D2TextBox> texts;
-    std::vector<D2PictureBox> pictures;
-    const long start = HarnessStep();
-    HarnessOnStep([&] {
-        if (HarnessStep() - start == 10) {
-            saved = HarnessSaveFrame(frame);
-            texts = D2LastFrameTexts();
-            pictures = D2LastFramePictures();
-        }
-        if (saved) HarnessKey(KeyEnter);
-    });
-    RunNameEntry(1);
-    HarnessOnStep(nullptr);
-    ASSERT_TRUE(saved);
-    const auto label = std::find_if(texts.begin(), texts.end(),
-                                    [](const D2TextBox& text) { return text.text == Tr("Enter your name"); });
-    ASSERT_NE(label, texts.end()) << "no label drawn";
-    D2PictureBox panel{0, Width, Height, 0, 0};
+// The contrast of a text's strokes with the middle tone of its box in the frame: the ground round the
+// letters, which take the lesser part of the box.
+double StrokeContrast(const SDL_Surface* frame, const D2TextBox& text) {
+    std::vector<double> luminance;
+    for (int y = std::max(0, int(text.top)); y < std::min(frame->h, int(text.bottom)); ++y)
+        for (int x = std::max(0, int(text.left)); x < std::min(frame->w, int(text.right)); ++x)
+            luminance.push_back(RelativeLuminance(ColourAt(frame, x, y)));
+    if (luminance.size() < 100) return 0;
+    std::sort(luminance.begin(), luminance.end());
+    const auto contrast = [](double a, double b) {
+        return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+    };
+    const double ground = luminance[luminance.size() / 2];
+    return std::max(contrast(ground, luminance.front()), contrast(ground, luminance.back()));
+}
+
+// The boxes of the pieces of the panel drawn as one.
+D2PictureBox PanelOf(const std::vector<D2PictureBox>& pictures) {
+    D2PictureBox panel{0, 1e9, 1e9, -1e9, -1e9};
     for (const D2PictureBox& piece : pictures) {
         if (piece.bitmap != Bitmaps.panel) continue;
         panel.left = std::min(panel.left, piece.left);
@@ -492,24 +485,146 @@ TEST_F(Screens, NameEntryLabelReadsOnThePanel) {
         panel.right = std::max(panel.right, piece.right);
         panel.bottom = std::max(panel.bottom, piece.bottom);
     }
+    return panel;
+}
+
+// One frame of the entry for the place, taken at its tenth step (and saved when a path is given); Enter then
+// ends the entry.
+struct EntryFrame {
+    bool taken = false;
+    std::vector<D2TextBox> texts;
+    std::vector<D2PictureBox> pictures;
+    TargetBox ok;
+};
+
+EntryFrame TakeNameEntryFrame(int place, const std::string& savePng = "") {
+    EntryFrame frame;
+    const long start = HarnessStep();
+    HarnessOnStep([&] {
+        if (HarnessStep() - start != 10) return;
+        frame.taken = savePng.empty() || HarnessSaveFrame(savePng);
+        frame.texts = D2LastFrameTexts();
+        frame.pictures = D2LastFramePictures();
+        frame.ok = NameOkBox;
+        HarnessKey(KeyEnter);
+    });
+    RunNameEntry(place);
+    HarnessOnStep(nullptr);
+    return frame;
+}
+
+// The frame's text that reads so; the frame's end when none does.
+std::vector<D2TextBox>::const_iterator TextReading(const EntryFrame& frame, const std::string& wanted) {
+    return std::find_if(frame.texts.begin(), frame.texts.end(),
+                        [&](const D2TextBox& box) { return box.text == wanted; });
+}
+
+// "Enter your name" sits on the entry's panel: inside it, its strokes standing out from the lacquer round
+// them.
+TEST_F(Screens, NameEntryLabelReadsOnThePanel) {
+    // Inputs: the entry at 1280 x 720, its frame at step 10 with the boxes of its texts and pictures.
+    // Expected: the label inside the panel's inside, and the contrast of its strokes with the panel's middle
+    // tone in the label's box at least the legible ratio.
+    ASSERT_TRUE(StartUp());
+    const std::string path = "name-entry.png"; // in the test's own scratch folder
+    const EntryFrame frame = TakeNameEntryFrame(1, path);
+    ASSERT_TRUE(frame.taken);
+    const auto label = TextReading(frame, Tr("Enter your name"));
+    ASSERT_NE(label, frame.texts.end()) << "no label drawn";
+    const D2PictureBox panel = PanelOf(frame.pictures);
     const double rim = PanelRim();
     EXPECT_GE(label->left, panel.left + rim);
     EXPECT_GE(label->top, panel.top + rim);
     EXPECT_LE(label->right, panel.right - rim);
     EXPECT_LE(label->bottom, panel.bottom - rim);
-    SDL_Surface* s = LoadFrame(frame);
+    SDL_Surface* s = LoadFrame(path);
     ASSERT_TRUE(s);
-    std::vector<double> luminance;
-    for (int y = int(label->top); y < int(label->bottom); ++y)
-        for (int x = int(label->left); x < int(label->right); ++x)
-            luminance.push_back(RelativeLuminance(ColourAt(s, x, y)));
-    SDL_FreeSurface(s);
-    ASSERT_GT(luminance.size(), 100u);
-    std::sort(luminance.begin(), luminance.end());
-    auto contrast = [](double a, double b) { return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05); };
-    const double panelTone = luminance[luminance.size() / 2];
-    EXPECT_GE(std::max(contrast(panelTone, luminance.front()), contrast(panelTone, luminance.back())), TextContrast)
+    EXPECT_GE(StrokeContrast(s, *label), TextContrast)
         << "the label's strokes against the panel's middle tone";
+    SDL_FreeSurface(s);
+}
+
+TEST_F(Screens, NameEntryHoldsItsPartsInOneCentredColumnOnItsPanelAtEverySize) {
+    // Inputs: the entry for the first place (with its cup) and the twelfth (none) at 600 x 360, 600 x 900,
+    // 1280 x 720 and 3840 x 2160. Expected: one panel centred across the window; the place's message, the
+    // cup, the score, the label, the name and the OK button inside its rim, each centred on the window's
+    // middle, one under the other in that order.
+    ASSERT_TRUE(StartUp());
+    PlayerName = "Player";
+    GameScore = 4180;
+    struct Size {
+        int width, height;
+    };
+    for (const Size size : {Size{600, 360}, Size{600, 900}, Size{1280, 720}, Size{3840, 2160}})
+        for (int place : {1, 12}) {
+            SCOPED_TRACE(std::to_string(size.width) + " x " + std::to_string(size.height) + ", place " +
+                         std::to_string(place));
+            HarnessResize(size.width, size.height);
+            const EntryFrame frame = TakeNameEntryFrame(place);
+            const auto text = [&](const std::string& wanted) {
+                const auto found = TextReading(frame, wanted);
+                return found == frame.texts.end()
+                           ? TargetBox{}
+                           : TargetBox{found->left, found->top, found->right, found->bottom};
+            };
+            std::vector<std::pair<const char*, TargetBox>> column = {{"message", text(PlaceMessage(place))}};
+            if (place == 1) {
+                const auto cup = std::find_if(
+                    frame.pictures.begin(), frame.pictures.end(),
+                    [](const D2PictureBox& picture) { return picture.bitmap == Bitmaps.goldCup; });
+                ASSERT_NE(cup, frame.pictures.end()) << "no cup";
+                column.push_back({"cup", {cup->left, cup->top, cup->right, cup->bottom}});
+            }
+            column.push_back({"score", text(std::string(Tr("SCORE : ")) + "4180")});
+            column.push_back({"label", text(Tr("Enter your name"))});
+            column.push_back({"name", text("Player")});
+            column.push_back({"OK button", frame.ok});
+            const D2PictureBox panel = PanelOf(frame.pictures);
+            EXPECT_NEAR(panel.left + panel.right, size.width, 2) << "the panel centred";
+            const double rim = PanelRim();
+            for (std::size_t k = 0; k < column.size(); ++k) {
+                const auto& [name, box] = column[k];
+                SCOPED_TRACE(name);
+                ASSERT_GT(box.right, box.left) << "not drawn";
+                EXPECT_GE(box.left, panel.left + rim);
+                EXPECT_GE(box.top, panel.top + rim);
+                EXPECT_LE(box.right, panel.right - rim);
+                EXPECT_LE(box.bottom, panel.bottom - rim);
+                EXPECT_NEAR(box.left + box.right, size.width, 4) << "centred";
+                if (k > 0) {
+                    EXPECT_LE(column[k - 1].second.bottom, box.top + 0.5) << "under " << column[k - 1].first;
+                }
+            }
+        }
+    ShutDown();
+}
+
+// The score and the name read as well as the label: their strokes stand out from what lies round them.
+TEST_F(Screens, NameEntryScoreAndNameReadOnThePanelAndTheField) {
+    // Inputs: the entry at 1280 x 720 and 600 x 360, its frame at step 10 (the caret away from the name's
+    // letters, at its end). Expected: the score's strokes against the panel round them and the name's against
+    // its field at least the legible ratio.
+    ASSERT_TRUE(StartUp());
+    PlayerName = "Player";
+    GameScore = 4180;
+    for (const int height : {Height, MinimumWindowHeight}) {
+        const int width = height == Height ? Width : MinimumWindowWidth;
+        SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
+        HarnessResize(width, height);
+        const std::string path = "name-entry-score.png"; // in the test's own scratch folder
+        const EntryFrame frame = TakeNameEntryFrame(2, path);
+        ASSERT_TRUE(frame.taken);
+        SDL_Surface* s = LoadFrame(path);
+        ASSERT_TRUE(s);
+        for (const std::string& wanted : {std::string(Tr("SCORE : ")) + "4180", std::string("Player")}) {
+            SCOPED_TRACE(wanted);
+            const auto text = TextReading(frame, wanted);
+            ASSERT_NE(text, frame.texts.end()) << "not drawn";
+            EXPECT_GE(StrokeContrast(s, *text), TextContrast);
+        }
+        SDL_FreeSurface(s);
+    }
+    ShutDown();
 }
 
 TEST_F(Screens, APadsACloseTheTableAndTheHelpAndPressesTheNameEntrysOk) {
