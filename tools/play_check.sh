@@ -5,7 +5,8 @@
 # on (tools/release_check.sh --play runs it inside a release's chroot): under Xvfb with the openbox window
 # manager, LANG=C.UTF-8 and a home of its own, the title, the menu, a game started with Ctrl+N, a move made
 # with the arrows and Enter, the help (F1) and the question that Ctrl+Q asks, each saved as a screenshot for a person to look at; then, with
-# --wayland, the same game under weston's headless back end with only WAYLAND_DISPLAY set, at scale 2.
+# --wayland, the game under weston's headless back end with only WAYLAND_DISPLAY set, at scale 2, and under
+# weston's X11 back end in an Xvfb of its own, where keys sent to weston's window reach the game.
 #   tools/play_check.sh [--wayland] DEB_DIR SHOT_DIR      (as root, or with sudo)
 # Fails when a package does not install, the window does not appear, its class is not the desktop id, or the
 # game dies before the end.
@@ -119,3 +120,30 @@ sleep 6
 alive
 wayland_shot wayland-menu
 echo "Wayland: the game drew its title and its menu"
+kill "$game" 2>/dev/null || true
+
+# ---- Wayland with keys: weston's X11 back end in an Xvfb of its own, so that keys sent to weston's window
+# reach the game, still with only WAYLAND_DISPLAY set, at scale 2 ----
+export DISPLAY=:$((${DISPLAY#:} + 1))
+Xvfb "$DISPLAY" -screen 0 2560x1440x24 -nolisten tcp >/dev/null 2>&1 &
+pids+=($!)
+for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+weston --backend=x11 --renderer=pixman --width=2560 --height=1440 --scale=2 --socket=play-wayland-keys \
+  --idle-time=0 --log="$work/weston-keys.log" &
+pids+=($!)
+for _ in $(seq 50); do [ -S "$XDG_RUNTIME_DIR/play-wayland-keys" ] && break; sleep 0.1; done
+compositor=$(xdotool search --class weston 2>/dev/null | head -n 1) || true
+[ -n "$compositor" ] || { echo "weston's X11 window did not appear"; tail -n 20 "$work/weston-keys.log"; exit 1; }
+start_game XDG_RUNTIME_DIR="$XDG_RUNTIME_DIR" WAYLAND_DISPLAY=play-wayland-keys
+window=$compositor
+sleep 3
+shot wayland-keys-title
+xdotool mousemove --window "$window" 1280 1300
+key Return
+sleep 3
+shot wayland-keys-menu
+key ctrl+n
+sleep 3
+shot wayland-keys-game
+alive
+echo "Wayland: Return and Ctrl+N reached the game through weston"
