@@ -84,7 +84,7 @@ struct CatalogueReader {
         return true;
     }
     // Entry index of the table at tableAt: its text, which must end in a NUL byte inside the file.
-    bool Text(std::uint32_t tableAt, std::uint32_t index, std::string_view& text) const {
+    bool EntryText(std::uint32_t tableAt, std::uint32_t index, std::string_view& text) const {
         constexpr std::size_t EntryBytes = 8;
         std::uint32_t length = 0, offset = 0;
         const std::size_t entry = std::size_t(tableAt) + index * EntryBytes;
@@ -212,7 +212,7 @@ bool ReadCatalogue(std::string_view bytes, CatalogueTexts& texts) {
     std::size_t taken = 0;
     for (std::uint32_t i = 0; i < count; ++i) {
         std::string_view id, text;
-        if (!reader.Text(idsAt, i, id) || !reader.Text(textsAt, i, text)) return false;
+        if (!reader.EntryText(idsAt, i, id) || !reader.EntryText(textsAt, i, text)) return false;
         taken += id.size() + text.size();
         if (taken > bytes.size()) return false;
         if (id.empty()) {
