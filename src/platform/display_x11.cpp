@@ -15,19 +15,23 @@
 #include <X11/Xutil.h>
 
 #include <cstdio>
+#include <thread>
 #include <unistd.h>
 
 namespace {
 
-// Kept for the whole run: the process that owns the window. SDL shows a message box in a forked copy of the
-// process, which inherits these handlers.
+// Kept for the whole run: the process that owns the window (SDL shows a message box in a forked copy of the
+// process, which inherits these handlers), the thread that opened it and runs its events, and whom to tell
+// of the loss of the connection.
 pid_t GameProcess = 0;
+std::thread::id WindowThread;
+void (*Lost)() = nullptr;
 
 int OnConnectionLost(Display* display) {
     // A box's own process has nothing to save: it ends at once, without the exit handlers of the game's.
     if (::getpid() != GameProcess) ::_exit(1);
-    PlatformDisplayLost();
-    if (!PlatformOnEventThread()) {
+    Lost();
+    if (std::this_thread::get_id() != WindowThread) {
         // Xlib locked the display for this thread, expecting it to end the process; the libraries' own exit
         // code still needs it.
         XUnlockDisplay(display);
@@ -47,11 +51,13 @@ int OnServerError(Display* display, XErrorEvent* error) {
 
 } // namespace
 
-void PlatformWatchDisplay(SDL_Window* window) {
+void PlatformWatchDisplay(SDL_Window* window, void (*lost)()) {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
     GameProcess = ::getpid();
+    WindowThread = std::this_thread::get_id();
+    Lost = lost;
     XSetIOErrorHandler(OnConnectionLost);
     XSetErrorHandler(OnServerError);
     // SDL's own choice of the window's events, and changes of its visibility, handed on as SDL_SYSWMEVENT.

@@ -4,8 +4,9 @@
 // or plugged in later) and closed when it goes. Their buttons reach the game as Pad* codes; the d-pad and the
 // left stick as the same four directions, which repeat while held, as a keyboard repeats a held key. Also the
 // headless twin's virtual pads.
+#include "platform/gamepads.h"
+
 #include "platform/internal.h"
-#include "platform/runtime.h"
 #include "platform/runtime_headless.h"
 
 #include <SDL.h>
@@ -82,9 +83,9 @@ void Deliver(int button, bool repeat) {
     if (Press) Press(button, repeat);
 }
 
-void DirectionDown(Pad& pad, int direction) {
+void DirectionDown(Pad& pad, int direction, double now) {
     pad.repeating = direction;
-    pad.nextRepeat = RtClock() + RepeatDelay;
+    pad.nextRepeat = now + RepeatDelay;
     Deliver(direction, false);
 }
 
@@ -106,7 +107,7 @@ int StickDirection(double x, double y, int current) {
     return strength >= StickPress ? strongest : 0;
 }
 
-void StickMoved(Pad& pad, Uint8 axis, Sint16 value) {
+void StickMoved(Pad& pad, Uint8 axis, Sint16 value, double now) {
     const double v = std::clamp(value / AxisFull, -1.0, 1.0);
     if (axis == SDL_CONTROLLER_AXIS_LEFTX) pad.stickX = v;
     else if (axis == SDL_CONTROLLER_AXIS_LEFTY) pad.stickY = v;
@@ -115,17 +116,17 @@ void StickMoved(Pad& pad, Uint8 axis, Sint16 value) {
     pad.stick = StickDirection(pad.stickX, pad.stickY, was);
     if (pad.stick == was) return;
     if (was != 0) DirectionUp(pad, was);
-    if (pad.stick != 0) DirectionDown(pad, pad.stick);
+    if (pad.stick != 0) DirectionDown(pad, pad.stick, now);
 }
 
-void ButtonChanged(Pad& pad, Uint8 sdlButton, bool down) {
+void ButtonChanged(Pad& pad, Uint8 sdlButton, bool down, double now) {
     const int button = PadButtonOf(sdlButton);
     if (!IsDirection(button)) {
         if (down) Deliver(button, false);
         return;
     }
     pad.dpad[button - PadUp] = down;
-    if (down) DirectionDown(pad, button);
+    if (down) DirectionDown(pad, button, now);
     else DirectionUp(pad, button);
 }
 
@@ -182,24 +183,23 @@ int SdlButtonOf(int button) {
 void PadsStart(void (*press)(int button, bool repeat)) {
     Press = press;
     if (Started) return;
-    // Headless windows never have the focus, without which SDL drops every pad event.
-    if (PlatformHeadless()) SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
     // Without pads the game is played with the keyboard and the mouse alone.
     Started = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
     if (!Started) std::fprintf(stderr, "glimmerflask: no gamepads: %s\n", SDL_GetError());
 }
 
-void PadsHandleEvent(const SDL_Event& event) {
+void PadsHandleEvent(const SDL_Event& event, double now) {
     switch (event.type) {
     case SDL_CONTROLLERDEVICEADDED: Open(event.cdevice.which); break;
     case SDL_CONTROLLERDEVICEREMOVED: Close(event.cdevice.which); break;
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP:
         if (Pad* pad = PadWithId(event.cbutton.which))
-            ButtonChanged(*pad, event.cbutton.button, event.type == SDL_CONTROLLERBUTTONDOWN);
+            ButtonChanged(*pad, event.cbutton.button, event.type == SDL_CONTROLLERBUTTONDOWN, now);
         break;
     case SDL_CONTROLLERAXISMOTION:
-        if (Pad* pad = PadWithId(event.caxis.which)) StickMoved(*pad, event.caxis.axis, event.caxis.value);
+        if (Pad* pad = PadWithId(event.caxis.which))
+            StickMoved(*pad, event.caxis.axis, event.caxis.value, now);
         break;
     default: break;
     }

@@ -14,7 +14,6 @@
 #include <X11/Xlib.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <csignal>
@@ -47,7 +46,6 @@ std::mutex MessagesLock;
 std::vector<Message> Deferred;
 bool Gathering = false;
 std::vector<Message> Gathered;
-std::atomic<bool> BoxLeftOpen{false};
 
 // A waiting box, shared by the thread that shows it and the one that waits for it.
 struct OpenBox {
@@ -170,7 +168,7 @@ void ShowAndWait(Uint32 flags, const std::string& title, const std::string& text
         shower.join();
         return;
     }
-    BoxLeftOpen = true;
+    PlatformBoxAbandoned();
     shower.detach();
 }
 
@@ -325,8 +323,6 @@ std::string WrapForBox(const std::string& text, std::size_t width) {
     }
 }
 
-bool PlatformBoxLeftOpen() { return BoxLeftOpen; }
-
 void RtMessageBox(int style, const std::string& title, const std::string& text, const std::string& file) {
     const Message message = {style, title, text, file};
     {
@@ -343,7 +339,10 @@ void RtMessageBox(int style, const std::string& title, const std::string& text, 
     Show(message);
 }
 
-void RtShowDeferredBoxes() {
+namespace {
+
+// At the event thread's pump step: the boxes that other threads asked for since the last one.
+void ShowDeferred() {
     std::vector<Message> messages;
     {
         std::lock_guard hold(MessagesLock);
@@ -351,6 +350,11 @@ void RtShowDeferredBoxes() {
     }
     for (const Message& message : messages) Show(message);
 }
+
+// The runtime hears nothing of the message boxes but this.
+[[maybe_unused]] const bool BoxHooksRegistered = (PlatformSetBoxHooks({ShowDeferred}), true);
+
+} // namespace
 
 void RtGatherMessages() {
     std::lock_guard hold(MessagesLock);

@@ -58,6 +58,9 @@ std::mt19937_64 RandomEngine{std::random_device{}()};
 
 PlatformDrawHooks DrawHooks; // set by draw.cpp before main
 PlatformTextHooks TextHooks; // set by text.cpp before main
+PlatformBoxHooks BoxHooks;   // set by message_box.cpp before main
+// A message box's thread was left inside SDL (PlatformBoxAbandoned).
+std::atomic<bool> BoxLeftOpen{false};
 
 void CallHook(void (*hook)()) {
     if (hook) hook();
@@ -90,6 +93,11 @@ struct Headless {
     std::vector<RtRecordedBox> boxes;
 };
 Headless Twin{};
+
+void DisplayLost() {
+    DisplayGone = true;
+    QuitSignalled = true;
+}
 
 void OnQuitSignal(int) {
     SignalArrived = true;
@@ -363,7 +371,7 @@ void HandleSdlEvent(const SDL_Event& event) {
         DeliverMouseMove(event.button.x, event.button.y);
         DeliverMouseDown(MouseButton(event.button.button), ShiftState(SDL_GetModState()));
         break;
-    default: PadsHandleEvent(event); break;
+    default: PadsHandleEvent(event, RtClock()); break;
     }
 }
 
@@ -430,11 +438,6 @@ bool PlatformQuitSignalled() { return SignalArrived || DisplayGone; }
 bool PlatformDisplayGone() { return DisplayGone; }
 bool PlatformOnEventThread() { return std::this_thread::get_id() == EventThread; }
 
-void PlatformDisplayLost() {
-    DisplayGone = true;
-    QuitSignalled = true;
-}
-
 void RtUseHeadless(int width, int height) {
     Twin.on = true;
     Twin.width = Twin.normalWidth = width;
@@ -455,7 +458,7 @@ void RtSetStepHook(std::function<void()> hook) { Twin.stepHook = std::move(hook)
 long RtStepCount() { return Twin.steps; }
 void RtSetStepLimit(long steps) { Twin.stepLimit = steps < 0 ? -1 : Twin.steps + steps; }
 std::vector<RtRecordedBox>& RtRecordedBoxes() { return Twin.boxes; }
-void RtLoseDisplay() { PlatformDisplayLost(); }
+void RtLoseDisplay() { DisplayLost(); }
 
 bool RtOpenWindow(const std::string& caption, int width, int height) {
     CatchSignals();
@@ -478,6 +481,8 @@ bool RtOpenWindow(const std::string& caption, int width, int height) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     }
+    // Headless windows never have the focus, without which SDL drops every pad event.
+    if (Twin.on) SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
     PadsStart(DeliverPadButton);
     ClockStart = SDL_GetPerformanceCounter();
     if (Twin.on && width > 0 && height > 0) {
@@ -494,7 +499,7 @@ bool RtOpenWindow(const std::string& caption, int width, int height) {
         return false;
     }
     if (!Twin.on) {
-        PlatformWatchDisplay(Window);
+        PlatformWatchDisplay(Window, DisplayLost);
         PlatformNameWindowsClass(Window, std::getenv("SDL_VIDEO_X11_WMCLASS"));
     }
     SDL_ShowWindow(Window);
@@ -549,7 +554,7 @@ void RtShutDown() {
     CallHook(DrawHooks.shutDown);
     CallHook(TextHooks.shutDown);
     PadsStop();
-    if (!DisplayGone && !PlatformBoxLeftOpen()) SDL_Quit();
+    if (!DisplayGone && !BoxLeftOpen) SDL_Quit();
 }
 
 void RtRequestQuit() { QuitSignalled = true; }
@@ -557,6 +562,10 @@ void RtRequestQuit() { QuitSignalled = true; }
 void PlatformSetDrawHooks(const PlatformDrawHooks& hooks) { DrawHooks = hooks; }
 
 void PlatformSetTextHooks(const PlatformTextHooks& hooks) { TextHooks = hooks; }
+
+void PlatformSetBoxHooks(const PlatformBoxHooks& hooks) { BoxHooks = hooks; }
+
+void PlatformBoxAbandoned() { BoxLeftOpen = true; }
 
 int RtClientWidth() {
     int w = 0, h = 0;
@@ -576,7 +585,7 @@ bool RtWindowHidden() { return Hidden; }
 bool RtWindowWatched() { return !Hidden && Focused && !Covered; }
 
 void RtPumpEvents() {
-    RtShowDeferredBoxes();
+    CallHook(BoxHooks.pumpStep);
     if (Twin.on) {
         ++Twin.steps;
         if (Twin.stepHook) Twin.stepHook();
@@ -589,7 +598,7 @@ void RtPumpEvents() {
         SDL_Event event;
         while (SDL_PollEvent(&event)) {
             if (event.type == SDL_QUIT) QuitSignalled = true;
-            else PadsHandleEvent(event);
+            else PadsHandleEvent(event, RtClock());
         }
         PadsRepeat(RtClock());
         Twin.clock += VirtualFrame;

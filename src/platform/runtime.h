@@ -5,6 +5,8 @@
 // event handlers in with RtSetHandlers.
 #pragma once
 
+#include "platform/gamepads.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -18,7 +20,7 @@ struct RtHandlers {
     void (*keyPress)(int keyAscii) = nullptr; // one typed single-byte character
     void (*mouseDown)(int button, int shift, double x, double y) = nullptr;
     void (*mouseMove)(double x, double y) = nullptr; // the pointer moved to a new place
-    // A gamepad button went down (one of the Pad* codes below); repeat for a direction held down.
+    // A gamepad button went down (one of the Pad* codes of gamepads.h); repeat for a direction held down.
     void (*padButton)(int button, bool repeat) = nullptr;
     void (*reSize)() = nullptr;                                       // the client area changed size
     void (*message)(int message, int wParam, int lParam) = nullptr;   // 5 / 2: the window was maximised
@@ -47,12 +49,6 @@ constexpr int KeyF11 = 122;
 constexpr int ShiftBit = 1;
 constexpr int ControlBit = 2;
 constexpr int AltBit = 4;
-
-// Gamepad buttons, whatever the pad's make: its face buttons by their place (A bottom, B right, X left, Y top),
-// Start and Back, and the four directions of the d-pad and of the left stick, which count alike.
-constexpr int PadA = 1, PadB = 2, PadX = 3, PadY = 4, PadStart = 5, PadBack = 6;
-constexpr int PadUp = 7, PadDown = 8, PadLeft = 9, PadRight = 10;
-constexpr int PadOther = 11; // shoulders, stick clicks and the rest
 
 // Window message and wParam of "the window was maximised".
 constexpr int MessageSize = 5;
@@ -101,10 +97,9 @@ double RtRandom();  // uniform in [0, 1)
 
 // Shows a box with an OK button and waits for it; file, when given, names the file the message is about.
 // Called from another thread than the one that opened the window, it returns at once and the box is shown by
-// that thread at its next pump step or RtShowDeferredBoxes. Once a signal or the loss of the display asked the
-// program to end, the message goes to stderr only: nobody is waited for.
+// that thread at its next pump step. Once a signal or the loss of the display asked the program to end, the
+// message goes to stderr only: nobody is waited for.
 void RtMessageBox(int style, const std::string& title, const std::string& text, const std::string& file = "");
-void RtShowDeferredBoxes();
 // From here until RtShowGatheredMessages every message of every thread is gathered instead of shown.
 void RtGatherMessages();
 // Shows what was gathered in one box: the messages about files grouped by message, each followed by the names

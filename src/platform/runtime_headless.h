@@ -47,7 +47,7 @@ void RtLoseDisplay();
 // step's own when made from the step hook). A pad may lack its d-pad or its left stick; a button or stick it
 // lacks does nothing.
 int RtAttachVirtualPad(bool dpad, bool stick);
-void RtSetVirtualPadButton(int pad, int button, bool down); // button: a Pad* code of platform/runtime.h
+void RtSetVirtualPadButton(int pad, int button, bool down); // button: a Pad* code of platform/gamepads.h
 void RtSetVirtualPadStick(int pad, double x, double y);     // each -1 .. 1, y down
 void RtDetachVirtualPad(int pad);
 
