@@ -13,6 +13,7 @@
 #include "rules/records.h"
 #include "rules/vial.h"
 #include "screen/game_loop.h"
+#include "screen/layout.h"
 #include "ui/events.h"
 
 #include "still_board.h"

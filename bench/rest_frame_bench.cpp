@@ -15,6 +15,7 @@
 #include "rules/vial.h"
 #include "screen/board_draw.h"
 #include "screen/game_loop.h"
+#include "screen/layout.h"
 
 #include "still_board.h"
 #include "window_size.h"

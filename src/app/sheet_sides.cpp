@@ -3,7 +3,7 @@
 #include "app/sheet_sides.h"
 
 #include "scores/help.h"
-#include "screen/game_loop.h"
+#include "screen/layout.h"
 #include "ui/audio_toggles.h"
 
 #include <algorithm>

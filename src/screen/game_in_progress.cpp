@@ -9,7 +9,7 @@
 #include "rules/board.h"
 #include "rules/game_tally.h"
 #include "rules/vial.h"
-#include "screen/game_loop.h"
+#include "screen/layout.h"
 #include "ui/assets.h"
 #include "ui/game_clock.h"
 

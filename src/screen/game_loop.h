@@ -1,11 +1,8 @@
 // SPDX-FileCopyrightText: 2027 The Glimmerflask developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The game screen: layout, the per-frame step, the play loop and the demonstration loop. The only file of the
+// The game screen: the per-frame step, the play loop and the demonstration loop. The only file of the
 // screen that runs loops with event-pump steps; the drawing files below it never pump events.
 #pragma once
-
-#include "rules/records.h"
-#include "ui/background.h"
 
 // Set by GameFrame when a token reaches the full vial, read by the vial, the shards and the end of the game.
 // Kept for the whole run.
@@ -14,15 +11,6 @@ inline double BreakTime = 0; // clock value of the vial's latest break
 constexpr double GameOverWaitSeconds = 30; // a broken game ends by itself this long after the break
 constexpr double DemoOverWaitSeconds = 15; // the same for the demonstration
 
-// The layout for a client of width x height pixels and a drawer picture of its natural size.
-GameLayout LayoutFor(int width, int height, double parchmentWidth, double parchmentHeight);
-
-// Where the board picture hides the backdrop: all of it but its rounded corners and the coming row's window;
-// nothing when the picture is missing.
-BackdropCover BoardCover(const GameLayout& layout);
-
-// Fills Layout and HoverCell from the window and the mouse.
-void ComputeLayout();
 // Draws one frame of the game screen and advances the game; reads ScreenMode (game, broken, demonstration).
 void GameFrame();
 void PlayGame();

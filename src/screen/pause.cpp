@@ -7,7 +7,7 @@
 #include "platform/runtime.h"
 #include "platform/text.h"
 #include "platform/translation.h"
-#include "screen/game_loop.h"
+#include "screen/layout.h"
 #include "ui/assets.h"
 #include "ui/background.h"
 #include "ui/events.h"

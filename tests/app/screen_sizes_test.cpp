@@ -10,7 +10,7 @@
 #include "platform/runtime.h"
 #include "platform/runtime_headless.h"
 #include "platform/text_probe.h"
-#include "screen/game_loop.h"
+#include "screen/layout.h"
 #include "support/harness.h"
 #include "support/scenario.h"
 #include "support/screen_visits.h"

@@ -7,7 +7,7 @@
 #include "platform/runtime.h"
 #include "rules/records.h"
 #include "screen/board_draw.h"
-#include "screen/game_loop.h"
+#include "screen/layout.h"
 #include "support/harness.h"
 #include "support/started_program.h"
 #include "ui/assets.h"

@@ -5,7 +5,7 @@
 
 #include "rules/board.h"
 #include "rules/records.h"
-#include "screen/game_loop.h"
+#include "screen/layout.h"
 
 #include <gtest/gtest.h>
 

@@ -14,6 +14,7 @@
 #include "rules/vial.h"
 #include "screen/game_in_progress.h"
 #include "screen/game_loop.h"
+#include "screen/layout.h"
 #include "support/harness.h"
 #include "support/scenario.h"
 #include "ui/events.h"

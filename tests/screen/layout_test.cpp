@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2027 The Glimmerflask developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "rules/board.h"
-#include "screen/game_loop.h"
+#include "screen/layout.h"
 
 #include <gtest/gtest.h>
 

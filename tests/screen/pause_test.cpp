@@ -14,6 +14,7 @@
 #include "rules/records.h"
 #include "rules/vial.h"
 #include "screen/game_loop.h"
+#include "screen/layout.h"
 #include "screen/pause.h"
 #include "support/harness.h"
 #include "support/scenario.h"

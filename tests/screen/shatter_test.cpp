@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "screen/shatter.h"
 
-#include "screen/game_loop.h"
+#include "screen/layout.h"
 
 #include <gtest/gtest.h>
 

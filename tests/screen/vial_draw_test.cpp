@@ -7,6 +7,7 @@
 #include "platform/runtime_headless.h"
 #include "rules/vial.h"
 #include "screen/game_loop.h"
+#include "screen/layout.h"
 #include "ui/events.h"
 
 #include <gtest/gtest.h>
