@@ -130,9 +130,7 @@ void LoadBitmaps() {
     Bitmaps.parchment = LoadKeepingSize("parchemin.png", ParchmentWidth, ParchmentHeight);
     Bitmaps.vial = D2Bitmap("fiole.png");
     Bitmaps.vialBack = D2Bitmap("fioleback.png");
-    Bitmaps.metal = D2Bitmap("metal.png");
     BuildShatter(Bitmaps.vial, -1, -1);
-    Bitmaps.frame = D2Bitmap("cadre.png");
     Bitmaps.gameOver = LoadKeepingSize("gameover.png", GameOverWidth, GameOverHeight);
     LoadBackdrop();
     Bitmaps.ok = D2Bitmap("ok.png");

@@ -21,8 +21,6 @@ struct GameBitmaps {
     D2BitmapId parchment = 0;     // "parchemin.png"
     D2BitmapId vial = 0;          // "fiole.png", the glass
     D2BitmapId vialBack = 0;      // "fioleback.png", the inside
-    D2BitmapId metal = 0;
-    D2BitmapId frame = 0;         // "cadre.png"
     D2BitmapId gameOver = 0;
     D2BitmapId backdrop = 0;      // "orion.png"
     D2BitmapId ok = 0;
@@ -57,10 +55,10 @@ struct GameSounds {
 };
 inline GameSounds Sounds{};
 
-// Every file the game reads at start-up, in load order: 27 pictures, 14 sounds and the music.
-inline constexpr std::array<const char*, 42> AssetFiles = {
+// Every file the game reads at start-up, in load order: 25 pictures, 14 sounds and the music.
+inline constexpr std::array<const char*, 40> AssetFiles = {
     "jetons.png", "jetonslight.png", "shadow.png", "plateau.png", "star.png", "highlight.png", "highlightX.png",
-    "music.png", "sound.png", "indice.png", "parchemin.png", "fiole.png", "fioleback.png", "metal.png", "cadre.png",
+    "music.png", "sound.png", "indice.png", "parchemin.png", "fiole.png", "fioleback.png",
     "gameover.png", "orion.png", "ok.png", "goldcup.png", "silvercup.png", "bronzecup.png", "gobelet.png",
     "glimmerflask.png", "panneau.png", "bouton.png", "boutonlit.png", "pause.png",
     "break.wav", "dep4.wav", "ploc.wav", "fusion.wav", "move3.wav", "move4.wav", "move5.wav", "move6.wav",

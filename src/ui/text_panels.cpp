@@ -83,10 +83,6 @@ void DrawNineSlice(double x1, double y1, double x2, double y2, double s, double 
     }
 }
 
-void DrawFrame(int x1, int y1, int x2, int y2, int s) {
-    DrawNineSlice(x1, y1, x2, y2, s, 1, Bitmaps.frame);
-}
-
 double PanelRim() {
     constexpr double DesignedRim = 30, SmallestRim = 12; // at 1280 x 720; the gold stays visible below it
     return std::round(std::max(DesignedRim * WindowScale(), SmallestRim));

@@ -31,8 +31,6 @@ void PutTextBox(double x1, double y1, double x2, double y2, std::string text, in
 // Corners (x1, y1) and (x2, y2) are both inclusive. s is the on-screen size of each corner and edge; the
 // cells are a third of the bitmap's width.
 void DrawNineSlice(double x1, double y1, double x2, double y2, double s, double opacity, D2BitmapId bitmap);
-// DrawNineSlice with "cadre.png" at opacity 1, in whole pixels.
-void DrawFrame(int x1, int y1, int x2, int y2, int s);
 
 // The screens round the game share one look: panels of night-blue lacquer in a gold rim ("panneau.png"),
 // plaques of blue enamel for the items and buttons ("bouton.png", lit "boutonlit.png"), pale parchment

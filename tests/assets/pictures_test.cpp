@@ -3,7 +3,6 @@
 // The built pictures: sizes and transparency the drawing code relies on, seamless nine-slices, the board's
 // layout, tokens told apart by shape, and a vial whose glass holds the tokens where the physics keeps them.
 #include "asset_files.h"
-#include "support/legibility.h"
 
 #include <gtest/gtest.h>
 
@@ -61,8 +60,6 @@ TEST(Pictures, SizesAndTransparencyMatchWhatTheGameDraws) {
         {"parchemin.png", 300, 480, 1, Edges::Transparent},
         {"fiole.png", 300, 400, 1, Edges::Transparent},
         {"fioleback.png", 300, 400, 1, Edges::Transparent},
-        {"metal.png", 512, 512, 1, Edges::Opaque},
-        {"cadre.png", 96, 96, 1, Edges::Any},
         {"gameover.png", 600, 200, 1, Edges::Transparent},
         {"orion.png", 1600, 900, 1, Edges::Opaque},
         {"ok.png", 128, 128, 1, Edges::Transparent},
@@ -85,8 +82,8 @@ TEST(Pictures, SizesAndTransparencyMatchWhatTheGameDraws) {
     }
 }
 
-TEST(Pictures, PanelTextureAndBackdropAreOpaqueThroughout) {
-    for (const char* name : {"metal.png", "orion.png"}) {
+TEST(Pictures, BackdropIsOpaqueThroughout) {
+    for (const char* name : {"orion.png"}) {
         const Picture picture = LoadPicture(name);
         ASSERT_GT(picture.width, 0) << name;
         for (int y = 0; y < picture.height; y += 7)
@@ -97,14 +94,14 @@ TEST(Pictures, PanelTextureAndBackdropAreOpaqueThroughout) {
 
 // A nine-slice is stretched piece by piece: the edges may only change across their width and the centre not
 // at all, or the frame shows seams and smears at sizes other than their own. A nine-slice is a 3 x 3 grid of
-// square cells: 32 pixels for the frames of the cells and items, 64 for the panels and the buttons.
+// square cells: 32 pixels for the glows round the cells, 64 for the panels and the buttons.
 TEST(Pictures, NineSlicesStretchWithoutSeams) {
     constexpr int Tolerance = 2;
     const struct {
         const char* name;
         int Cell;
-    } nineSlices[] = {{"cadre.png", 32},   {"highlight.png", 32}, {"highlightX.png", 32},
-                      {"panneau.png", 64}, {"bouton.png", 64},    {"boutonlit.png", 64}};
+    } nineSlices[] = {{"highlight.png", 32}, {"highlightX.png", 32}, {"panneau.png", 64},
+                      {"bouton.png", 64},    {"boutonlit.png", 64}};
     for (const auto& [name, Cell] : nineSlices) {
         const Picture picture = LoadPicture(name);
         ASSERT_EQ(picture.width, 3 * Cell) << name;
@@ -200,54 +197,6 @@ TEST(Pictures, TokensDifferInShapeAndLitOnesShine) {
         EXPECT_GT(litLight / solidCount, plainLight / solidCount + 10) << "token " << type + 1;
         EXPECT_GT(litCovered, plainCovered + glowArea) << "token " << type + 1 << " has no glow";
     }
-}
-
-namespace {
-
-Colour ColourAt(const Picture& picture, int x, int y) {
-    const uint8_t* p = PixelAt(picture, x, y);
-    return {double(p[0]), double(p[1]), double(p[2])};
-}
-
-// A picture's pixel drawn over a ground colour.
-Colour Composed(Colour ground, const Picture& picture, int x, int y) {
-    return Over(ground, ColourAt(picture, x, y), AlphaAt(picture, x, y) / 255.0);
-}
-
-} // namespace
-
-// The labels' colours are fixed: black on the panel (the box's question, the name entry's message), black in a
-// frame's pane over the panel (menu items, buttons), and light green in the pane of the menu item under the
-// mouse, which has the shadow beneath it. The widest menu item and the box's question reach almost to the
-// panel's sides, so all but a thin rim must carry them. The panel is stretched, so it is read a block of
-// pixels at a time, as a text stroke covers them.
-TEST(Pictures, PanelFrameAndShadowKeepTheFixedLabelColoursLegible) {
-    const Picture metal = LoadPicture("metal.png");
-    const Picture frame = LoadPicture("cadre.png");
-    const Picture shadow = LoadPicture("shadow.png");
-    ASSERT_GT(metal.width, 0);
-    ASSERT_EQ(frame.width, 96);
-    ASSERT_GT(shadow.width, 0);
-    constexpr Colour Black = ColourOf(0x000000), HoverGreen = ColourOf(0x90EE90);
-    const int block = std::max(1, metal.width / 64);
-    const int rimX = metal.width * 3 / 100, rimY = metal.height * 8 / 100;
-    for (int top = rimY; top + block <= metal.height - rimY; top += block)
-        for (int left = rimX; left + block <= metal.width - rimX; left += block) {
-            Colour ground;
-            for (int y = top; y < top + block; ++y)
-                for (int x = left; x < left + block; ++x) {
-                    const Colour c = ColourAt(metal, x, y);
-                    ground = {ground.r + c.r / (block * block), ground.g + c.g / (block * block),
-                              ground.b + c.b / (block * block)};
-                }
-            ASSERT_GE(Contrast(Black, ground), TextContrast) << "panel at " << left << "," << top;
-            const Colour pane = Composed(ground, frame, 48, 48);
-            ASSERT_GE(Contrast(Black, pane), TextContrast) << "frame's pane at " << left << "," << top;
-            const Colour shaded = Composed(ground, shadow, shadow.width / 2, shadow.height / 2);
-            const Colour hoveredPane = Composed(shaded, frame, 48, 48);
-            ASSERT_GE(Contrast(HoverGreen, hoveredPane), TextContrast)
-                << "hovered pane at " << left << "," << top;
-        }
 }
 
 TEST(Pictures, AudioIconsShowTwoDifferentStates) {

@@ -35,7 +35,7 @@ id=$(sed -n 's/^set(GLIMMER_APP_ID \(.*\))$/\1/p' "$source/CMakeLists.txt")
 version=$(sed -n 's/^project(Glimmerflask VERSION \([0-9.]*\) .*/\1/p' "$source/CMakeLists.txt")
 [ -n "$id" ] && [ -n "$version" ] || { echo "FAIL: no id or version in CMakeLists.txt" >&2; exit 1; }
 mapfile -t assets < <(sed -n '/AssetFiles = {/,/};/p' "$source/src/ui/assets.h" | grep -o '"[^"]*"' | tr -d '"')
-[ "${#assets[@]}" -eq 42 ] || fail "the asset list holds ${#assets[@]} names, not 42"
+[ "${#assets[@]}" -eq 40 ] || fail "the asset list holds ${#assets[@]} names, not 40"
 
 # 1. The layout.
 DESTDIR=$root cmake --install "$build" --prefix /usr >/dev/null

@@ -80,7 +80,7 @@ void StartDrawing(Drawing drawing) {
     D2SetKeptStarts(shortcuts);
     D2SetTextInkOnly(shortcuts);
     D2SetOwnPixelWork(drawing != Drawing::WholeBySdl);
-    if (!StartUp() || !Bitmaps.backdrop || !Bitmaps.metal) _exit(2);
+    if (!StartUp() || !Bitmaps.backdrop) _exit(2);
 }
 
 // Saves every eleventh frame of the run into the folder.
@@ -219,7 +219,7 @@ TEST(FrameSkipping, TheScoreTablesAndTheHelpsFramesAreTheSameWithTheShortcutsOnO
     constexpr long ScreenSteps = 400;
     const Counts counts = CompareRuns(ShowScreensAndSave, ScreenSteps);
     EXPECT_GT(counts.restoredOn + counts.inPartsOn, ScreenSteps / 2)
-        << "most frames were drawn only where they changed or started from the kept metal or sky";
+        << "most frames were drawn only where they changed or started from the kept sky";
     EXPECT_GT(counts.restoredOn, 20) << "those that changed over most of the window started from it";
     EXPECT_EQ(counts.restoredOff, 0);
 }

@@ -40,7 +40,7 @@ constexpr int BandPixels = 1 << 15;      // read back and blended at a time: 128
 constexpr int RowsStretchedAtATime = 16; // a few rows written at once stay in the processor's cache
 
 // The start of a frame as pixels: the frame texture as its leading drawing ops into the frame left it. A
-// screen whose frames begin with the same large pictures (the score table's metal, the sky behind the help or
+// screen whose frames begin with the same large pictures (the sky behind the score table or the help, or
 // a game) then starts each frame from a 1:1 copy of it instead of scaling and blending those pictures again:
 // the same pixels at a fraction of the cost. Software renderer only, where that work is most of a frame.
 struct KeptStart {
