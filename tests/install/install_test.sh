@@ -270,7 +270,13 @@ check_identity() {
   class=$(xprop -id "$w" WM_CLASS)
   [ "$class" = "WM_CLASS(STRING) = \"$id\", \"$id\"" ] || fail "the window's class is not $id: $class"
   [ "$(sed -n 's/^StartupWMClass=//p' "$desktop")" = "$id" ] || fail "StartupWMClass differs from the class"
-  xprop -id "$w" _NET_WM_ICON | grep -q "Icon (128 x 128)" || fail "the window carries no 128-pixel icon"
+  # The icon is set just after the window shows: a loaded machine may take a while longer.
+  local icon=no
+  for _ in $(seq 50); do
+    xprop -id "$w" _NET_WM_ICON | grep -q "Icon (128 x 128)" && { icon=yes; break; }
+    sleep 0.1
+  done
+  [ "$icon" = yes ] || fail "the window carries no 128-pixel icon"
   # Most of the icon's tile is opaque: a picture was loaded, not an empty one.
   local opaque
   opaque=$(xprop -id "$w" -notype -f _NET_WM_ICON 32c '=$0+\n' _NET_WM_ICON | cut -d= -f2 | tr ',' '\n' | tail -n +3 |
