@@ -22,8 +22,10 @@
 #
 # --game names a game folder (default build/game); given more than once, the rounds alternate between the
 # folders, so that two builds are compared back to back. --size is the window's client size at the start
-# (default 1280x720): the game runs with settings and scores folders of its own, so that neither the
-# player's saved window size nor scores change what is measured, nor are touched. Each line is one round;
+# (default 1280x720): the game runs with settings and scores folders of its own, made anew for each run, so
+# that neither the player's saved window size nor scores, nor a game kept by the round before, change what is
+# measured, and the player's are not touched. The game at rest is measured once its window shows fewer than
+# 20 frames a second (the drawer's slide outlasts its usual seconds on a loaded machine). Each line is one round;
 # the medians follow. The script installs what it needs (Xvfb, openbox, xdotool, the X headers for its small
 # counter, and with --peers the two games). MEASURE_DISPLAY picks the X display number (default 131).
 set -u
@@ -68,9 +70,14 @@ for g in "${games[@]}"; do [ -x "$g/glimmerflask" ] || { echo "no $g/glimmerflas
 width=${size%x*} height=${size#*x}
 case "$width$height" in *[!0-9]* | "") echo "--size takes WxH, such as 1280x720" >&2; exit 2 ;; esac
 work=$(mktemp -d)
-mkdir -p "$work/config/glimmerflask" "$work/data"
-printf 'music=on\nsound=on\nfullscreen=off\nwidth=%s\nheight=%s\n' "$width" "$height" \
-  >"$work/config/glimmerflask/settings.ini"
+# Settings and scores folders of the game's own, made anew for each run: a game left by the round before
+# (kept to be resumed), a name or a size saved, would change what the next round measures.
+fresh_folders() {
+  rm -rf "$work/config" "$work/data"
+  mkdir -p "$work/config/glimmerflask" "$work/data"
+  printf 'music=on\nsound=on\nfullscreen=off\nwidth=%s\nheight=%s\n' "$width" "$height" \
+    >"$work/config/glimmerflask/settings.ini"
+}
 gcc -O2 -o "$work/x_frames" "$here/x_frames.c" -lX11 -lXdamage || exit 2
 export DISPLAY=:${MEASURE_DISPLAY:-131}
 # Room around the window for its frame and for the game's fitting to the screen's usable area.
@@ -120,6 +127,17 @@ measure() {
 
 pointer() { xdotool mousemove --window "$wid" "$1" "$2"; }
 
+# Waits (at most a minute) until the window shows fewer than 20 frames a second: on a loaded machine the
+# drawer's slide, 1000 frames long, outlasts the seconds it takes on a quiet one.
+until_at_rest() {
+  local fps
+  for _ in $(seq 60); do
+    fps=$("$work/x_frames" count "$wid" 1 | awk '{print int($2)}')
+    [ "${fps:-0}" -lt 20 ] && break
+  done
+  sleep 2
+}
+
 # The centre of board cell (column, row) in the client area. The board is a square of 374 units centred in the
 # window, as tall as the window less 20 pixels unless a third of the width less 40 pixels is smaller; its
 # cells, 40 units each, start 47 units into it.
@@ -131,6 +149,7 @@ cell_y() { board_at "$1" "$height"; }
 measure_game() {
   local folder=$1
   program=$folder # as given, so that two builds compared are told apart in the medians
+  fresh_folders
   cd "$folder" || return
   launch env XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" \
     ALSOFT_DRIVERS="${ALSOFT_DRIVERS:-null}" ${renderer:+GLIMMERFLASK_RENDERER=$renderer} ./glimmerflask
@@ -149,6 +168,7 @@ measure_game() {
   # Back in the menu with the help chosen, three up: the game. The drawer beside the board slides away over
   # 1000 frames after the game starts.
   xdotool key --window "$wid" --delay 300 Up Up Up Return; sleep 1; pointer 20 20; sleep 30
+  until_at_rest
   measure "game at rest"
   other_window "unfocused" +0+0
   other_window "covered" "$((width * 2))x$((height * 2))+0+0"
@@ -194,6 +214,7 @@ measure_peer() {
 # The demonstration for $demo minutes: memory once a minute, to see whether it stays flat.
 measure_demo() {
   local folder=$1 minute
+  fresh_folders
   cd "$folder" || return
   launch env XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" ALSOFT_DRIVERS="${ALSOFT_DRIVERS:-null}" \
     ${renderer:+GLIMMERFLASK_RENDERER=$renderer} ./glimmerflask

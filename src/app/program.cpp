@@ -259,6 +259,9 @@ void ShowTitle() {
         RtPumpEvents();
     }
     FinishAudioLoading();
+    // Shown once, at start-up: its picture (2.6 MB of pixels) is not kept for the rest of the run.
+    D2FreeBitmap(Bitmaps.title);
+    Bitmaps.title = 0;
     SkipRequested = false;
     ScreenMode = savedMode;
 }

@@ -76,6 +76,24 @@ TEST_F(Program, TitleLastsFiveSecondsWithoutInputAndIsShortenedByAKey) {
     EXPECT_LT(menuWithKey, TitleStepsWithoutInput * 2 / 3);
 }
 
+// The title is shown once, at start-up: by the menu its picture has left its slot (which a later picture may
+// take).
+TEST_F(Program, TheTitlesPictureIsLetGoOnceTheTitleEnds) {
+    D2BitmapId title = 0;
+    double width = 0, height = 0, widthAtMenu = 0, heightAtMenu = 0;
+    RunScript({Do([&] {
+                   title = Bitmaps.title;
+                   D2BitmapSize(title, false, width, height);
+               }),
+               WaitForMode(ModeMenu), Do([&] { D2BitmapSize(title, false, widthAtMenu, heightAtMenu); }),
+               ClickMenuItem(5)});
+    ASSERT_EQ(GameMain(), 0);
+    EXPECT_NE(title, 0) << "the title was loaded";
+    EXPECT_GT(width, 0);
+    EXPECT_EQ(Bitmaps.title, 0);
+    EXPECT_FALSE(widthAtMenu == width && heightAtMenu == height) << "the slot holds another picture, or none";
+}
+
 // The screensaver may come on wherever nothing moves by itself; a game being played and the demonstration
 // hold it off, and give it back when they end.
 TEST_F(Program, TheScreensaverIsHeldOffOnlyWhileAGameOrTheDemonstrationMoves) {
