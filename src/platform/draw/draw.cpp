@@ -5,14 +5,14 @@
 // frame before); target bitmaps are further render-target textures that drawing can go into in the middle of
 // a frame. Between D2BeginFrame and D2EndFrame the drawing calls are recorded (frame_record.h); the frame is
 // rasterised when it ends (rasterise.cpp, software.cpp), and not at all when it draws what the window shows.
-// Here: the D2 calls, the bitmap slots, recording or drawing at once, and replaying a record's ops.
+// Here: the D2 calls but the render target's (present.cpp), the bitmap slots, recording or drawing at once,
+// and replaying a record's ops.
 #include "platform/draw.h"
 
 #include "platform/draw/draw_local.h"
 #include "platform/draw/software.h"
 #include "platform/draw_probe.h"
 #include "platform/internal.h"
-#include "platform/renderer_choice.h"
 #include "platform/runtime.h"
 #include "platform/shrink.h"
 #include "platform/translation.h"
@@ -23,8 +23,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <numbers>
 #include <utility>
 
@@ -32,10 +30,6 @@ namespace draw {
 
 namespace {
 
-// The game's per-frame animations were tuned for 60 frames a second.
-constexpr double FrameInterval = 1.0 / 60;
-constexpr int FastestVsyncRate = 61; // a display refreshing faster than this still needs the timed wait
-constexpr const char* DeviceFolder = "/dev";
 // Followed by the file's name.
 constexpr const char* PictureDamaged = TrMark("The file is damaged, not a PNG picture that can be decoded: ");
 constexpr const char* PictureUnreadable = TrMark("The file could not be read ({why}): ");
@@ -45,10 +39,7 @@ constexpr const char* PictureTooLarge = TrMark(
 // Kept for the whole run: index 0 stands for "no bitmap" and is never used.
 std::vector<BitmapEntry> Bitmaps(1);
 std::uint64_t LastVersion = 0; // of bitmap pictures: each new one gets the next
-bool Recording = false;        // between D2BeginFrame and D2EndFrame of a frame that is drawn
 D2BitmapId RecordingInto = 0;  // the target bitmap the calls recorded now draw into; 0: the frame
-bool PacedByVsync = false;
-double NextFrameDue = 0;
 
 // What the game's drawing calls are made under: reset by D2BeginFrame (outline, hidden) and D2EndFrame
 // (transform).
@@ -59,10 +50,6 @@ Transform CurrentTransform;
 // Headless runs only: the pictures the frame in progress put into the window's frame and those of the last
 // ended frame, for tests that measure where a screen's pictures lie.
 std::vector<D2PictureBox> FramePictures, LastFramePictures;
-
-double Seconds() {
-    return double(SDL_GetPerformanceCounter()) / double(SDL_GetPerformanceFrequency());
-}
 
 // Drawing done at once, outside a recorded frame, may have changed the frame anywhere.
 void DrawnOutsideFrames() {
@@ -145,121 +132,6 @@ SDL_Texture* DecodedTexture(BitmapEntry& entry) {
     if (!texture) std::fprintf(stderr, "D2Bitmap: %s: %s\n", entry.file.c_str(), SDL_GetError());
     SDL_FreeSurface(surface);
     return texture;
-}
-
-// Waits for the next frame's time, unless presenting the frame already waited for the display's refresh.
-void Pace(bool presented) {
-    if (PlatformHeadless()) return;
-    const bool vsyncShows = PacedByVsync && presented;
-    double now = Seconds();
-    if (!vsyncShows && now < NextFrameDue) {
-        SDL_Delay(Uint32((NextFrameDue - now) * 1000));
-        now = Seconds();
-    }
-    NextFrameDue = now - NextFrameDue > FrameInterval ? now + FrameInterval : NextFrameDue + FrameInterval;
-}
-
-// The window's pixels when the frame can be drawn straight into them: the software renderer's, of the frame's
-// size, unlocked 32-bit pixels with their colour bytes where the frame's ARGB ones lie. Null otherwise.
-SDL_Surface* WindowPixelsForFrame() {
-    SDL_Window* window = PlatformWindow();
-    SDL_Surface* surface = SoftwareRenderer && window ? SDL_GetWindowSurface(window) : nullptr;
-    const bool fits = surface && surface->w == FrameWidth && surface->h == FrameHeight &&
-                      !SDL_MUSTLOCK(surface) &&
-                      (surface->format->format == SDL_PIXELFORMAT_RGB888 ||
-                       surface->format->format == SDL_PIXELFORMAT_ARGB8888);
-    return fits ? surface : nullptr;
-}
-
-// Whether the frame made stands as it is: the window's pixels it is drawn in were not made anew, and they
-// still are (or still are not) of its size.
-bool FrameStands() {
-    return FrameMade() && !(FrameSurface && WindowPixelsRenewed) && WindowPixelsForFrame() == FrameSurface;
-}
-
-// Notes that SDL is making the window's pixels anew: a window of a new size.
-int NoteWindowPixelsRenewed(void*, SDL_Event* event) {
-    if (event->type == SDL_WINDOWEVENT && event->window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
-        WindowPixelsRenewed = true;
-    return 0;
-}
-
-// The frame of width x height, cleared to black: the window's pixels where they can be, else a texture.
-bool MakeFrame(int width, int height) {
-    if (FrameTexture) SDL_DestroyTexture(FrameTexture);
-    FrameTexture = nullptr;
-    DropKeptStart();
-    PresentedShown = false;
-    FrameHoldsPresented = false;
-    FrameWidth = std::max(1, width);
-    FrameHeight = std::max(1, height);
-    FrameLimit = {0, 0, FrameWidth, FrameHeight};
-    FrameSurface = WindowPixelsForFrame();
-    WindowPixelsRenewed = false;
-    if (!FrameSurface) {
-        FrameTexture = SDL_CreateTexture(Renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
-                                         FrameWidth, FrameHeight);
-        if (!FrameTexture) {
-            std::fprintf(stderr, "D2GetRT: no frame texture: %s\n", SDL_GetError());
-            return false;
-        }
-        SDL_SetTextureBlendMode(FrameTexture, SDL_BLENDMODE_NONE);
-    }
-    DrawIntoFrame();
-    SDL_SetRenderDrawColor(Renderer, 0, 0, 0, 255);
-    SDL_RenderClear(Renderer);
-    return true;
-}
-
-// The name OpenGL gives its renderer (GL_RENDERER), or null when no OpenGL context is current.
-const char* OpenGlRendererName() {
-    constexpr unsigned GlRendererString = 0x1F01;
-    using GetString = const unsigned char* (*)(unsigned);
-    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
-    return getString ? reinterpret_cast<const char*>(getString(GlRendererString)) : nullptr;
-}
-
-// OpenGL where it runs on a GPU; SDL's software renderer where OpenGL would run on a software rasteriser
-// (about three times dearer a frame there) or cannot be had, and headless.
-SDL_Renderer* CreateRenderer(SDL_Window* window) {
-    SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
-    const char* asked = PlatformHeadless() ? RendererSoftwareName : std::getenv(RendererVariable);
-    if (ChooseRenderer(asked, GpuDevicePresent(DeviceFolder), nullptr) == RendererChoice::OpenGl) {
-        const Uint32 accelerated =
-            SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE;
-        if (SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, accelerated)) {
-            if (ChooseRenderer(asked, true, OpenGlRendererName()) == RendererChoice::OpenGl) return renderer;
-            SDL_DestroyRenderer(renderer);
-        }
-    }
-    // The window's pixels go to the display as they are (X: shared memory), not through an OpenGL texture
-    // that SDL would otherwise make for them, loading OpenGL and copying every frame once more. SDL 2 gives a
-    // Wayland window no pixels of its own: there they go through that texture (OpenGL on a software
-    // rasteriser if need be), or the window would get no renderer at all.
-    const char* driver = SDL_GetCurrentVideoDriver();
-    if (!driver || std::strcmp(driver, "wayland") != 0) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
-}
-
-bool VsyncPacesAt60(SDL_Window* window) {
-    SDL_RendererInfo info = {};
-    SDL_DisplayMode mode = {};
-    if (SDL_GetRendererInfo(Renderer, &info) != 0 || !(info.flags & SDL_RENDERER_PRESENTVSYNC)) return false;
-    if (SDL_GetWindowDisplayMode(window, &mode) != 0) return false;
-    return mode.refresh_rate > 0 && mode.refresh_rate <= FastestVsyncRate;
-}
-
-// Presents the frame, of which only the parts `changed` differ from what the window shows.
-void PresentNow(const std::vector<SDL_Rect>& changed) {
-    DrawIntoFrame();
-    if (!PresentIntoWindow(changed)) {
-        LastPresentedPart = WholeFrame();
-        SDL_SetRenderTarget(Renderer, nullptr);
-        if (FrameTexture) SDL_RenderCopy(Renderer, FrameTexture, nullptr, nullptr);
-        SDL_RenderPresent(Renderer);
-        DrawIntoFrame();
-    }
-    ++PresentedCount;
 }
 
 // ---- Recording and replaying frames ----
@@ -395,14 +267,6 @@ void UseScaleMode(BitmapEntry& entry, SDL_ScaleMode mode) {
     SDL_SetTextureScaleMode(entry.texture, mode);
 }
 
-SDL_Rect WholeFrame() {
-    return {0, 0, FrameWidth, FrameHeight};
-}
-
-bool FrameMade() {
-    return FrameTexture || FrameSurface;
-}
-
 void Replay(const RecordedOp& recorded) {
     const OpData& data = recorded.intoFrame ? Recorded.frame : Recorded.targets;
     std::visit([&data](const auto& op) { ReplayOp(op, data); }, recorded.op);
@@ -494,40 +358,11 @@ SDL_Texture* DrawTextureFrom(SDL_Surface* surface) {
 
 // ---- The render target and frames ----
 
-int D2GetRT() {
-    SDL_Window* window = PlatformWindow();
-    if (!window) return 0;
-    if (!Renderer) {
-        Renderer = CreateRenderer(window);
-        if (!Renderer) {
-            std::fprintf(stderr, "D2GetRT: no renderer: %s\n", SDL_GetError());
-            return 0;
-        }
-        PngAbandonDecodes(false);
-        SDL_AddEventWatch(NoteWindowPixelsRenewed, nullptr);
-        PacedByVsync = VsyncPacesAt60(window);
-        SDL_RendererInfo info = {};
-        SoftwareRenderer = SDL_GetRendererInfo(Renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
-        if (SoftwareRenderer) OpaqueCopyFormat = FadedOpaqueCopyFormat(Renderer);
-        const bool openGl = !SoftwareRenderer && info.name && std::strcmp(info.name, "opengl") == 0;
-        GlFlush = openGl ? reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFlush")) : nullptr;
-        if (!MakeFrame(RtClientWidth(), RtClientHeight())) return 0;
-    }
-    if (!Recording) DrawIntoFrame();
-    return D2WindowTarget;
-}
-
 void D2Flush() {
     if (Recording)
         Record(FlushOp{}, false);
     else
         FlushNow();
-}
-
-void D2ResizeRT(int, int width, int height) {
-    const bool sameSize = std::max(1, width) == FrameWidth && std::max(1, height) == FrameHeight;
-    if (!Renderer || (sameSize && FrameStands())) return;
-    MakeFrame(width, height);
 }
 
 void D2SetRT(int) {

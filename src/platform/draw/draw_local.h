@@ -1,8 +1,8 @@
 // SPDX-FileCopyrightText: 2027 The Glimmerflask developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What the drawing layer's own files share: the renderer and the frame texture, what drawing goes into now,
-// the bitmap slots, the frame records and the kept start, and the calls that draw.cpp and rasterise.cpp
-// lend the others. Drawing's own (src/platform/draw/): never included outside this folder.
+// the bitmap slots, the frame records and the kept start, and the calls that draw.cpp, present.cpp and
+// rasterise.cpp lend the others. Drawing's own (src/platform/draw/): never included outside this folder.
 #pragma once
 
 #include "platform/draw.h"
@@ -20,6 +20,7 @@
 #include <vector>
 
 struct SDL_Surface;
+union SDL_Event;
 
 namespace draw {
 
@@ -74,6 +75,7 @@ inline DrawTextProvider TextProvider;
 // last one rasterised and presented, which the window shows while PresentedShown holds (no resize, no expose,
 // no renderer change since).
 inline FrameRecord Recorded, Presented;
+inline bool Recording = false; // between D2BeginFrame and D2EndFrame of a frame that is drawn
 inline std::size_t ReplayedOps = 0; // ops of Recorded already rasterised (a snapshot or a save in mid-frame)
 inline bool PresentedShown = false;
 inline bool FrameHoldsPresented = false; // the frame texture holds the pixels of the frame presented last
@@ -92,9 +94,6 @@ BitmapEntry* EntryOf(D2BitmapId bitmap);
 // The bitmap's texture, made on first use (the main thread owns the renderer).
 SDL_Texture* TextureOf(BitmapEntry& entry);
 void UseScaleMode(BitmapEntry& entry, SDL_ScaleMode mode);
-SDL_Rect WholeFrame();
-// Whether there is a frame to draw into: the window's pixels or the frame texture.
-bool FrameMade();
 // Rasterises one recorded op.
 void Replay(const RecordedOp& recorded);
 // What planning over the frame's records asks of the bitmap slots and of text.
@@ -104,6 +103,23 @@ bool IsTargetBitmap(D2BitmapId bitmap);
 // place (grown by a pixel unless it is drawn in a solid colour), cut to its own box when it has one.
 SDL_Rect TextReachOf(const TextOp& op, std::string_view utf8);
 inline constexpr RecordLookups SlotLookups = {PictureSizeOf, IsTargetBitmap, TextReachOf};
+
+// ---- Lent by present.cpp ----
+
+SDL_Rect WholeFrame();
+// Whether there is a frame to draw into: the window's pixels or the frame texture.
+bool FrameMade();
+// Whether the frame made stands as it is: the window's pixels it is drawn in were not made anew, and they
+// still are (or still are not) of its size.
+bool FrameStands();
+// Notes that SDL is making the window's pixels anew: a window of a new size.
+int NoteWindowPixelsRenewed(void*, SDL_Event* event);
+// The frame of width x height, cleared to black: the window's pixels where they can be, else a texture.
+bool MakeFrame(int width, int height);
+// Presents the frame, of which only the parts `changed` differ from what the window shows.
+void PresentNow(const std::vector<SDL_Rect>& changed);
+// Waits for the next frame's time, unless presenting the frame already waited for the display's refresh.
+void Pace(bool presented);
 
 // ---- Lent by rasterise.cpp ----
 
